@@ -1,0 +1,37 @@
+#pragma once
+// DOS names on a Linux host. "\" (and "/") separate directories; a drive
+// letter X: stands for the host directory named by the environment variable
+// ZQ_DRIVE_X; each name in the path matches a host name regardless of case
+// (an exact match first); a name that matches nothing stays as built, so a
+// new file is created with that name.
+
+#include <functional>
+#include <string>
+
+namespace plovan {
+
+struct HostPath {
+  std::string path;           // the host path to use
+  bool parent_exists = true;  // false when a directory on the way is missing
+};
+
+class DosPaths {
+ public:
+  using Getenv = std::function<const char*(const char*)>;
+  /// |getenv| looks up ZQ_DRIVE_X; the default is the process environment.
+  explicit DosPaths(Getenv getenv = nullptr);
+
+  /// The host path of |dos_name|. Raises error 68 for a drive that is not
+  /// mapped and 64 for an empty name.
+  HostPath resolve(const std::string& dos_name) const;
+
+ private:
+  Getenv getenv_;
+};
+
+/// The entry of host directory |dir| whose name equals |name| regardless of
+/// case (|name| itself when it exists), or |name| when none does. Sets
+/// |dir_exists| to whether |dir| could be read.
+std::string match_name(const std::string& dir, const std::string& name, bool* dir_exists);
+
+}  // namespace plovan

@@ -1,0 +1,63 @@
+#pragma once
+// The file system as the program sees it: DOS names ("C:\ZQ\WP\1C.WP",
+// names in any case), raw files read and written at byte positions, and
+// deletion and renaming by name. Every failure raises Failure with its error
+// number. Faces: the real one (posix_file_system.h) and the in-memory one of
+// the tests (memory_file_system.h), which can fail on demand.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+
+namespace plovan {
+
+/// An open file. Closing is destroying it.
+class File {
+ public:
+  virtual ~File() = default;
+  /// The current length in bytes.
+  virtual std::int64_t length() = 0;
+  /// Reads up to |n| bytes from byte |pos| (0-based) into |out|; returns how
+  /// many were read, fewer only at the end of the file.
+  virtual std::size_t read_at(std::int64_t pos, char* out, std::size_t n) = 0;
+  /// Writes all of |data| from byte |pos|; a short write is a failure.
+  virtual void write_at(std::int64_t pos, std::string_view data) = 0;
+  /// Cuts the file to |length| bytes.
+  virtual void truncate(std::int64_t length) = 0;
+  /// Reads the whole file.
+  std::string read_all();
+};
+
+enum class OpenMode {
+  kRead,             // an existing file, for reading; a missing one fails (53)
+  kReadWriteCreate,  // reading and writing; created empty when absent
+  kCreateTruncate,   // reading and writing; created, or emptied when present
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::unique_ptr<File> open(const std::string& name, OpenMode mode) = 0;
+  /// True when |name| names an existing file (never fails).
+  virtual bool exists(const std::string& name) = 0;
+  virtual void remove(const std::string& name) = 0;
+  /// Renames |from| over |to| in one step: |to| is either the old file or
+  /// the new one, never missing.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+};
+
+/// Replaces the content of |name| with |content| all or nothing: the new
+/// content goes to a temporary file beside it, which is then renamed over
+/// it. On any failure the old file stays whole, the temporary file is
+/// removed, and the failure is raised again.
+void replace_file(FileSystem& fs, const std::string& name, std::string_view content);
+
+/// The temporary file that replace_file uses for |name|; never a WP file
+/// name (it does not end in ".WP").
+std::string temporary_name(const std::string& name);
+
+}  // namespace plovan

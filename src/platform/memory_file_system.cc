@@ -1,0 +1,177 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+
+namespace plovan {
+
+class MemoryFile : public File {
+ public:
+  MemoryFile(MemoryFileSystem& fs, std::string key, bool writable)
+      : fs_(fs), key_(std::move(key)), writable_(writable) {}
+
+  std::int64_t length() override {
+    fs_.check(MemoryFileSystem::Op::kLength);
+    return static_cast<std::int64_t>(data().size());
+  }
+  std::size_t read_at(std::int64_t pos, char* out, std::size_t n) override {
+    fs_.check(MemoryFileSystem::Op::kRead);
+    const std::string& d = data();
+    if (pos < 0) throw Failure{error::kBadArgument};
+    if (static_cast<std::size_t>(pos) >= d.size()) return 0;
+    std::size_t got = std::min(n, d.size() - static_cast<std::size_t>(pos));
+    std::copy_n(d.data() + pos, got, out);
+    return got;
+  }
+  void write_at(std::int64_t pos, std::string_view in) override {
+    if (!writable_) throw Failure{error::kBadFileMode};
+    std::string& d = data();
+    fs_.check(MemoryFileSystem::Op::kWrite, &d, pos, in);
+    put(d, pos, in);
+  }
+  void truncate(std::int64_t length) override {
+    fs_.check(MemoryFileSystem::Op::kTruncate);
+    data().resize(static_cast<std::size_t>(length));
+  }
+
+  static void put(std::string& d, std::int64_t pos, std::string_view in) {
+    std::size_t p = static_cast<std::size_t>(pos);
+    if (d.size() < p + in.size()) d.resize(p + in.size(), '\0');
+    std::copy(in.begin(), in.end(), d.begin() + static_cast<std::ptrdiff_t>(p));
+  }
+
+ private:
+  std::string& data() {
+    auto it = fs_.files_.find(key_);
+    // A file removed while open keeps reading as empty, as an unlinked file would.
+    if (it == fs_.files_.end()) {
+      orphan_.clear();
+      return orphan_;
+    }
+    return it->second.data;
+  }
+  MemoryFileSystem& fs_;
+  std::string key_;
+  bool writable_;
+  std::string orphan_;
+};
+
+std::string MemoryFileSystem::key(const std::string& name) {
+  std::string k = name;
+  for (char& c : k) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c == '/') c = '\\';
+  }
+  return k;
+}
+
+std::string MemoryFileSystem::dir_of(const std::string& k) {
+  std::size_t cut = k.find_last_of("\\:");
+  if (cut == std::string::npos) return "";
+  std::string d = k.substr(0, cut + 1);
+  while (!d.empty() && d.back() == '\\') d.pop_back();
+  return d;
+}
+
+void MemoryFileSystem::add_directory(const std::string& dir) {
+  std::string k = key(dir);
+  while (!k.empty() && k.back() == '\\') k.pop_back();
+  dirs_.insert(k);
+}
+
+void MemoryFileSystem::put(const std::string& name, const std::string& content) {
+  std::string k = key(name);
+  std::string d = dir_of(k);
+  if (!d.empty()) dirs_.insert(d);
+  auto it = files_.find(k);
+  if (it == files_.end()) {
+    files_[k] = Stored{name, content};
+  } else {
+    it->second.data = content;
+  }
+}
+
+std::string MemoryFileSystem::content(const std::string& name) const {
+  auto it = files_.find(key(name));
+  return it == files_.end() ? std::string() : it->second.data;
+}
+
+bool MemoryFileSystem::has(const std::string& name) const { return files_.count(key(name)) > 0; }
+
+std::vector<std::string> MemoryFileSystem::names() const {
+  std::vector<std::string> out;
+  for (const auto& [k, f] : files_) out.push_back(f.name);
+  return out;
+}
+
+void MemoryFileSystem::make_read_only(const std::string& name) {
+  auto it = files_.find(key(name));
+  if (it != files_.end()) it->second.read_only = true;
+}
+
+void MemoryFileSystem::fail(Op op, int number, int nth, bool short_write) {
+  plan_.push_back({op, counts_[op] + nth, number, short_write});
+}
+
+int MemoryFileSystem::count(Op op) const {
+  auto it = counts_.find(op);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+void MemoryFileSystem::check(Op op, std::string* data, std::int64_t pos, std::string_view write) {
+  int n = ++counts_[op];
+  for (auto it = plan_.begin(); it != plan_.end(); ++it) {
+    if (it->op == op && it->at == n) {
+      Planned p = *it;
+      plan_.erase(it);
+      if (p.short_write && data != nullptr) MemoryFile::put(*data, pos, write.substr(0, write.size() / 2));
+      throw Failure{p.number};
+    }
+  }
+}
+
+std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode mode) {
+  check(Op::kOpen);
+  if (name.empty()) throw Failure{error::kBadFileName};
+  std::string k = key(name);
+  std::string d = dir_of(k);
+  if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) throw Failure{error::kPathNotFound};
+  auto it = files_.find(k);
+  if (mode == OpenMode::kRead) {
+    if (it == files_.end()) throw Failure{error::kFileNotFound};
+    return std::make_unique<MemoryFile>(*this, k, false);
+  }
+  if (it != files_.end() && it->second.read_only) throw Failure{error::kPermissionDenied};
+  if (it == files_.end()) {
+    files_[k] = Stored{name, ""};
+  } else if (mode == OpenMode::kCreateTruncate) {
+    it->second.data.clear();
+  }
+  return std::make_unique<MemoryFile>(*this, k, true);
+}
+
+bool MemoryFileSystem::exists(const std::string& name) { return has(name); }
+
+void MemoryFileSystem::remove(const std::string& name) {
+  check(Op::kRemove);
+  auto it = files_.find(key(name));
+  if (it == files_.end()) throw Failure{error::kFileNotFound};
+  files_.erase(it);
+}
+
+void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+  check(Op::kRename);
+  auto it = files_.find(key(from));
+  if (it == files_.end()) throw Failure{error::kFileNotFound};
+  Stored moved = it->second;
+  files_.erase(it);
+  auto target = files_.find(key(to));
+  if (target != files_.end()) {
+    moved.name = target->second.name;  // the old file keeps its name's case
+    target->second = moved;
+  } else {
+    moved.name = to;
+    files_[key(to)] = moved;
+  }
+}
+
+}  // namespace plovan

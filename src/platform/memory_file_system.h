@@ -1,0 +1,70 @@
+#pragma once
+// The test face of the file system: files in memory, named in DOS form and
+// matched regardless of case, with a plan of failures to inject at chosen
+// operations. Directories are the names given to add_directory(); a file
+// whose directory was never added cannot be opened (error 76), unless it
+// lies in the current directory (no "\" in its name).
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace plovan {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  enum class Op { kOpen, kLength, kRead, kWrite, kTruncate, kRemove, kRename };
+
+  /// Makes directory |dir| (DOS form, with or without its final "\").
+  void add_directory(const std::string& dir);
+  /// Creates or overwrites file |name| with |content| (its directory is added).
+  void put(const std::string& name, const std::string& content);
+  /// The content of |name|; empty when absent.
+  std::string content(const std::string& name) const;
+  bool has(const std::string& name) const;
+  /// Every file name, as first created.
+  std::vector<std::string> names() const;
+  /// Makes |name| refuse to be opened for writing (error 70).
+  void make_read_only(const std::string& name);
+
+  /// The |nth| operation of kind |op| from now (1 = the next) fails with
+  /// error |number|; with |short_write| a failing write first writes half.
+  void fail(Op op, int number, int nth = 1, bool short_write = false);
+  /// How many operations of kind |op| have run.
+  int count(Op op) const;
+
+  std::unique_ptr<File> open(const std::string& name, OpenMode mode) override;
+  bool exists(const std::string& name) override;
+  void remove(const std::string& name) override;
+  void rename(const std::string& from, const std::string& to) override;
+
+  /// Called by the files it hands out.
+  void check(Op op, std::string* data = nullptr, std::int64_t pos = 0,
+             std::string_view write = {});
+
+ private:
+  struct Planned {
+    Op op;
+    int at;  // the count of |op| at which it fails
+    int number;
+    bool short_write;
+  };
+  static std::string key(const std::string& name);
+  static std::string dir_of(const std::string& key);
+
+  struct Stored {
+    std::string name;
+    std::string data;
+    bool read_only = false;
+  };
+  std::map<std::string, Stored> files_;  // by upper-cased name
+  std::set<std::string> dirs_;           // upper-cased, without final "\"
+  std::vector<Planned> plan_;
+  std::map<Op, int> counts_;
+  friend class MemoryFile;
+};
+
+}  // namespace plovan

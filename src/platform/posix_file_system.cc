@@ -1,0 +1,146 @@
+#include "platform/posix_file_system.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plovan {
+
+int error_number_for_errno(int err, bool parent_exists) {
+  switch (err) {
+    case ENOENT:
+      return parent_exists ? error::kFileNotFound : error::kPathNotFound;
+    case ENOTDIR:
+      return error::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return error::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return error::kDiskFull;
+    case EIO:
+      return error::kDeviceIo;
+    case EMFILE:
+    case ENFILE:
+      return error::kTooManyFiles;
+    case EEXIST:
+      return error::kFileExists;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return error::kBadFileName;
+    case ENOMEM:
+      return error::kOutOfMemory;
+    case ENXIO:
+    case ENODEV:
+      return error::kDeviceUnavailable;
+    case EBADF:
+      return error::kBadFileMode;
+    default:
+      return error::kPathFileAccess;
+  }
+}
+
+namespace {
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  std::int64_t length() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) throw Failure{error_number_for_errno(errno)};
+    return st.st_size;
+  }
+
+  std::size_t read_at(std::int64_t pos, char* out, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t got = ::pread(fd_, out + done, n - done, pos + static_cast<std::int64_t>(done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw Failure{error_number_for_errno(errno)};
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
+
+  void write_at(std::int64_t pos, std::string_view data) override {
+    std::size_t done = 0;
+    while (done < data.size()) {
+      ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
+                             pos + static_cast<std::int64_t>(done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        throw Failure{error_number_for_errno(errno)};
+      }
+      if (put == 0) throw Failure{error::kDiskFull};
+      done += static_cast<std::size_t>(put);
+    }
+  }
+
+  void truncate(std::int64_t length) override {
+    if (::ftruncate(fd_, length) != 0) throw Failure{error_number_for_errno(errno)};
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem(DosPaths paths) : paths_(std::move(paths)) {}
+
+std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mode) {
+  HostPath host = paths_.resolve(name);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kReadWriteCreate:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::kCreateTruncate:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+  }
+  int fd = ::open(host.path.c_str(), flags, 0666);
+  if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw Failure{error::kPathFileAccess};
+  }
+  return std::make_unique<PosixFile>(fd);
+}
+
+bool PosixFileSystem::exists(const std::string& name) {
+  try {
+    HostPath host = paths_.resolve(name);
+    struct stat st;
+    return ::stat(host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+void PosixFileSystem::remove(const std::string& name) {
+  HostPath host = paths_.resolve(name);
+  if (::unlink(host.path.c_str()) != 0)
+    throw Failure{error_number_for_errno(errno, host.parent_exists)};
+}
+
+void PosixFileSystem::rename(const std::string& from, const std::string& to) {
+  HostPath a = paths_.resolve(from);
+  HostPath b = paths_.resolve(to);
+  if (::rename(a.path.c_str(), b.path.c_str()) != 0)
+    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+}
+
+}  // namespace plovan

@@ -1,0 +1,27 @@
+#pragma once
+// The real file system: DOS names resolved by DosPaths, errno turned into
+// the program's error numbers.
+
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+
+namespace plovan {
+
+/// The error number for |err| (an errno value) met while opening or using a
+/// file whose directory does (|parent_exists|) or does not exist.
+int error_number_for_errno(int err, bool parent_exists = true);
+
+class PosixFileSystem : public FileSystem {
+ public:
+  explicit PosixFileSystem(DosPaths paths = DosPaths());
+
+  std::unique_ptr<File> open(const std::string& name, OpenMode mode) override;
+  bool exists(const std::string& name) override;
+  void remove(const std::string& name) override;
+  void rename(const std::string& from, const std::string& to) override;
+
+ private:
+  DosPaths paths_;
+};
+
+}  // namespace plovan

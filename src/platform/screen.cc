@@ -1,0 +1,84 @@
+#include "platform/screen.h"
+
+#include <cstring>
+
+namespace plovan {
+
+Screen::Screen() {
+  for (auto& r : cells_) r.fill(' ');
+}
+
+void Screen::write(std::string_view text) {
+  int left = kCols - col_ + 1;
+  if (static_cast<int>(text.size()) > left && col_ != 1) line_end();
+  for (char c : text) put(c);
+  ++version_;
+}
+
+void Screen::write_line(std::string_view text) {
+  write(text);
+  line_end();
+}
+
+void Screen::put(char c) {
+  if (col_ > kCols) line_end();
+  cells_[row_ - 1][col_ - 1] = static_cast<std::uint8_t>(c);
+  ++col_;
+}
+
+void Screen::line_end() {
+  if (row_ >= kScrollRows) {
+    row_ = kScrollRows;
+    scroll_up();
+  } else {
+    ++row_;
+  }
+  col_ = 1;
+  ++version_;
+}
+
+void Screen::scroll_up() {
+  for (int r = 0; r + 1 < kScrollRows; ++r) cells_[r] = cells_[r + 1];
+  cells_[kScrollRows - 1].fill(' ');
+}
+
+void Screen::write_number(long long value) {
+  std::string text = value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  text += ' ';
+  write(text);
+}
+
+void Screen::locate(int row, int col) {
+  row_ = row < 1 ? 1 : (row > kRows ? kRows : row);
+  col_ = col < 1 ? 1 : (col > kCols ? kCols : col);
+}
+
+void Screen::clear() {
+  for (int r = 0; r < kScrollRows; ++r) cells_[r].fill(' ');
+  row_ = 1;
+  col_ = 1;
+  ++version_;
+}
+
+void Screen::rub_out() {
+  if (col_ > 1) {
+    --col_;
+    cells_[row_ - 1][col_ - 1] = ' ';
+    ++version_;
+  }
+}
+
+std::string Screen::row_text(int row) const {
+  const auto& r = cells_[row - 1];
+  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
+}
+
+int Screen::centring_column(int length) {
+  // 40 - n/2 with halves to even: only odd n gives a half.
+  int twice = 80 - length;  // twice the exact column
+  if (twice % 2 == 0) return twice / 2;
+  int lower = (twice - 1) / 2;  // twice is odd, so this is the floor of the half
+  return lower % 2 == 0 ? lower : lower + 1;
+}
+
+}  // namespace plovan

@@ -1,0 +1,69 @@
+#pragma once
+// The 25x80 text screen of the program, as a model: cells, cursor and the
+// rules for writing, line ends, wrapping and scrolling. It knows no terminal;
+// a console face paints it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plovan {
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kCols = 80;
+  static constexpr int kStatusRow = 25;
+  static constexpr int kScrollRows = 24;
+
+  Screen();
+
+  /// Writes |text| at the cursor. A text longer than the columns left on the
+  /// row is preceded by a line end unless the cursor is in column 1; a
+  /// character beyond column 80 is preceded by a line end.
+  void write(std::string_view text);
+  /// write() followed by a line end.
+  void write_line(std::string_view text);
+  /// Column 1 of the next row; on row 24 and on the status row it goes to
+  /// row 24 and scrolls rows 1 to 24 up by one.
+  void line_end();
+  /// Writes a number in the screen's number form: a blank or minus sign
+  /// before the digits, one blank after them.
+  void write_number(long long value);
+  /// Puts the cursor at |row|, |col| (1-based; clamped to the screen).
+  void locate(int row, int col);
+  /// Blanks rows 1 to 24 and puts the cursor at row 1, column 1; the status
+  /// row keeps its content.
+  void clear();
+  /// Moves the cursor one column back and blanks that cell (line editing).
+  void rub_out();
+
+  int row() const { return row_; }
+  int col() const { return col_; }
+  /// The byte in |row|, |col| (1-based).
+  std::uint8_t cell(int row, int col) const { return cells_[row - 1][col - 1]; }
+  /// The 80 bytes of |row| (1-based).
+  std::string row_text(int row) const;
+  /// Counts every change; a face repaints only when it has moved.
+  std::uint64_t version() const { return version_; }
+  /// The bell was sounded this many times.
+  int bells() const { return bells_; }
+  void count_bell() { ++bells_; }
+
+  /// The column at which a text of |length| characters starts when centred
+  /// (40 - length/2 rounded half to even); it may be below 1.
+  static int centring_column(int length);
+
+ private:
+  void put(char c);
+  void scroll_up();
+
+  std::array<std::array<std::uint8_t, kCols>, kRows> cells_;
+  int row_ = 1;
+  int col_ = 1;
+  std::uint64_t version_ = 0;
+  int bells_ = 0;
+};
+
+}  // namespace plovan

@@ -1,0 +1,33 @@
+#pragma once
+// The real terminal face of the console (ncurses). Only its .cc sees curses.
+
+#include <memory>
+
+#include "platform/console.h"
+
+namespace plovan {
+
+class TerminalConsole : public Console {
+ public:
+  /// Takes over the terminal. Raises std::runtime_error with a one-line
+  /// reason when there is no usable terminal.
+  TerminalConsole();
+  ~TerminalConsole() override;
+
+  char read_key() override;
+  std::optional<char> poll_key() override;
+  std::string read_line() override;
+  void wait_for_key_or(double seconds) override;
+  void bell() override;
+  void tone() override;
+  void progress() override;
+
+  /// Gives the terminal back; safe to call more than once.
+  void restore();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plovan

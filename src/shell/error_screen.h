@@ -1,0 +1,14 @@
+#pragma once
+// The error screen: one message line on row 24, a 4-second wait that a key
+// cuts short, then the menu (the caller's loop shows it).
+
+namespace plovan {
+
+struct Program;
+
+/// Shows the error screen for error |number|: the capacity message when
+/// RUN_MODE is 3, "Cant find " and CURRENT_FILE_NAME for 52 and 53, the
+/// general line otherwise.
+void show_error_screen(Program& p, int number);
+
+}  // namespace plovan

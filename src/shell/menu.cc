@@ -1,0 +1,102 @@
+#include "shell/menu.h"
+
+#include <string>
+
+#include "importers/jobs.h"
+#include "shell/program.h"
+
+namespace plovan {
+
+namespace {
+
+const char* const kMenuLines[] = {
+    "  This program may be run in any directory or path but you computer must be",
+    "  be in your  'ZQ' default  directory  with  Parms.zq  to  find other files",
+    "  Files  will  be  placed in  your  WPage  directory  described in Parms.ZQ",
+    "  make sure you have entered a comment line such as ;zqwpag_dir = C:\\ZQ\\WP\\",
+    "  or whatever directory you wish your Wpage database to be. Follow the menu",
+    "",
+    "NOTE ! using a user file will take considerable time to look up each Hier.addr.",
+    "",
+    "In Starting new do USER.ZQ first then Hlookup as there will be more data in it.",
+};
+
+int centred_column(std::string_view text) {
+  int col = Screen::centring_column(static_cast<int>(text.size()));
+  return col < 1 ? 1 : col;
+}
+
+}  // namespace
+
+void show_status(Program& p, std::string_view text) {
+  Screen& s = p.screen();
+  s.locate(Screen::kStatusRow, 1);
+  s.write(std::string(79, ' '));
+  s.locate(Screen::kStatusRow, centred_column(text));
+  s.write(text);
+}
+
+void write_centred_line(Program& p, std::string_view text) {
+  Screen& s = p.screen();
+  s.locate(s.row(), centred_column(text));
+  s.write_line(text);
+}
+
+void show_banner(Program& p) {
+  Screen& s = p.screen();
+  s.locate(4, 5);
+  s.write_line(Program::kBanner);
+  s.locate(5, 29);
+  s.write_line(" ZQwhite Page Maker ");
+  s.locate(6, 1);
+  write_centred_line(p, "Files will be placed in " + p.ZQWPAG_DIR);
+  s.locate(7, 1);
+  write_centred_line(p, p.WP_FILE_TYPE == "S"
+                            ? " Your system is set up with the SMALL capacity format "
+                            : " Your system is set up with the MASTER/LARGE capacity format ");
+}
+
+bool main_menu(Program& p) {
+  p.FROM_MERGE = false;
+  p.FROM_REJECT = false;
+  p.arm(Response::ERROR_SCREEN);
+  Screen& s = p.screen();
+  s.clear();
+  show_banner(p);
+  p.RUN_MODE = 0;
+  s.locate(12, 1);
+  for (const char* line : kMenuLines) s.write_line(line);
+  s.locate(Screen::kStatusRow, 1);
+  s.write_line(std::string(79, ' '));
+  s.locate(Screen::kStatusRow, 5);
+  s.write(" Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit? ");
+  char key = upper_key(p.console.read_key());
+  s.locate(Screen::kStatusRow, 1);
+  s.write(std::string(78, ' '));
+  switch (key) {
+    case 'U':
+      import_user_file(p);
+      break;
+    case 'H':
+      import_lookup_file(p);
+      break;
+    case 'O':
+      import_other_file(p);
+      break;
+    case 'W':
+      merge_wp_files(p);
+      break;
+    case 'R':
+      recheck_rejects(p);
+      break;
+    case 'Q':
+      s.clear();
+      s.locate(Screen::kStatusRow, 1);
+      return false;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace plovan

@@ -1,0 +1,133 @@
+#include "shell/parameters.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/text_reader.h"
+#include "shell/program.h"
+
+namespace plovan {
+
+namespace {
+
+enum class Key { kWpDir, kWpFileSize, kWpFileType, kSign, kLookupFile, kUserFile, kMsgFile, kMsgDir };
+
+struct KeyRow {
+  const char* key;
+  Key what;
+  bool counted;
+};
+
+// In this order: the first that matches decides.
+constexpr KeyRow kKeys[] = {
+    {";ZQWPAG_DIR", Key::kWpDir, false},      {";WP_FILE_SIZE", Key::kWpFileSize, false},
+    {";WP_FILE_TYPE", Key::kWpFileType, false}, {"ZQ_SIGN", Key::kSign, true},
+    {"H_LOOKUP_FILE", Key::kLookupFile, true}, {"USER_FILE", Key::kUserFile, true},
+    {"MSG_FILE", Key::kMsgFile, true},         {"MSG_DIR", Key::kMsgDir, true},
+};
+
+constexpr int kCountedLimit = 5;
+constexpr std::size_t kValueWidth = 60;
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return text;
+}
+
+std::string trim_blanks(const std::string& text) {
+  std::size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  std::size_t e = text.find_last_not_of(' ');
+  return text.substr(b, e - b + 1);
+}
+
+// The 60 characters after the first "=" (or from the line's start), untrimmed.
+std::string raw_value(const std::string& upper_line) {
+  std::size_t eq = upper_line.find('=');
+  std::size_t from = eq == std::string::npos ? 0 : eq + 1;
+  return upper_line.substr(from, kValueWidth);
+}
+
+}  // namespace
+
+int read_file_size(const std::string& text) {
+  // Only what can begin a decimal number is handed to strtod: no hex, no
+  // inf or nan, no leading blanks beyond those a number may have.
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    std::size_t exp_digits = 0;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j, ++exp_digits;
+    if (exp_digits > 0) i = j;
+  }
+  std::string number = text.substr(start, i - start);
+  for (char& c : number)
+    if (c == 'D' || c == 'd') c = 'E';
+  double value = std::strtod(number.c_str(), nullptr);
+  double rounded = std::nearbyint(value);  // the default rounding: halves to even
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure{error::kOverflow};
+  return static_cast<int>(rounded);
+}
+
+void read_parameters(Program& p) {
+  p.WP_FILE_TYPE = "S";
+  p.arm(Response::ERROR_SCREEN);
+  p.CURRENT_FILE_NAME = "PARMS.ZQ";
+  {
+    TextReader reader(p.fs.open(p.CURRENT_FILE_NAME, OpenMode::kRead));
+    int counted = 0;
+    while (!reader.at_end() && counted < kCountedLimit) {
+      std::string line = reader.read_line();
+      std::size_t lead = line.find_first_not_of(' ');
+      line = lead == std::string::npos ? "" : line.substr(lead);
+      const KeyRow* match = nullptr;
+      for (const KeyRow& row : kKeys) {
+        std::string k = row.key;
+        if (upper(line.substr(0, k.size())) == k) {
+          match = &row;
+          break;
+        }
+      }
+      if (match == nullptr) continue;
+      std::string raw = raw_value(upper(line));
+      std::string value = trim_blanks(raw);
+      switch (match->what) {
+        case Key::kWpDir:
+          p.ZQWPAG_DIR = value;
+          break;
+        case Key::kWpFileSize:
+          p.WP_FILE_SIZE = read_file_size(value);
+          break;
+        case Key::kWpFileType:
+          p.WP_FILE_TYPE = value.substr(0, 1);
+          break;
+        case Key::kLookupFile:
+          p.H_LOOKUP_FILE = value;
+          break;
+        case Key::kUserFile:
+          p.USER_FILE = value;
+          break;
+        case Key::kSign:
+        case Key::kMsgFile:
+        case Key::kMsgDir:
+          break;
+      }
+      if (match->counted) ++counted;
+    }
+  }
+  if (p.WP_FILE_SIZE == 0 || p.WP_FILE_SIZE > 32000) p.WP_FILE_SIZE = 32000;
+}
+
+}  // namespace plovan

@@ -1,0 +1,66 @@
+#pragma once
+// All program state: the settings of PARMS.ZQ, the run state, the one
+// WpEntry, HIER_CACHE, the importer state and the armed error response,
+// with the console and the file system it works on. Every operation takes
+// it by reference; there is no other state.
+
+#include <cstdint>
+#include <string>
+
+#include "entry/hier_cache.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "wpdb/wp_entry.h"
+
+namespace plovan {
+
+/// The error response armed at a moment; exactly one is.
+enum class Response { ERROR_SCREEN, SKIP_ENTRY, NEXT_MERGE_FILE, IGNORE_ERRORS };
+
+/// Thrown when the operator answers Q at a pause prompt: the run is
+/// abandoned and the main menu is shown. Only the menu loop catches it.
+struct BackToMenu {};
+
+struct Program {
+  Program(Console& console_face, FileSystem& file_system) : console(console_face), fs(file_system) {}
+
+  Console& console;
+  FileSystem& fs;
+  Screen& screen() { return console.screen(); }
+
+  // Settings (PARMS.ZQ), read-only after start-up.
+  static constexpr const char* kBanner = "Plovan V2.12I :   Wpage utility";
+  std::string ZQWPAG_DIR;          // the WP directory, a plain prefix of WP file names
+  int WP_FILE_SIZE = 0;            // 16-bit count of bytes
+  std::string WP_FILE_TYPE = "S";  // "S" SMALL, anything else MASTER/LARGE
+  std::string H_LOOKUP_FILE;
+  std::string USER_FILE;
+  std::string CURRENT_FILE_NAME = "PARMS.ZQ";
+
+  Response armed = Response::ERROR_SCREEN;
+  void arm(Response r) { armed = r; }
+
+  // Run state.
+  int RUN_MODE = 0;  // 0 plain import, 1 user file, 2 merge, 3 capacity exceeded
+  bool FROM_MERGE = false;
+  bool FROM_REJECT = false;
+  std::int64_t RUN_COUNT = 0;  // entries that reached the filing step; never wraps
+
+  WpEntry entry;
+  HierCache HIER_CACHE;
+  int ENTRY_REJECTED = 0;
+
+  // Importer state.
+  bool TEXT_FORMAT = false;
+  bool MSYS_FORMAT = false;
+  std::int64_t USER_RECORD_NO = 0;
+  std::int64_t TEXT_POSITION = 0;
+  std::string SOURCE_LINE;
+  std::string INPUT_PATH;
+  bool MERGE_DONE = false;
+
+  /// The WP file of the entry being filed, for the capacity message.
+  std::string wp_file;
+};
+
+}  // namespace plovan

@@ -1,0 +1,33 @@
+#pragma once
+// For tests: a fresh Program on a scripted console and an in-memory file
+// system, with helpers to read the screen.
+
+#include <string>
+
+#include "platform/memory_file_system.h"
+#include "platform/scripted_console.h"
+#include "shell/program.h"
+
+namespace plovan::testing {
+
+struct TestProgram {
+  ScriptedConsole console;
+  MemoryFileSystem fs;
+  Program p{console, fs};
+
+  Screen& screen() { return console.screen(); }
+  /// Row |row| with its trailing blanks removed.
+  std::string row(int row) const {
+    std::string text = console.screen().row_text(row);
+    std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+  }
+  /// The whole screen as 25 lines of 80 characters.
+  std::string dump() const {
+    std::string out;
+    for (int r = 1; r <= Screen::kRows; ++r) out += console.screen().row_text(r) + "\n";
+    return out;
+  }
+};
+
+}  // namespace plovan::testing

@@ -1,0 +1,23 @@
+#pragma once
+// Filing one entry into its WP file by date, with its report, and the
+// common end of every entry.
+
+namespace plovan {
+
+struct Program;
+
+enum class Announce { kAnnounced, kQuiet };
+
+/// Files p.entry: adds it, replaces an older line or drops it, as RUN_MODE
+/// allows, with the lookup where the run asks for one; reports on the
+/// screen; always ends in finish_entry. The announced form first writes an
+/// empty line and "Checking " with the C~ field. A WP file over capacity
+/// sets RUN_MODE 3 and raises a Failure under ERROR_SCREEN.
+void file_entry(Program& p, Announce announce = Announce::kAnnounced);
+
+/// Ends an entry: arms ERROR_SCREEN, empties the entry, polls the keyboard
+/// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or
+/// FROM_REJECT and returns to the driver.
+void finish_entry(Program& p);
+
+}  // namespace plovan

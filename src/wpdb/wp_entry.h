@@ -1,0 +1,31 @@
+#pragma once
+// The one white-pages entry being filed: seven tagged fields, each held in
+// its stored form (tag, value, exactly one trailing blank) or empty when
+// absent, and the entry line built from them.
+
+#include <string>
+
+namespace plovan {
+
+struct WpEntry {
+  std::string C;  // C~ callsign
+  std::string Q;  // Q~ home board (the QTH), a hierarchical address when it holds "."
+  std::string O;  // O~ date YYMMDD
+  std::string E;  // E~ further text of white-pages lines
+  std::string N;  // N~ name
+  std::string Z;  // Z~ ZIP code
+  std::string L;  // L~ location
+
+  /// Empties all seven fields.
+  void clear();
+  /// The present fields in the order C~ Q~ O~ E~ N~ Z~ L~, then CR LF.
+  std::string entry_line() const;
+  /// "C~", the callsign and one blank: the C~ field with its trailing
+  /// blanks reduced to one.
+  std::string search_key() const;
+};
+
+/// The O~ field of an entry whose source gives no date.
+inline constexpr const char* kNoDate = "O~810101 ";
+
+}  // namespace plovan

@@ -1,0 +1,45 @@
+#pragma once
+// WP file naming and access: which WP file a callsign belongs to, and how a
+// WP file is opened, measured, read and changed without ever being left
+// half written.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace plovan {
+
+struct Program;
+
+/// The full name of the WP file for C~ field |c_field| (WP directory, bucket
+/// digit, last character, ".WP"), or nothing when the callsign's
+/// second-to-last character has no bucket digit.
+std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
+
+/// A WP file opened for one entry: created empty when absent.
+class WpFile {
+ public:
+  WpFile(FileSystem& fs, std::string name);
+  const std::string& name() const { return name_; }
+  std::int64_t length();
+  std::string read_whole();
+  /// Writes |content|, which begins with the old content unchanged (or the
+  /// file counted as empty), all or nothing.
+  void write_growing(std::string_view content);
+  /// Replaces the content with |content| (which may be shorter), all or
+  /// nothing.
+  void replace(std::string_view content);
+
+ private:
+  FileSystem& fs_;
+  std::string name_;
+  std::unique_ptr<File> file_;
+};
+
+/// A WP file of fewer bytes than this counts as empty.
+inline constexpr std::int64_t kEmptyWpFile = 5;
+
+}  // namespace plovan
