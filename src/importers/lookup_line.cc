@@ -1,0 +1,56 @@
+#include "importers/lookup_line.h"
+
+#include "importers/import_loop.h"
+#include "importers/strip_ssid.h"
+#include "shell/program.h"
+#include "wpdb/filing.h"
+
+namespace plovan {
+
+namespace {
+
+constexpr std::size_t kCallColumns = 8;
+
+std::string_view trim_blanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool take_lookup_line(std::string_view line, WpEntry& e) {
+  if (line.size() < kCallColumns) return false;
+  std::string call(trim_blanks(line.substr(0, kCallColumns)));
+  std::string_view route = trim_blanks(line.substr(kCallColumns));
+  e.C = "C~" + call + " ";
+  // A callsign longer than 8 runs on into the route, so the Q~ field still
+  // reads callsign plus address.
+  e.Q = "Q~" + call + std::string(route) + " ";
+  e.O = kNoDate;
+  e.E.clear();
+  e.N.clear();
+  e.Z.clear();
+  e.L.clear();
+  // The Q~ field keeps any SSID: it is the board's own name in the route.
+  e.C = strip_ssid(e.C);
+  return true;
+}
+
+void read_lookup_line(Program& p, ImportSource& source) {
+  p.SOURCE_LINE = source.lines->read_line();
+  if (p.SOURCE_LINE.empty()) {
+    finish_entry(p);
+    return;
+  }
+  p.arm(Response::SKIP_ENTRY);
+  if (!take_lookup_line(p.SOURCE_LINE, p.entry)) {
+    finish_entry(p);
+    return;
+  }
+  p.arm(Response::ERROR_SCREEN);
+  file_entry(p);
+}
+
+}  // namespace plovan

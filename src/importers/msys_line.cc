@@ -1,0 +1,83 @@
+#include "importers/msys_line.h"
+
+#include <algorithm>
+
+#include "entry/hier_lookup.h"
+#include "importers/text_line.h"
+#include "shell/program.h"
+#include "wpdb/filing.h"
+
+namespace plovan {
+
+namespace {
+
+// "Q~" and a home board of at least 3 characters, with its blank.
+constexpr std::size_t kShortestBoardField = 6;
+
+// Columns |first| to |last| (from 1) of |body|; what the line lacks is empty.
+std::string_view columns(std::string_view body, std::size_t first, std::size_t last) {
+  if (first > body.size()) return {};
+  return body.substr(first - 1, last - first + 1);
+}
+
+std::string field(const char* tag, std::string_view value) {
+  std::size_t end = value.find_last_not_of(' ');
+  value = end == std::string_view::npos ? std::string_view{} : value.substr(0, end + 1);
+  return tag + std::string(value) + " ";
+}
+
+void leave_out_if_unknown(std::string& f) {
+  if (f.find('?') != std::string::npos) f.clear();
+}
+
+}  // namespace
+
+std::string month_number(std::string_view name) {
+  static constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::string upper(name);
+  for (char& c : upper) c = upper_key(c);
+  for (int m = 0; m < 12; ++m) {
+    if (upper == kMonths[m]) {
+      return {static_cast<char>('0' + (m + 1) / 10), static_cast<char>('0' + (m + 1) % 10)};
+    }
+  }
+  return "01";
+}
+
+void take_msys_line(std::string_view line, WpEntry& e) {
+  std::string_view body = line.substr(0, std::min(line.find_first_of("\r\n"), line.size()));
+  e.C = field("C~", columns(body, 1, 7));
+  e.N = field("N~", columns(body, 8, 17));
+  e.L = field("L~", columns(body, 19, 38));
+  e.Z = field("Z~", columns(body, 40, 46));
+  e.Q = field("Q~", columns(body, 47, 53));
+  e.O = "O~" + std::string(columns(body, 54, 55)) + month_number(columns(body, 57, 59)) +
+        std::string(columns(body, 61, 62)) + " ";
+  e.E.clear();
+  leave_out_if_unknown(e.N);
+  leave_out_if_unknown(e.Z);
+  leave_out_if_unknown(e.L);
+}
+
+void read_msys_line(Program& p, ImportSource& source) {
+  if (!next_text_line(p, source)) {
+    finish_entry(p);
+    return;
+  }
+  p.arm(Response::SKIP_ENTRY);
+  take_msys_line(p.SOURCE_LINE, p.entry);
+  if (p.entry.Q.size() < kShortestBoardField) {
+    finish_entry(p);
+    return;
+  }
+  lookup_hier_address(p);
+  if (p.entry.Q.size() < kShortestBoardField) {
+    finish_entry(p);
+    return;
+  }
+  p.arm(Response::ERROR_SCREEN);
+  file_entry(p);
+}
+
+}  // namespace plovan
