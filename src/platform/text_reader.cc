@@ -48,7 +48,10 @@ std::string TextReader::read_line() {
     }
     // A CR at the very end of the buffer may be followed by the LF of the
     // next chunk.
-    if (buffer_[end] == '\r' && end + 1 == buffer_.size() && fill()) continue;
+    if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !ended_) {
+      fill();
+      continue;
+    }
     std::string line = buffer_.substr(next_, end - next_);
     next_ = end + 1;
     if (buffer_[end] == '\r' && next_ < buffer_.size() && buffer_[next_] == '\n') ++next_;

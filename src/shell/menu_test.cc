@@ -1,0 +1,133 @@
+#include "shell/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "shell/run.h"
+#include "shell/test_program.h"
+
+namespace plovan {
+namespace {
+
+using testing::TestProgram;
+
+std::string read_expected(const std::string& name) {
+  std::ifstream in(std::string(PLOVAN_SOURCE_DIR) + "/src/shell/testdata/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the program on |parms| with |keys|, stopping at the first key the
+// script lacks.
+void run_until_script_ends(TestProgram& t) {
+  try {
+    run_program(t.p);
+    FAIL() << "the program ended";
+  } catch (const ScriptEnded&) {
+  }
+}
+
+TEST(MainMenu, IsDrawnCellByCellForEitherCapacityFormat) {
+  struct Case {
+    const char* parms;
+    const char* expected;
+  } cases[] = {
+      {";zqwpag_dir = C:\\ZQ\\WP\\\r\n", "menu_small.screen"},
+      {";zqwpag_dir = C:\\ZQ\\WP\\\r\n;WP_FILE_TYPE = Master\r\n", "menu_master.screen"},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", c.parms);
+    run_until_script_ends(t);
+    EXPECT_EQ(t.dump(), read_expected(c.expected)) << c.expected;
+    EXPECT_EQ(t.screen().row(), 25);
+    EXPECT_EQ(t.screen().col(), 72);
+  }
+}
+
+TEST(MainMenu, RedrawsForKeysItDoesNotOffer) {
+  for (const char* key : {"\r", " ", "7", "x"}) {
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", ";zqwpag_dir = C:\\ZQ\\WP\\\r\n");
+    t.console.keys(key);
+    run_until_script_ends(t);
+    EXPECT_EQ(t.dump(), read_expected("menu_small.screen")) << int(key[0]);
+  }
+}
+
+TEST(MainMenu, QuitsOnQInEitherCaseWithABlankScreen) {
+  for (const char* key : {"Q", "q"}) {
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", "");
+    t.console.keys(key);
+    EXPECT_EQ(run_program(t.p), 0);
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(t.row(r), "") << r;
+    EXPECT_EQ(t.screen().row(), 25);
+    EXPECT_EQ(t.screen().col(), 1);
+    EXPECT_FALSE(t.console.input_left());
+  }
+}
+
+TEST(MainMenu, ResetsTheRunStateOnEveryEntry) {
+  TestProgram t;
+  t.fs.put("PARMS.ZQ", "");
+  t.p.RUN_MODE = 2;
+  t.p.FROM_MERGE = true;
+  t.p.FROM_REJECT = true;
+  t.p.arm(Response::SKIP_ENTRY);
+  t.console.keys("?");
+  run_until_script_ends(t);
+  EXPECT_EQ(t.p.RUN_MODE, 0);
+  EXPECT_FALSE(t.p.FROM_MERGE);
+  EXPECT_FALSE(t.p.FROM_REJECT);
+  EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
+}
+
+TEST(Banner, CentresTheWpDirectoryLineAndStartsOverlongOnesInColumnOne) {
+  struct Case {
+    std::string dir;
+    int column;
+  } cases[] = {{"", 28}, {"C:\\ZQ\\WP\\", 24}, {std::string(53, 'D'), 2}, {std::string(54, 'D'), 1}, {std::string(55, 'D'), 1},
+               {std::string(60, 'D'), 1}};
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.p.ZQWPAG_DIR = c.dir;
+    show_banner(t.p);
+    std::string row = t.screen().row_text(6);
+    EXPECT_EQ(row.find("Files will be placed in "), static_cast<std::size_t>(c.column - 1)) << c.dir;
+  }
+}
+
+TEST(Banner, NamesTheCapacityFormat) {
+  struct Case {
+    const char* type;
+    const char* text;
+    int column;
+  } cases[] = {{"S", " Your system is set up with the SMALL capacity format ", 13},
+               {"M", " Your system is set up with the MASTER/LARGE capacity format ", 10},
+               {"", " Your system is set up with the MASTER/LARGE capacity format ", 10},
+               {"s", " Your system is set up with the MASTER/LARGE capacity format ", 10}};
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.p.WP_FILE_TYPE = c.type;
+    show_banner(t.p);
+    EXPECT_EQ(t.screen().row_text(7).substr(c.column - 1, std::string(c.text).size()), c.text);
+    EXPECT_EQ(t.row(4), "    Plovan V2.12I :   Wpage utility");
+    EXPECT_EQ(t.row(5), std::string(28, ' ') + " ZQwhite Page Maker");
+  }
+}
+
+TEST(StatusRow, CentresItsTextAndBlanksTheRest) {
+  TestProgram t;
+  t.screen().locate(25, 1);
+  t.screen().write(std::string(80, 'x'));
+  show_status(t.p, "Hit any key to stop");
+  EXPECT_EQ(t.screen().row_text(25), std::string(29, ' ') + "Hit any key to stop" + std::string(31, ' ') + "x");
+  EXPECT_EQ(t.screen().col(), 49);
+}
+
+}  // namespace
+}  // namespace plovan
