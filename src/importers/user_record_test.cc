@@ -107,7 +107,7 @@ TEST(UserRecord, RejectsACallsignOrHomeBoardWithoutDigitsInPrintZones) {
     const char* board;
     std::string line;
   } cases[] = {
-      {"NOCALL", "N0XYZ", "Rejected C~NOCALL "},
+      {"NOCALL", "N0XYZ", "Rejected C~NOCALL"},  // rows are read without trailing blanks
       {"N0CALL", "", at_columns({{1, "Rejected Q~ "}, {15, "C~N0CALL "}, {29, "No QTH data"}})},
       {"N0CALL", "ABC", at_columns({{1, "Rejected Q~ABC "}, {29, "C~N0CALL "}, {43, "Poor QTH data"}})},
       {"N0CALL-7", "ABC",
