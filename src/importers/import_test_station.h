@@ -19,6 +19,11 @@ inline const std::string kUserFile = "C:\\ZQ\\USER.ZQ";
 /// (SMALL capacity format).
 inline std::string wp_file(char last) { return kWpDir + "0" + last + ".WP"; }
 
+/// A parameter file naming the station's WP directory and files.
+inline const std::string kParms =
+    ";zqwpag_dir = C:\\ZQ\\WP\\\r\nUSER_FILE = C:\\ZQ\\USER.ZQ\r\n"
+    "H_LOOKUP_FILE = C:\\ZQ\\HLOOKUP.ZQ\r\n";
+
 /// Settings as PARMS.ZQ would give them, and a lookup file that knows N0XYZ
 /// and W1ABC.
 inline void set_up_station(TestProgram& t) {

@@ -266,7 +266,7 @@ TEST(UserFileImport, OtherThenUserGoesOnAfterTheLastRecordTakenByU) {
   EXPECT_EQ(checking[0], "Checking C~N0CCC");
   EXPECT_EQ(checking[1], "Checking C~N0DDD");
   EXPECT_NE(run.t.fs.content(testing::wp_file('C')).find("C~N0CCC "), std::string::npos);
-  // Record 1 was not taken again: its WP file holds the line U wrote.
+  // U's own line stands as it was written.
   EXPECT_EQ(run.t.fs.content(testing::wp_file('A')), "C~N0AAA Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n");
 
   // U from the menu starts at record 1 again.
