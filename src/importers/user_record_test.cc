@@ -75,6 +75,8 @@ TEST(UserRecord, TakesEachTextAsItsCountSaysUpToTheWidthOfItsArea) {
       {{"N0CALL", "JOE", "N0XYZ", "12345", 0, 0, -1, -1, 7, 11},
        "C~N0CALL ", "N~JOE ", "Q~N0XYZ# ", "Z~12345##### "},
       {{"n0call", "Joe ", "n0xyz", "1 2", 0, 0}, "C~n0call ", "N~Joe  ", "Q~n0xyz ", "Z~1 2 "},
+      // The SSID is cleaned off the callsign.
+      {{"N0CA-7", "JOE", "N0XYZ", "12345"}, "C~N0CA ", "N~JOE ", "Q~N0XYZ ", "Z~12345 "},
   };
   for (const Case& c : cases) {
     TestProgram t;
