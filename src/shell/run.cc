@@ -1,5 +1,7 @@
 #include "shell/run.h"
 
+#include <new>
+
 #include "shell/error_screen.h"
 #include "shell/menu.h"
 #include "shell/parameters.h"
@@ -20,6 +22,8 @@ int run_program(Program& p) {
       // Q at a pause: the menu follows.
     } catch (const Failure& f) {
       show_error_screen(p, f.number);
+    } catch (const std::bad_alloc&) {
+      show_error_screen(p, error::kOutOfMemory);
     }
   }
 }

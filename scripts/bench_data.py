@@ -1,0 +1,202 @@
+"""Realistic benchmark data for Plovan, from a fixed seed.
+
+Writes one station directory per job under OUT, each with its PARMS.ZQ, its
+input files and its WP directory, and beside it a floor list: one
+"WPFILE<TAB>ENTRY LINE" row per entry the job hands to filing.
+"""
+
+import os
+import random
+import struct
+import sys
+
+SEED = 4711
+LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+STATES = ["MA", "NH", "VT", "ME", "CT", "RI", "NY", "NJ", "PA", "OH", "CA", "TX", "FL", "WA"]
+NAMES = ["JOE", "ANN", "BOB", "PAT", "SUE", "TOM", "KIM", "LEE", "RAY", "EVA", "MAX", "IDA"]
+TOWNS = ["SPRINGFIELD", "SALEM", "DOVER", "BRISTOL", "CLINTON", "FRANKLIN", "GREENVILLE"]
+MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
+
+
+def bucket(ch):
+    c = ord(ch)
+    for lo, hi, d in ((48, 57, "0"), (65, 66, "1"), (67, 69, "2"), (70, 72, "3"), (73, 75, "4"),
+                      (76, 78, "5"), (79, 81, "6"), (82, 84, "7"), (85, 87, "8"), (88, 122, "9")):
+        if lo <= c <= hi:
+            return d
+    return None
+
+
+def wp_name(call):
+    d = bucket(call[-2])
+    return None if d is None else "WP\\" + d + call[-1] + ".WP"
+
+
+class Calls:
+    """Unique station callsigns spread over every last letter and bucket."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.seen = set()
+
+    def next(self):
+        while True:
+            r = self.rng
+            prefix = r.choice(["K", "N", "W", "A"]) + (r.choice(LETTERS) if r.random() < 0.6 else "")
+            call = prefix + str(r.randint(0, 9)) + "".join(r.choice(LETTERS) for _ in range(r.choice([2, 3, 3])))
+            if len(call) <= 6 and call not in self.seen:
+                self.seen.add(call)
+                return call
+
+
+def route(rng):
+    return ".#%s.%s.USA.NA" % ("".join(rng.choice(LETTERS) for _ in range(rng.choice([3, 4]))), rng.choice(STATES))
+
+
+def make_boards(rng, calls, n):
+    return [(calls.next(), route(rng)) for _ in range(n)]
+
+
+def lookup_text(boards):
+    return "".join("%-8s%s\r\n" % (b, r) for b, r in boards)
+
+
+def user_record(call, name, board, zipcode, stamp, flags=0):
+    rec = bytearray(96)
+
+    def text(off, width, value):
+        data = value.encode("latin-1")
+        rec[off] = len(data)
+        rec[off + 1:off + 1 + min(width, len(data))] = data[:width]
+
+    text(4, 6, call)
+    text(14, 20, name)
+    text(35, 6, board)
+    text(46, 10, zipcode)
+    rec[59:61] = struct.pack("<h", flags)
+    rec[64:68] = struct.pack("<i", stamp)
+    return bytes(rec)
+
+
+def yymmdd(rng, lo=1992, hi=2024):
+    return "%02d%02d%02d" % (rng.randint(lo, hi) % 100, rng.randint(1, 12), rng.randint(1, 28))
+
+
+def parms(lookup):
+    return ("ZQ_SIGN = BENCH\r\nH_LOOKUP_FILE = %s\r\nUSER_FILE = USER.ZQ\r\nMSG_FILE = MSG.ZQ\r\n"
+            "MSG_DIR = MSG\\\r\n;ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\n;WP_FILE_SIZE = 32000\r\n" % lookup)
+
+
+def station(out, name, lookup="HLOOKUP.ZQ"):
+    d = os.path.join(out, name)
+    os.makedirs(os.path.join(d, "WP"), exist_ok=True)
+    with open(os.path.join(d, "PARMS.ZQ"), "w", newline="") as f:
+        f.write(parms(lookup))
+    return d
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("latin-1"))
+
+
+def floor_list(path, rows):
+    write(path, "".join("%s\t%s\n" % (w, line) for w, line in rows if w))
+
+
+def main(out):
+    rng = random.Random(SEED)
+    calls = Calls(rng)
+    # 2,000 home boards of users, a few popular; 18,000 more boards in the big lookup file.
+    homes = make_boards(rng, calls, 2000)
+    others = make_boards(rng, calls, 18000)
+    big = homes + others
+    rng.shuffle(big)
+    small = homes[:100]
+    weights = [1.0 / (i + 1) ** 1.1 for i in range(len(homes))]
+    big_text, small_text = lookup_text(big), lookup_text(small)
+    addr = dict(homes)
+
+    def user_file(n):
+        recs, rows = [], []
+        for _ in range(n):
+            call = calls.next()
+            board = rng.choices(homes, weights)[0][0]
+            name, zipcode = rng.choice(NAMES), "%05d" % rng.randint(1000, 99999)
+            stamp = rng.randint(300000000, 1400000000)
+            recs.append(user_record(call, name, board, zipcode, stamp))
+            rows.append((wp_name(call), "C~%s Q~%s%s O~000000 N~%s Z~%s " % (call, board, addr[board], name, zipcode)))
+        return b"".join(recs), rows
+
+    users, user_rows = user_file(32767)
+    for lookup, text, tag in (("HLOOKUP.ZQ", big_text, "u-big"), ("HSMALL.ZQ", small_text, "u-small")):
+        d = station(out, tag, lookup)
+        write(os.path.join(d, lookup), text)
+        write(os.path.join(d, "USER.ZQ"), users)
+        floor_list(os.path.join(out, tag + ".floor"), user_rows)
+    for n in (8192, 16384, 32767):
+        d = station(out, "u-%d" % n)
+        write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+        write(os.path.join(d, "USER.ZQ"), users[:96 * n])
+        floor_list(os.path.join(out, "u-%d.floor" % n), user_rows[:n])
+
+    d = station(out, "h")
+    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+    floor_list(os.path.join(out, "h.floor"), [(wp_name(b), "C~%s Q~%s%s O~810101 " % (b, b, r)) for b, r in big])
+
+    tovak, trows, msys, mrows = [], [], [], []
+    for _ in range(20000):
+        call, (board, rt) = calls.next(), rng.choice(homes)
+        date, name, zipcode, town = yymmdd(rng), rng.choice(NAMES), "%05d" % rng.randint(1000, 99999), rng.choice(TOWNS)
+        tovak.append("%s%s X %s X X X X X %s %s %s %s\r\n" % (call, rt, date, board, zipcode, name, town))
+        trows.append((wp_name(call), "C~%s Q~%s%s O~%s N~%s Z~%s L~%s " % (call, board, rt, date, name, zipcode, town)))
+        mdate = "%s-%s-%s" % (date[:2], MONTHS[int(date[2:4]) - 1].title(), date[4:])
+        msys.append("%-7s%-10s %-20s %-7s%-7s%s\r\n" % (call, name, town, zipcode, board, mdate))
+        mrows.append(trows[-1])
+    d = station(out, "o-t")
+    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+    write(os.path.join(d, "TOVAK.TXT"), "".join(tovak))
+    floor_list(os.path.join(out, "o-t.floor"), trows)
+    d = station(out, "o-m")
+    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+    write(os.path.join(d, "MSYS.TXT"), "".join(msys))
+    floor_list(os.path.join(out, "o-m.floor"), mrows)
+
+    # Merge: 15,000 callsigns already on file, the source holding newer lines for them
+    # and 15,000 callsigns new to the database.
+    d = station(out, "w")
+    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+    on_file, source, wrows = {}, {}, []
+    for _ in range(15000):
+        call, (board, rt) = calls.next(), rng.choice(homes)
+        on_file.setdefault(wp_name(call)[3:], []).append("C~%s Q~%s%s O~%s N~%s \r\n" % (call, board, rt, yymmdd(rng, 1990, 1999), rng.choice(NAMES)))
+        line = "C~%s Q~%s%s O~%s N~%s " % (call, board, rt, yymmdd(rng, 2001, 2020), rng.choice(NAMES))
+        source.setdefault(wp_name(call)[3:], []).append(line + "\r\n")
+        wrows.append((wp_name(call), line))
+    for _ in range(15000):
+        call, (board, rt) = calls.next(), rng.choice(homes)
+        line = "C~%s Q~%s O~%s N~%s " % (call, board, yymmdd(rng, 2001, 2020), rng.choice(NAMES))
+        source.setdefault(wp_name(call)[3:], []).append(line + "\r\n")
+        wrows.append((wp_name(call), line))
+    os.makedirs(os.path.join(d, "MERGE"), exist_ok=True)
+    for name, lines in on_file.items():
+        write(os.path.join(d, "WP", name), "".join(lines))
+    for name, lines in source.items():
+        rng.shuffle(lines)
+        write(os.path.join(d, "MERGE", name), "".join(lines))
+    floor_list(os.path.join(out, "w.floor"), wrows)
+
+    d = station(out, "r")
+    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+    rej, rrows = [], []
+    for _ in range(5000):
+        call, board = calls.next(), rng.choice(homes)[0]
+        ssid = rng.choice(["", "", "-1", "-7"])
+        rej.append("C~%s%s Q~%s O~%s N~%s L~%s\r\n" % (call, ssid, board, yymmdd(rng), rng.choice(NAMES), rng.choice(TOWNS)))
+        rrows.append((wp_name(call), "C~%s Q~%s%s O~000000 " % (call, board, addr[board])))
+    write(os.path.join(d, "KORVID.REJ"), "".join(rej))
+    floor_list(os.path.join(out, "r.floor"), rrows)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,93 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "platform/text_reader.h"
+
+namespace plovan {
+namespace {
+
+using Op = MemoryFileSystem::Op;
+
+TEST(ReplaceFile, LeavesTheOldFileWholeAndNoTemporaryFileOnAnyFailure) {
+  struct Case {
+    Op op;
+    bool short_write;
+  } cases[] = {{Op::kOpen, false}, {Op::kWrite, false}, {Op::kWrite, true}, {Op::kRename, false}};
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.put("WP\\1C.WP", "old line\r\n");
+    fs.fail(c.op, 61, 1, c.short_write);
+    EXPECT_THROW(replace_file(fs, "WP\\1C.WP", "old line\r\nnew line\r\n"), Failure);
+    EXPECT_EQ(fs.content("WP\\1C.WP"), "old line\r\n");
+    EXPECT_EQ(fs.names().size(), 1u);
+  }
+}
+
+TEST(ReplaceFile, WritesTheNewContentAndKeepsTheNamesCase) {
+  MemoryFileSystem fs;
+  fs.put("wp\\1c.wp", "old");
+  replace_file(fs, "WP\\1C.WP", "new");
+  EXPECT_EQ(fs.content("WP\\1C.WP"), "new");
+  ASSERT_EQ(fs.names().size(), 1u);
+  EXPECT_EQ(fs.names()[0], "wp\\1c.wp");
+}
+
+TEST(ReplaceFile, TemporaryNamesNeverLookLikeAWpFile) {
+  std::string tmp = temporary_name("C:\\ZQ\\WP\\1C.WP");
+  EXPECT_NE(tmp.substr(tmp.size() - 3), ".WP");
+}
+
+std::vector<std::string> lines_of(const std::string& content) {
+  MemoryFileSystem fs;
+  fs.put("T.TXT", content);
+  TextReader reader(fs.open("T.TXT", OpenMode::kRead));
+  std::vector<std::string> lines;
+  while (!reader.at_end()) lines.push_back(reader.read_line());
+  return lines;
+}
+
+TEST(TextReader, SplitsLinesAsDosTextFilesAreRead) {
+  using L = std::vector<std::string>;
+  struct Case {
+    std::string content;
+    L lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"\r\n\r\nx", {"", "", "x"}},
+      {"a\r\n\x1a" "b\r\n", {"a"}},
+      {"ab\x1a", {"ab"}},
+      {"\x1a", {}},
+      {"a\tb \r\n", {"a\tb "}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lines_of(c.content), c.lines) << c.content;
+}
+
+TEST(TextReader, ReadsLinesAcrossItsBufferAndLongLinesWhole) {
+  std::string big(200000, 'x');
+  std::string content = big + "\r\n" + "y\r\n";
+  // A CR LF split across two reads of the buffer.
+  std::string split = std::string(65535, 'a') + "\r\n" + "b";
+  EXPECT_EQ(lines_of(content), (std::vector<std::string>{big, "y"}));
+  EXPECT_EQ(lines_of(split), (std::vector<std::string>{std::string(65535, 'a'), "b"}));
+}
+
+TEST(TextReader, FailsPastTheEnd) {
+  MemoryFileSystem fs;
+  fs.put("T.TXT", "");
+  TextReader reader(fs.open("T.TXT", OpenMode::kRead));
+  try {
+    reader.read_line();
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number, 62);
+  }
+}
+
+}  // namespace
+}  // namespace plovan
