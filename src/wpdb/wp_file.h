@@ -3,6 +3,7 @@
 // WP file is opened, measured, read and changed without ever being left
 // half written.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,15 +17,20 @@ struct Program;
 
 /// The full name of the WP file for C~ field |c_field| (WP directory, bucket
 /// digit, last character, ".WP"), or nothing when the callsign's
-/// second-to-last character has no bucket digit.
+/// second-to-last character has no bucket digit (or there is no callsign).
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
-/// A WP file opened for one entry: created empty when absent.
+/// A WP file opened for one entry: created empty when absent. Closed when
+/// destroyed. Every change writes the whole new content beside the file and
+/// renames it over the old one, so a failure leaves the old file whole; a
+/// change closes the file, which is not read after it.
 class WpFile {
  public:
   WpFile(FileSystem& fs, std::string name);
   const std::string& name() const { return name_; }
+  /// The length of the file as opened.
   std::int64_t length();
+  /// All bytes of the file.
   std::string read_whole();
   /// Writes |content|, which begins with the old content unchanged (or the
   /// file counted as empty), all or nothing.

@@ -1,0 +1,164 @@
+#include "wpdb/filing.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "entry/hier_lookup.h"
+#include "shell/program.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan {
+
+namespace {
+
+// The failure that ends a run when a WP file is over its capacity; the
+// error screen shows the capacity message for RUN_MODE 3 whatever the number.
+constexpr int kCapacityExceeded = error::kDiskFull;
+constexpr std::size_t kStatusWidth = 29;  // " To > " and the name, columns 50 to 78
+
+enum class Path { kAddToEmpty, kReplace, kAddAtEnd };
+
+bool lookup_wanted(Path path, int run_mode, const std::string& q) {
+  if (run_mode == 1) return true;
+  if (run_mode != 2) return false;
+  if (path == Path::kAddToEmpty) return false;
+  if (path == Path::kReplace) return q.find('.') == std::string::npos;
+  return true;
+}
+
+// Completes the Q~ field where the run asks for it; false when the entry is
+// to be dropped for want of a home board.
+bool complete_home_board(Program& p, Path path) {
+  if (lookup_wanted(path, p.RUN_MODE, p.entry.Q)) lookup_hier_address(p);
+  return !p.entry.Q.empty();
+}
+
+// A date read as a number from the start of |text|: leading blanks skipped,
+// an optional sign, then digits up to the first other character.
+long long date_value(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+  // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
+  // begins in 1981).
+  if (v >= 1 && v <= 809999) v += 1000000;
+  return negative ? -v : v;
+}
+
+long long new_date(const std::string& o_field) {
+  std::size_t n = o_field.size() < 7 ? o_field.size() : 7;
+  return date_value(std::string_view(o_field).substr(o_field.size() - n));
+}
+
+long long old_date(std::string_view old_line) {
+  std::size_t o = old_line.find("O~");
+  return o == std::string_view::npos ? 0 : date_value(old_line.substr(o + 2, 7));
+}
+
+void report(Program& p, std::string_view word, const std::string& line, const std::string& name,
+            std::int64_t size) {
+  Screen& s = p.screen();
+  s.write(word);
+  s.write(std::string_view(line).substr(0, line.size() - 3));  // without blank, CR, LF
+  s.write_line("    ");
+  s.write("Filed in < ");
+  s.write(name);
+  s.write(" > Filesize is <");
+  s.write_number(size);
+  s.write(" > Run count <");
+  s.write_number(p.RUN_COUNT);
+  s.write_line(">");
+}
+
+void show_destination(Program& p, const std::string& name) {
+  std::string text = " To > " + name;
+  text.resize(kStatusWidth, ' ');
+  p.screen().locate(Screen::kStatusRow, 50);
+  p.screen().write(text);
+}
+
+void add_to_empty(Program& p, WpFile& file) {
+  if (!complete_home_board(p, Path::kAddToEmpty)) return;
+  std::string line = p.entry.entry_line();
+  file.write_growing(line);
+  report(p, "Add ", line, file.name(), static_cast<std::int64_t>(line.size()));
+}
+
+void add_at_end(Program& p, WpFile& file, std::string&& text) {
+  if (!complete_home_board(p, Path::kAddAtEnd)) return;
+  std::string line = p.entry.entry_line();
+  // A last line edited by hand may lack its line end; the new line must not
+  // be glued to it.
+  if (text.back() == '\r') {
+    text += '\n';
+  } else if (text.back() != '\n') {
+    text += "\r\n";
+  }
+  text += line;
+  file.write_growing(text);
+  report(p, "Add ", line, file.name(), static_cast<std::int64_t>(text.size()));
+}
+
+void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t at) {
+  if (p.RUN_MODE == 0) return;  // a plain import never changes a line on file
+  // The old line runs to its LF, or to the end of a file whose last line lacks it.
+  std::size_t lf = text.find('\n', at);
+  std::size_t right = lf == std::string::npos ? text.size() : lf + 1;
+  std::string_view old_line = std::string_view(text).substr(at, right - at);
+  if (old_date(old_line) >= new_date(p.entry.O)) return;
+  if (!complete_home_board(p, Path::kReplace)) return;
+  std::string line = p.entry.entry_line();
+  std::string content;
+  content.reserve(at + line.size() + (text.size() - right));
+  content.append(text, 0, at);
+  content += line;
+  content.append(text, right, std::string::npos);
+  file.replace(content);
+  // Reported once written, so that a failed write is never shown as filed.
+  report(p, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
+}
+
+void file_into_wp_file(Program& p, Announce announce) {
+  Screen& s = p.screen();
+  if (announce == Announce::kAnnounced) {
+    s.line_end();
+    s.write("Checking ");
+    s.write_line(p.entry.C);
+  }
+  ++p.RUN_COUNT;
+  std::optional<std::string> name = wp_file_name(p, p.entry.C);
+  if (!name) return;
+  p.wp_file = *name;
+  if (p.FROM_MERGE) show_destination(p, *name);
+
+  p.arm(Response::SKIP_ENTRY);
+  WpFile file(p.fs, *name);
+  std::int64_t length = file.length();
+  if (length < kEmptyWpFile) return add_to_empty(p, file);
+  if (p.WP_FILE_SIZE < length) {
+    p.RUN_MODE = 3;
+    p.arm(Response::ERROR_SCREEN);
+    throw Failure{kCapacityExceeded};
+  }
+  std::string text = file.read_whole();
+  std::size_t at = text.find(p.entry.search_key());
+  if (at == std::string::npos) return add_at_end(p, file, std::move(text));
+  replace_line(p, file, text, at);
+}
+
+}  // namespace
+
+void file_entry(Program& p, Announce announce) {
+  try {
+    file_into_wp_file(p, announce);
+  } catch (const Failure&) {
+    if (p.armed != Response::SKIP_ENTRY) throw;  // the capacity failure ends the run
+  }
+  finish_entry(p);
+}
+
+}  // namespace plovan

@@ -1,0 +1,63 @@
+#include "wpdb/wp_file.h"
+
+#include "platform/console.h"
+#include "shell/program.h"
+
+namespace plovan {
+
+namespace {
+
+// The bucket digit of a callsign's second-to-last character, or 0 for none.
+char bucket_digit(unsigned char c) {
+  if (c >= '0' && c <= '9') return '0';
+  if (c >= 'A' && c <= 'B') return '1';
+  if (c >= 'C' && c <= 'E') return '2';
+  if (c >= 'F' && c <= 'H') return '3';
+  if (c >= 'I' && c <= 'K') return '4';
+  if (c >= 'L' && c <= 'N') return '5';
+  if (c >= 'O' && c <= 'Q') return '6';
+  if (c >= 'R' && c <= 'T') return '7';
+  if (c >= 'U' && c <= 'W') return '8';
+  if (c >= 'X' && c <= 'z') return '9';  // X Y Z, the six signs after them, a to z
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field) {
+  // The last three characters are the callsign's last two and the field's blank.
+  if (c_field.size() < 3) return std::nullopt;
+  char digit = bucket_digit(static_cast<unsigned char>(c_field[c_field.size() - 3]));
+  if (digit == 0) return std::nullopt;
+  bool small = !p.WP_FILE_TYPE.empty() && upper_key(p.WP_FILE_TYPE.front()) == 'S';
+  if (small) digit = '0';
+  std::string_view last = c_field.substr(c_field.size() - 2);
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  std::string name;
+  name.reserve(p.ZQWPAG_DIR.size() + last.size() + 4);
+  name += p.ZQWPAG_DIR;
+  name += digit;
+  name += last;
+  name += ".WP";
+  return name;
+}
+
+WpFile::WpFile(FileSystem& fs, std::string name)
+    : fs_(fs), name_(std::move(name)), file_(fs_.open(name_, OpenMode::kReadWriteCreate)) {}
+
+std::int64_t WpFile::length() { return file_->length(); }
+
+std::string WpFile::read_whole() { return file_->read_all(); }
+
+void WpFile::write_growing(std::string_view content) {
+  // Growing in place would leave a half-written tail on a failure; the
+  // whole new content goes beside the file and replaces it instead.
+  replace(content);
+}
+
+void WpFile::replace(std::string_view content) {
+  file_.reset();  // the old file is not held open while it is renamed over
+  replace_file(fs_, name_, content);
+}
+
+}  // namespace plovan
