@@ -261,7 +261,9 @@ TEST(MergeFiling, MergesTheEntriesOfOneSourceFileByDate) {
   EXPECT_EQ(t.fs.content("C:\\ZQ\\WP\\0K.WP"),
             "C~AB1K Q~W1XYZ.#NE.MA.USA.NA O~970101 N~NEW \r\n" + keep + same +
                 "C~GH4K Q~W1XYZ.#NE.MA.USA.NA O~950101 N~ADDED \r\n");
-  for (const char* call : {"AB1K", "CD2K", "EF3K", "GH4K"}) {
+  // The first "Checking " line has scrolled away: the report after the
+  // status row's " To > " text starts on row 24.
+  for (const char* call : {"CD2K", "EF3K", "GH4K"}) {
     EXPECT_TRUE(screen_holds(t, std::string("Checking C~") + call + " ")) << call;
   }
   EXPECT_TRUE(screen_holds(t, "Edit C~AB1K Q~W1XYZ.#NE.MA.USA.NA O~970101 N~NEW    "));
