@@ -240,6 +240,10 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
         f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
         file_entry(f.t.p);
         bool fired = f.t.fs.count(inj.op) >= ran + nth;
+        bool always_runs = inj.op == Op::kOpen || inj.op == Op::kWrite || inj.op == Op::kRename;
+        if (nth == 1 && always_runs) {
+          EXPECT_TRUE(fired);
+        }
         std::optional<std::string> now = f.wp_file();
         if (!fired) {
           EXPECT_EQ(now, path.after);
