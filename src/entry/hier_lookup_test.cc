@@ -79,6 +79,15 @@ TEST_F(Lookup, RejectsABoardWithoutAnAddressUnlessItHoldsOne) {
   EXPECT_EQ(t.p.HIER_CACHE.used, 0);
 }
 
+TEST_F(Lookup, RejectsAnEmptyHomeBoardRatherThanTakeAnotherBoardsAddress) {
+  look_up("Q~W1XYZ ");
+  for (const char* q : {"", "Q~ ", "Q~   "}) {
+    EXPECT_EQ(look_up(q), "") << q;
+    EXPECT_EQ(t.row(1) + " ", kLookingUp);
+    EXPECT_EQ(t.row(2), kRejected);
+  }
+}
+
 TEST_F(Lookup, RejectsAKeyWithNoRouteButAnswersItFromTheCacheLater) {
   EXPECT_EQ(look_up("Q~W9NOR "), "");
   EXPECT_EQ(t.row(2), kRejected);
