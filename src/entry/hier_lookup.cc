@@ -101,7 +101,8 @@ void lookup_hier_address(Program& p) {
   std::string key = key_of(q);
   Screen& s = p.screen();
 
-  if (const std::string* slot = cached(p.HIER_CACHE, key)) {
+  const std::string* slot = key.empty() ? nullptr : cached(p.HIER_CACHE, key);
+  if (slot != nullptr) {
     q = "Q~" + *slot + " ";
     s.write(kOnFile);
     s.write_line(key);
@@ -110,7 +111,9 @@ void lookup_hier_address(Program& p) {
 
   s.write(kLookingUp);
   s.write_line(key);
-  {
+  // An empty key would match the first line of the file (and the first slot
+  // above): another board's address. It has none.
+  if (!key.empty()) {
     // A read-only lookup file is only read; a missing one is created empty
     // (and then fails as an empty file does).
     OpenMode mode = p.fs.exists(p.H_LOOKUP_FILE) ? OpenMode::kRead : OpenMode::kReadWriteCreate;

@@ -22,6 +22,9 @@ char bucket_digit(unsigned char c) {
   return 0;
 }
 
+// Room for a CR LF and an entry line of seven fields.
+constexpr std::size_t kRoomForOneLine = 512;
+
 }  // namespace
 
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field) {
@@ -45,9 +48,19 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
 WpFile::WpFile(FileSystem& fs, std::string name)
     : fs_(fs), name_(std::move(name)), file_(fs_.open(name_, OpenMode::kReadWriteCreate)) {}
 
-std::int64_t WpFile::length() { return file_->length(); }
+std::int64_t WpFile::length() {
+  if (length_ < 0) length_ = file_->length();
+  return length_;
+}
 
-std::string WpFile::read_whole() { return file_->read_all(); }
+std::string WpFile::read_whole() {
+  std::size_t n = static_cast<std::size_t>(length());
+  std::string text;
+  text.reserve(n + kRoomForOneLine);  // an appended line needs no second allocation
+  text.resize(n);
+  text.resize(file_->read_at(0, text.data(), n));
+  return text;
+}
 
 void WpFile::write_growing(std::string_view content) {
   // Growing in place would leave a half-written tail on a failure; the

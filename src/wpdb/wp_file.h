@@ -43,6 +43,7 @@ class WpFile {
   FileSystem& fs_;
   std::string name_;
   std::unique_ptr<File> file_;
+  std::int64_t length_ = -1;  // taken once, at the first length()
 };
 
 /// A WP file of fewer bytes than this counts as empty.

@@ -1,0 +1,184 @@
+#include "entry/hier_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "shell/test_program.h"
+
+namespace plovan {
+namespace {
+
+using Op = MemoryFileSystem::Op;
+
+constexpr const char* kLookupFile = "C:\\ZQ\\HLOOKUP.ZQ";
+const std::string kOnFile = "                     Hier.Address  on file  for ";
+const std::string kLookingUp = "                     Looking up Hier.Address for ";
+const std::string kRejected = "Rejected   no hier.address on file";
+
+struct Lookup : ::testing::Test {
+  void TestBody() override {}
+  Lookup() {
+    t.p.H_LOOKUP_FILE = kLookupFile;
+    t.fs.put(kLookupFile,
+             "W1XYZ   .#ABC.DE.USA.NA  BBS OF THE WEST\r\n"
+             "k2lo    .#nj.usa.na\r\n"
+             "W9NOR\r\n");
+  }
+  // Looks up |q| and gives the Q~ field after it.
+  std::string look_up(const std::string& q) {
+    t.p.entry.Q = q;
+    t.screen().clear();
+    lookup_hier_address(t.p);
+    return t.p.entry.Q;
+  }
+  testing::TestProgram t;
+};
+
+TEST_F(Lookup, FindsAnAddressInTheFileAndThenInTheCache) {
+  EXPECT_EQ(look_up("Q~W1XYZ "), "Q~W1XYZ.#ABC.DE.USA.NA ");
+  EXPECT_EQ(t.row(1), kLookingUp + "W1XYZ");
+  EXPECT_EQ(t.row(2), "");
+  int opens = t.fs.count(Op::kOpen);
+
+  EXPECT_EQ(look_up("Q~W1XYZ "), "Q~W1XYZ.#ABC.DE.USA.NA ");
+  EXPECT_EQ(t.row(1), kOnFile + "W1XYZ");
+  EXPECT_EQ(t.fs.count(Op::kOpen), opens);
+  EXPECT_EQ(t.p.HIER_CACHE.used, 1);
+}
+
+TEST(LookupKeys, AreAnsweredAsTheFileAndTheCacheHoldThem) {
+  struct Case {
+    const char* earlier;  // looked up first, or nullptr
+    const char* q;
+    const char* after;
+    const std::string& line;
+  } cases[] = {
+      {nullptr, "Q~w1xyz ", "Q~W1XYZ.#ABC.DE.USA.NA ", kLookingUp},  // lower case finds upper
+      {nullptr, "Q~  K2LO ", "Q~K2LO.#NJ.USA.NA ", kLookingUp},       // the file is searched in upper case
+      {nullptr, "Q~W1XY ", "Q~W1XY.#ABC.DE.USA.NA ", kLookingUp},     // the start of a longer callsign
+      {"Q~W1XYZ ", "Q~W1X ", "Q~W1XYZ.#ABC.DE.USA.NA ", kOnFile},     // the start of a cached address
+      {"Q~W1XY ", "Q~W1XY ", "Q~W1XY.#ABC.DE.USA.NA ", kOnFile},
+  };
+  for (const Case& c : cases) {
+    Lookup l;
+    if (c.earlier != nullptr) l.look_up(c.earlier);
+    EXPECT_EQ(l.look_up(c.q), c.after) << c.q;
+    EXPECT_EQ(l.t.row(1).substr(0, c.line.size()), c.line) << c.q;
+  }
+}
+
+TEST_F(Lookup, RejectsABoardWithoutAnAddressUnlessItHoldsOne) {
+  EXPECT_EQ(look_up("Q~N0NE "), "");
+  EXPECT_EQ(t.row(1), kLookingUp + "N0NE");
+  EXPECT_EQ(t.row(2), kRejected);
+
+  EXPECT_EQ(look_up("Q~N0NE.#X.Y "), "Q~N0NE.#X.Y ");
+  EXPECT_EQ(t.row(1), kLookingUp + "N0NE.#X.Y");
+  EXPECT_EQ(t.row(2), "");
+  EXPECT_EQ(t.p.HIER_CACHE.used, 0);
+}
+
+TEST_F(Lookup, RejectsAnEmptyHomeBoardRatherThanTakeAnotherBoardsAddress) {
+  look_up("Q~W1XYZ ");
+  for (const char* q : {"", "Q~ ", "Q~   "}) {
+    EXPECT_EQ(look_up(q), "") << q;
+    EXPECT_EQ(t.row(1) + " ", kLookingUp);
+    EXPECT_EQ(t.row(2), kRejected);
+  }
+}
+
+TEST_F(Lookup, RejectsAKeyWithNoRouteButAnswersItFromTheCacheLater) {
+  EXPECT_EQ(look_up("Q~W9NOR "), "");
+  EXPECT_EQ(t.row(2), kRejected);
+  EXPECT_EQ(t.p.HIER_CACHE.slots[0], "W9NOR");
+
+  EXPECT_EQ(look_up("Q~W9NOR "), "Q~W9NOR ");
+  EXPECT_EQ(t.row(1), kOnFile + "W9NOR");
+  EXPECT_EQ(t.row(2), "");
+}
+
+TEST_F(Lookup, NeverCachesTheFiftyFirstBoard) {
+  for (int i = 0; i < HierCache::kSlots; ++i) t.p.HIER_CACHE.store("K" + std::to_string(i) + "BB.#X");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(look_up("Q~W1XYZ "), "Q~W1XYZ.#ABC.DE.USA.NA ");
+    EXPECT_EQ(t.row(1), kLookingUp + "W1XYZ");
+  }
+  EXPECT_EQ(t.p.HIER_CACHE.used, HierCache::kSlots);
+  EXPECT_EQ(t.p.HIER_CACHE.slots[49], "K49BB.#X");
+}
+
+TEST_F(Lookup, ReadsAReadOnlyLookupFile) {
+  t.fs.make_read_only(kLookupFile);
+  EXPECT_EQ(look_up("Q~K2LO "), "Q~K2LO.#NJ.USA.NA ");
+}
+
+TEST_F(Lookup, FailsOnAnEmptyOrMissingLookupFileWithoutARejection) {
+  struct Case {
+    const char* name;
+    bool present;
+    const char* content;
+  } cases[] = {
+      {"EMPTY.ZQ", true, ""},
+      {"CONTROL.ZQ", true, "\r\n\r\n\x1a"},
+      {"MISSING.ZQ", false, ""},
+  };
+  for (const Case& c : cases) {
+    testing::TestProgram u;
+    u.p.H_LOOKUP_FILE = c.name;
+    if (c.present) u.fs.put(c.name, c.content);
+    u.p.entry.Q = "Q~W1XYZ ";
+    EXPECT_THROW(lookup_hier_address(u.p), Failure) << c.name;
+    EXPECT_TRUE(u.fs.has(c.name)) << "a missing lookup file is created empty";
+    EXPECT_EQ(u.row(1), kLookingUp + "W1XYZ");
+    EXPECT_EQ(u.row(2), "");
+  }
+}
+
+// A lookup file of exactly 25,000 bytes: 520 lines of 48 bytes and a last
+// line of 40 bytes without a line end. Pieces start at 0, 9984 and 19968.
+std::string large_lookup_file(const std::string& last_line) {
+  std::string text;
+  char line[64];
+  for (int i = 0; i < 520; ++i) {
+    std::snprintf(line, sizeof line, "K%05d  .#R%05d.NA%-27s\r\n", i, i, "");
+    text += line;
+  }
+  text += last_line;
+  text.resize(25000, ' ');
+  return text;
+}
+
+TEST_F(Lookup, SearchesALargeFileInPiecesCutAtALineFeed) {
+  t.fs.put(kLookupFile, large_lookup_file("W1XYZ   .#ABC.DE.USA.NA HOME"));
+  ASSERT_EQ(t.fs.content(kLookupFile).size(), 25000u);
+  struct Case {
+    const char* q;
+    const char* after;
+    int reads;
+  } cases[] = {
+      {"Q~K00003 ", "Q~K00003.#R00003.NA ", 1},
+      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 2},  // its line crosses byte 10,000
+      {"Q~W1XYZ ", "Q~W1XYZ.#ABC.DE.USA.NA ", 3},
+      {"Q~N0NE ", "", 3},
+  };
+  for (const Case& c : cases) {
+    int reads = t.fs.count(Op::kRead);
+    EXPECT_EQ(look_up(c.q), c.after) << c.q;
+    EXPECT_EQ(t.fs.count(Op::kRead) - reads, c.reads) << c.q;
+  }
+}
+
+TEST_F(Lookup, EndsOnARunOfTenThousandBytesWithoutALineFeed) {
+  std::string text(25000, 'X');
+  text += "\r\nW1XYZ   .#ABC.DE.USA.NA\r\n";
+  t.fs.put(kLookupFile, text);
+  EXPECT_EQ(look_up("Q~W1XYZ "), "Q~W1XYZ.#ABC.DE.USA.NA ");
+
+  t.fs.put(kLookupFile, std::string(25000, 'Y'));
+  EXPECT_EQ(look_up("Q~N0NE "), "");
+  EXPECT_EQ(t.row(2), kRejected);
+}
+
+}  // namespace
+}  // namespace plovan

@@ -1,0 +1,105 @@
+#include "entry/validate.h"
+
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace plovan {
+
+namespace {
+
+// A tag other than C~ at positions 1 to 3 of a line is no tag: the line
+// must start with its callsign.
+constexpr std::size_t kFirstTagColumn = 3;  // 0-based: position 4
+
+bool has_digit(std::string_view text) {
+  for (char c : text) {
+    if (c >= '0' && c <= '9') return true;
+  }
+  return false;
+}
+
+// A second "~" after the tag: a separating blank is missing, or another
+// field follows the L~ field on the line.
+bool holds_second_tag(const std::string& field) { return field.find('~', 2) != std::string::npos; }
+
+// Where |tag| first occurs, when it may count as a tag there.
+std::size_t tag_at(const std::string& x, std::string_view tag, std::size_t earliest) {
+  std::size_t at = x.find(tag);
+  return at == std::string::npos || at < earliest ? std::string::npos : at;
+}
+
+// The text from |at| up to the first blank after it. The line always ends
+// with a blank, so there is one.
+std::string up_to_blank(const std::string& x, std::size_t at) {
+  return x.substr(at, x.find(' ', at) - at);
+}
+
+void trim_controls(std::string& text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
+}
+
+// An O~, E~, N~ or Z~ field: up to the first blank, trailing tabs and the
+// like trimmed, one blank added.
+std::string word_field(const std::string& x, std::string_view tag) {
+  std::size_t at = tag_at(x, tag, kFirstTagColumn);
+  if (at == std::string::npos) return {};
+  std::string field = up_to_blank(x, at);
+  trim_controls(field);
+  return field + ' ';
+}
+
+// Leaves ERROR_SCREEN armed however validate_entry is left.
+struct IgnoringErrors {
+  explicit IgnoringErrors(Program& program) : p(program) { p.arm(Response::IGNORE_ERRORS); }
+  ~IgnoringErrors() { p.arm(Response::ERROR_SCREEN); }
+  Program& p;
+};
+
+}  // namespace
+
+void validate_entry(Program& p, std::string& line) {
+  IgnoringErrors ignoring(p);
+  Screen& s = p.screen();
+  WpEntry& e = p.entry;
+  p.ENTRY_REJECTED = 0;
+  e.clear();
+  line += ' ';
+  const std::string& x = line;
+
+  std::size_t at = tag_at(x, "C~", 0);
+  if (at != std::string::npos) e.C = up_to_blank(x, at) + ' ';
+  if (e.C.size() > 9) p.ENTRY_REJECTED = 1;  // a callsign of more than six characters
+  if (holds_second_tag(e.C)) p.ENTRY_REJECTED = 1;
+  if (!has_digit(e.C)) {
+    s.write("Rejected ");
+    s.write_line(" Bad callsign");
+    p.ENTRY_REJECTED = 1;
+  }
+
+  at = tag_at(x, "Q~", kFirstTagColumn);
+  if (at != std::string::npos) e.Q = up_to_blank(x, at) + ' ';
+  if (holds_second_tag(e.Q)) p.ENTRY_REJECTED = 1;
+  // The tag and the first six characters of the board's callsign.
+  if (!has_digit(std::string_view(e.Q).substr(0, 8))) {
+    s.write("Rejected ");
+    s.write_line(" Bad QTH");
+    p.ENTRY_REJECTED = 1;
+  }
+
+  for (auto [field, tag] : {std::pair{&e.O, "O~"}, {&e.E, "E~"}, {&e.N, "N~"}, {&e.Z, "Z~"}}) {
+    *field = word_field(x, tag);
+    if (holds_second_tag(*field)) p.ENTRY_REJECTED = 1;
+  }
+
+  // The L~ field runs to the end of the line as read, blanks and all.
+  at = tag_at(x, "L~", kFirstTagColumn);
+  if (at != std::string::npos) {
+    e.L = x.substr(at, x.size() - 1 - at);
+    trim_controls(e.L);
+    e.L += ' ';
+  }
+  if (holds_second_tag(e.L)) p.ENTRY_REJECTED = 1;
+}
+
+}  // namespace plovan

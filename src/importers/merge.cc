@@ -1,0 +1,119 @@
+#include "importers/merge.h"
+
+#include <string>
+
+#include "entry/validate.h"
+#include "importers/jobs.h"
+#include "platform/text_reader.h"
+#include "shell/menu.h"
+#include "shell/program.h"
+#include "wpdb/filing.h"
+
+namespace plovan {
+
+namespace {
+
+// True when the operator answered Q at the path prompt.
+bool ask_source_path(Program& p) {
+  Screen& s = p.screen();
+  s.clear();
+  show_banner(p);
+  s.locate(12, 1);
+  s.write_line("The files to be added must be in the ZQwpage format and in one directory or disk");
+  s.write_line("They will be compared by date and the newest  will  be used others will be added");
+  s.write_line("They may be in any order,incomplete or a compilation of various files ");
+  s.line_end();
+  s.locate(s.row(), 20);
+  s.write_line(" Dont forget the final  \\  backslash !");
+  s.locate(Screen::kStatusRow, 1);
+  s.write(std::string(78, ' '));
+  s.locate(21, 12);
+  s.write(" Files will be placed in your ");
+  s.write(p.ZQWPAG_DIR);
+  s.write_line(" Directory");
+  // 80 characters: the screen puts them on row 24.
+  s.locate(Screen::kStatusRow, 8);
+  s.write(" What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit ");
+  s.locate(Screen::kStatusRow, 20);
+  p.INPUT_PATH = p.console.read_line();
+  s.locate(Screen::kStatusRow, 1);
+  s.write(std::string(78, ' '));
+  s.locate(Screen::kStatusRow, 5);
+  return p.INPUT_PATH == "Q";
+}
+
+void show_candidate(Program& p, const std::string& name) {
+  Screen& s = p.screen();
+  int row = s.row();
+  int col = s.col();
+  std::string text = "Fm > " + name;
+  text.resize(27, ' ');
+  s.locate(Screen::kStatusRow, 1);
+  s.write(text);
+  s.locate(row, col);
+}
+
+// Files the acceptable "C~" lines of one open source file.
+void merge_source(Program& p, TextReader& source) {
+  Screen& s = p.screen();
+  while (!source.at_end()) {
+    std::string line = source.read_line();
+    if (!line.starts_with("C~")) continue;
+    // From here on a failure in this file shows the error screen.
+    validate_entry(p, line);
+    if (p.ENTRY_REJECTED != 0) {
+      s.write("Bad format");
+      s.write(line.substr(0, 20));
+      p.entry.clear();  // nothing of it may reach a later run's entry
+      continue;
+    }
+    p.FROM_MERGE = true;
+    file_entry(p, Announce::kAnnounced);
+  }
+}
+
+}  // namespace
+
+void merge_wp_files(Program& p) {
+  if (ask_source_path(p)) return;
+  Screen& s = p.screen();
+  s.clear();
+  show_status(p, "Hit any key to stop");
+  s.locate(1, 1);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      p.arm(Response::NEXT_MERGE_FILE);
+      std::string name = p.INPUT_PATH + digit + letter + ".WP";
+      show_candidate(p, name);
+      if (p.console.poll_key()) merge_pause(p);
+      p.RUN_MODE = 2;
+      try {
+        TextReader source(p.fs.open(name, OpenMode::kRead));
+        merge_source(p, source);
+      } catch (const Failure&) {
+        // A missing or unreadable candidate is passed over without a word
+        // until its first entry line has been validated.
+        if (p.armed != Response::NEXT_MERGE_FILE) throw;
+      }
+    }
+  }
+  p.console.tone();
+  p.MERGE_DONE = true;
+  merge_pause(p);
+}
+
+void merge_pause(Program& p) {
+  Screen& s = p.screen();
+  int row = s.row();
+  int col = s.col();
+  show_status(p, p.MERGE_DONE ? "Hit any key to return to menu" : "Hit any key to continue or <Q>uit");
+  char key = upper_key(p.console.read_key());
+  if (key == 'Q' || p.MERGE_DONE) {
+    p.MERGE_DONE = false;
+    throw BackToMenu{};
+  }
+  show_status(p, "Hit any key stop");
+  s.locate(row, col);
+}
+
+}  // namespace plovan

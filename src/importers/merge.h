@@ -1,0 +1,20 @@
+#pragma once
+// The white-pages merge (menu key W): WP files made elsewhere, read from one
+// directory or disk under their standard names, filed into this database by
+// date.
+
+namespace plovan {
+
+struct Program;
+
+/// W: asks for the source path (Q returns at once), then tries the 260 WP
+/// file names 0A.WP ... 9A.WP, 0B.WP ... 9Z.WP under it, filing every
+/// acceptable "C~" line in RUN_MODE 2; ends with the tone and a last pause.
+void merge_wp_files(Program& p);
+
+/// The merge's pause prompt. Returns to let the scan go on; ends the merge
+/// (clearing MERGE_DONE) by throwing BackToMenu on Q, or on any key once
+/// MERGE_DONE is set.
+void merge_pause(Program& p);
+
+}  // namespace plovan

@@ -1,0 +1,99 @@
+#include "importers/recheck.h"
+
+#include <string>
+#include <string_view>
+
+#include "entry/hier_lookup.h"
+#include "entry/validate.h"
+#include "importers/jobs.h"
+#include "importers/strip_ssid.h"
+#include "platform/text_reader.h"
+#include "shell/menu.h"
+#include "shell/program.h"
+#include "wpdb/filing.h"
+
+namespace plovan {
+
+namespace {
+
+constexpr const char* kRejectFile = "KORVID.REJ";
+
+// True when the operator answered Q at the path prompt.
+bool ask_reject_path(Program& p) {
+  Screen& s = p.screen();
+  s.clear();
+  show_banner(p);
+  s.locate(12, 1);
+  s.write_line("This routine will check previously rejected files for proper QTH format");
+  s.write_line("Files to be checked must be in a KORVID.REJ file produced by the proper");
+  s.write_line("Korvid.exe program <C>lean command, this program will try to correct them");
+  s.write_line("After running this program you may wish to run <C>lean again & kill KORVID.REJ");
+  s.line_end();
+  s.locate(Screen::kStatusRow, 1);
+  s.write(std::string(78, ' '));
+  s.locate(21, 12);
+  s.write(" Files will be placed in your ");
+  s.write(p.ZQWPAG_DIR);
+  s.write_line(" Directory");
+  // 77 characters: the screen puts them on row 24.
+  s.locate(Screen::kStatusRow, 8);
+  s.write(" What is the complete input path, as in C:\\ZQ\\  or Disk as in  B:  ?  <Q>uit ");
+  s.locate(Screen::kStatusRow, 20);
+  p.INPUT_PATH = p.console.read_line();
+  s.locate(Screen::kStatusRow, 1);
+  s.write(std::string(78, ' '));
+  s.locate(Screen::kStatusRow, 5);
+  return p.INPUT_PATH == "Q";
+}
+
+bool has_digit(std::string_view text) {
+  for (char c : text) {
+    if (c >= '0' && c <= '9') return true;
+  }
+  return false;
+}
+
+// The re-check's own tests on the fields validate_entry left; its verdict
+// is not used. True when the entry is worth a lookup.
+bool needs_hier_address(Program& p) {
+  WpEntry& e = p.entry;
+  if (!has_digit(e.C)) return false;
+  e.C = strip_ssid(e.C);
+  if (!has_digit(e.Q)) return false;  // the whole field, unlike validate_entry
+  return e.Q.find('.') == std::string::npos;
+}
+
+}  // namespace
+
+void recheck_rejects(Program& p) {
+  if (ask_reject_path(p)) return;
+  Screen& s = p.screen();
+  s.clear();
+  show_status(p, "Hit any key to stop");
+  s.locate(23, 1);
+  p.CURRENT_FILE_NAME = p.INPUT_PATH + kRejectFile;
+  TextReader rejects(p.fs.open(p.CURRENT_FILE_NAME, OpenMode::kRead));
+  while (!rejects.at_end()) {
+    std::string line = rejects.read_line();
+    validate_entry(p, line);
+    if (!needs_hier_address(p)) {
+      p.entry.clear();  // nothing of a skipped line may reach a later run
+      continue;
+    }
+    s.line_end();
+    s.write("Checking ");
+    s.write(p.entry.C);
+    s.write("@ ");
+    s.write_line(p.entry.Q);
+    // Under ERROR_SCREEN: a failing lookup ends the run.
+    lookup_hier_address(p);
+    if (p.entry.Q.empty()) {
+      p.entry.clear();
+      continue;
+    }
+    p.FROM_REJECT = true;
+    file_entry(p, Announce::kQuiet);
+  }
+}
+
+}  // namespace plovan

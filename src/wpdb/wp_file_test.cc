@@ -1,0 +1,69 @@
+#include "wpdb/wp_file.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/test_program.h"
+
+namespace plovan {
+namespace {
+
+TEST(WpFileName, FollowsTheBucketTableInBothFormats) {
+  struct Case {
+    const char* c_field;
+    const char* dir;
+    const char* type;
+    const char* name;  // nullptr: no WP file
+  } cases[] = {
+      {"C~N0CAW ", "", "M", "1W.WP"},
+      {"C~N0CAW ", "", "S", "0W.WP"},
+      {"C~W1ABC ", "", "M", "1C.WP"},
+      {"C~W1ABC ", "", "S", "0C.WP"},
+      {"C~AA1B ", "", "M", "0B.WP"},
+      {"C~AA1B ", "", "S", "0B.WP"},
+      {"C~KA ", "", "M", "4A.WP"},
+      {"C~A ", "", "M", nullptr},  // the tag's "~" is the second-to-last character
+      {"C~A ", "", "S", nullptr},
+      {"C~w1abc ", "", "M", "9c.WP"},
+      {"C~W1 C ", "", "M", nullptr},
+      {"C~W1-C ", "", "S", nullptr},
+      {"C~N0XYZ ", "C:\\ZQ\\WP\\", "M", "C:\\ZQ\\WP\\9Z.WP"},
+      {"C~N0XYZ ", "C:\\ZQ\\WP\\", "", "C:\\ZQ\\WP\\9Z.WP"},  // an empty type is MASTER/LARGE
+      {"C~W1A[B ", "", "M", "9B.WP"},                          // the signs after Z count as "9"
+      {"C~W1A{B ", "", "M", nullptr},                          // beyond "z"
+      {"C~AB0W ", "", "M", "0W.WP"},
+      {"", "", "M", nullptr},  // no C~ field
+  };
+  for (const Case& c : cases) {
+    testing::TestProgram t;
+    t.p.ZQWPAG_DIR = c.dir;
+    t.p.WP_FILE_TYPE = c.type;
+    std::optional<std::string> name = wp_file_name(t.p, c.c_field);
+    if (c.name == nullptr) {
+      EXPECT_FALSE(name) << c.c_field << " " << *name;
+    } else {
+      ASSERT_TRUE(name) << c.c_field;
+      EXPECT_EQ(*name, c.name) << c.c_field << " " << c.type;
+    }
+  }
+}
+
+TEST(WpFile, IsCreatedEmptyWhenOpenedAndChangedWithoutATemporaryFileLeft) {
+  testing::TestProgram t;
+  {
+    WpFile f(t.fs, "1C.WP");
+    EXPECT_TRUE(t.fs.has("1C.WP"));
+    EXPECT_EQ(f.length(), 0);
+    f.write_growing("C~W1ABC \r\n");
+  }
+  EXPECT_EQ(t.fs.content("1C.WP"), "C~W1ABC \r\n");
+  {
+    WpFile f(t.fs, "1C.WP");
+    EXPECT_EQ(f.read_whole(), "C~W1ABC \r\n");
+    f.replace("C~K \r\n");
+  }
+  EXPECT_EQ(t.fs.content("1C.WP"), "C~K \r\n");
+  EXPECT_EQ(t.fs.names(), std::vector<std::string>{"1C.WP"});
+}
+
+}  // namespace
+}  // namespace plovan
