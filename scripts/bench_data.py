@@ -83,8 +83,9 @@ def yymmdd(rng, lo=1992, hi=2024):
 
 
 def parms(lookup):
-    return ("ZQ_SIGN = BENCH\r\nH_LOOKUP_FILE = %s\r\nUSER_FILE = USER.ZQ\r\nMSG_FILE = MSG.ZQ\r\n"
-            "MSG_DIR = MSG\\\r\n;ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\n;WP_FILE_SIZE = 32000\r\n" % lookup)
+    # The semicolon lines first: the reading stops at the fifth counted key.
+    return (";ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\n;WP_FILE_SIZE = 32000\r\nZQ_SIGN = BENCH\r\n"
+            "H_LOOKUP_FILE = %s\r\nUSER_FILE = USER.ZQ\r\nMSG_FILE = MSG.ZQ\r\nMSG_DIR = MSG\\\r\n" % lookup)
 
 
 def station(out, name, lookup="HLOOKUP.ZQ"):
