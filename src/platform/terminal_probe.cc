@@ -10,17 +10,17 @@ namespace plovan {
 
 std::string terminal_unusable_reason() {
   const char* name = std::getenv("TERM");
-  if (name == nullptr || *name == '\0') return "TERM is not set, so the terminal type is unknown";
+  if (name == nullptr || *name == '\0') return "TERM is not set";
   std::string type = name;
   int err = 0;
   if (setupterm(name, STDOUT_FILENO, &err) != OK) {
-    if (err == -1) return "no terminal description database found for TERM '" + type + "'";
-    return "the terminal type '" + type + "' named by TERM is not known or cannot be used";
+    if (err == -1) return "no terminfo database for the terminal type '" + type + "' (TERM)";
+    return "unknown terminal type '" + type + "' (TERM)";
   }
   const char* cup = tigetstr(const_cast<char*>("cup"));
   bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
-  if (!addressable) return "the terminal type '" + type + "' named by TERM cannot address the cursor";
+  if (!addressable) return "the terminal type '" + type + "' (TERM) cannot address the cursor";
   return "";
 }
 
