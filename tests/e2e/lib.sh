@@ -144,3 +144,27 @@ cursor_at() {
   xy=$(tm display-message -p -t e2e '#{cursor_x} #{cursor_y}')
   echo "$((${xy% *} + 1)),$((${xy#* } + 1))"
 }
+
+# Bytes plovan has read so far (its keys, once the start-up files are read).
+bytes_read() { awk '/^rchar:/ {print $2}' "/proc/$(cat "$WORK/pid")/io" 2>/dev/null; }
+
+# The one-letter state of plovan's process (S while it waits), or nothing
+# once it has ended.
+process_state() {
+  local stat
+  stat=$(cat "/proc/$(cat "$WORK/pid")/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  echo "${stat%% *}"
+}
+
+# Sends |key| and waits until plovan has read it and waits again; fails if
+# the key ended the program.
+send_key_and_expect_wait() {
+  wait_for_pid
+  key_before=$(bytes_read)
+  send_keys "$1"
+  wait_until '[ "$(bytes_read)" != "$key_before" ]' "plovan to read the key $1"
+  wait_until 'case "$(process_state)" in S | "" | Z | X) true ;; *) false ;; esac' \
+    "plovan to wait again after $1"
+  [ "$(process_state)" = S ] || fail "the key $1 ended the program"
+}

@@ -12,10 +12,9 @@ wait_for_screen "$EXPECTED/menu.txt"
 
 # A letter, a digit, a blank, Enter, Escape and keys with no byte of their own.
 for key in x 5 Space Enter Escape Up F1 BSpace; do
-  send_keys "$key"
+  send_key_and_expect_wait "$key"
   wait_for_screen "$EXPECTED/menu.txt"
 done
-[ ! -e "$WORK/status" ] || fail "the program ended on a key it does not know"
 
 send_keys q
 expect_exit_status 0

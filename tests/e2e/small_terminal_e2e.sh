@@ -15,10 +15,9 @@ expect_terminal_restored
 start_plovan 60 20
 wait_for_text 'Plovan needs a terminal of at least 80 columns and 24 rows.'
 # A key typed blind is not taken as a choice.
-send_keys q
+send_key_and_expect_wait q
 tm resize-window -t e2e -x 80 -y 25
 wait_for_screen "$EXPECTED/menu.txt"
-[ ! -e "$WORK/status" ] || fail "a key typed while the window was too small ended the program"
 send_keys q
 expect_exit_status 0
 expect_terminal_restored
