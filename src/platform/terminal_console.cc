@@ -6,6 +6,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,14 @@ using Clock = std::chrono::steady_clock;
 
 void check_stop() {
   if (g_stop_signal != 0) throw StopRequested{static_cast<int>(g_stop_signal)};
+}
+
+// A terminal that went away without a hang-up signal (its window closed)
+// makes every read fail at once; it ends the program like a hang-up.
+void check_hang_up() {
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+    throw StopRequested{SIGHUP};
 }
 
 bool utf8_ctype() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
@@ -201,10 +210,14 @@ std::optional<char> TerminalConsole::Impl::next_key(int timeout_ms, const Screen
   wint_t ch = 0;
   int kind = wget_wch(stdscr, &ch);
   check_stop();
-  if (kind == ERR) return std::nullopt;
+  if (kind == ERR) {
+    if (timeout_ms > 0) check_hang_up();
+    return std::nullopt;
+  }
   if (kind == KEY_CODE_YES) {
     switch (ch) {
       case KEY_RESIZE:
+        clearok(curscr, TRUE);  // what the terminal kept of the old size is unknown
         stale = true;
         paint(s);
         return std::nullopt;
