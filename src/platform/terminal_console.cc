@@ -1,21 +1,324 @@
-// Placeholder face until the ncurses face lands.
+// The ncurses face: paints the screen model, reads the keyboard, sounds the
+// bell. The terminal is owned by one guard whose restore is idempotent, so
+// every way out (Q, a failure unwinding, a stop signal) gives it back.
+#define NCURSES_WIDECHAR 1
 #include "platform/terminal_console.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <cwchar>
 #include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/terminal_probe.h"
 
 namespace plovan {
 
-struct TerminalConsole::Impl {};
+namespace {
 
-TerminalConsole::TerminalConsole() { throw std::runtime_error("no terminal face yet"); }
-TerminalConsole::~TerminalConsole() = default;
-char TerminalConsole::read_key() { return 'Q'; }
-std::optional<char> TerminalConsole::poll_key() { return std::nullopt; }
-std::string TerminalConsole::read_line() { return ""; }
-void TerminalConsole::wait_for_key_or(double) {}
-void TerminalConsole::bell() {}
-void TerminalConsole::tone() {}
-void TerminalConsole::progress() {}
-void TerminalConsole::restore() {}
+// The one global of the program: a signal handler may do no more than set it.
+// The key waits look at it and turn it into StopRequested.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kNeededRows = 24;
+constexpr int kNeededCols = 80;
+// A key wait wakes this often to notice a stop signal or a resize.
+constexpr int kTickMs = 50;
+// While a run scrolls without waiting for keys, it is painted at most this often.
+constexpr auto kPaintInterval = std::chrono::milliseconds(30);
+constexpr short kGreyOnBlack = 1;
+
+using Clock = std::chrono::steady_clock;
+
+void check_stop() {
+  if (g_stop_signal != 0) throw StopRequested{static_cast<int>(g_stop_signal)};
+}
+
+// A terminal that went away without a hang-up signal (its window closed)
+// makes every read fail at once; it ends the program like a hang-up.
+void check_hang_up() {
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+    throw StopRequested{SIGHUP};
+}
+
+bool utf8_ctype() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// The glyphs are drawn as wide characters; without a UTF-8 character type
+// every one beyond ASCII would show as a question mark, so one is chosen
+// even when LANG is unset.
+void choose_utf8_ctype() {
+  for (const char* name : {"", "C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr && utf8_ctype()) return;
+  }
+  std::setlocale(LC_CTYPE, "");
+}
+
+// Owns the terminal: the signal handlers, the curses screen and its modes.
+class TerminalGuard {
+ public:
+  TerminalGuard() {
+    if (isatty(STDIN_FILENO) == 0) throw std::runtime_error("standard input is not a terminal");
+    if (isatty(STDOUT_FILENO) == 0) throw std::runtime_error("standard output is not a terminal");
+    choose_utf8_ctype();
+    std::string reason = terminal_unusable_reason();
+    if (!reason.empty()) throw std::runtime_error(reason);
+    // Installed before curses starts, so that curses leaves these signals to us.
+    g_stop_signal = 0;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+      struct sigaction action {};
+      action.sa_handler = note_stop_signal;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = 0;  // no restart: a wait wakes at once
+      sigaction(kStopSignals[i], &action, &old_actions_[i]);
+    }
+    handlers_installed_ = true;
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+      restore();
+      throw std::runtime_error("the terminal could not be set up for the full screen");
+    }
+    active_ = true;
+    cbreak();  // Ctrl-C stays a signal
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    curs_set(1);
+    if (has_colors()) {
+      start_color();
+      init_pair(kGreyOnBlack, COLOR_WHITE, COLOR_BLACK);
+      colour_pair_ = kGreyOnBlack;
+    }
+    wbkgdset(stdscr, static_cast<chtype>(COLOR_PAIR(colour_pair_)) | ' ');
+    wattrset(stdscr, static_cast<int>(COLOR_PAIR(colour_pair_)));
+    werase(stdscr);
+  }
+
+  ~TerminalGuard() { restore(); }
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+
+  void restore() {
+    if (active_) {
+      active_ = false;
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+    }
+    if (handlers_installed_) {
+      handlers_installed_ = false;
+      for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &old_actions_[i], nullptr);
+    }
+  }
+
+  bool active() const { return active_; }
+  short colour_pair() const { return colour_pair_; }
+
+ private:
+  SCREEN* screen_ = nullptr;
+  bool active_ = false;
+  bool handlers_installed_ = false;
+  short colour_pair_ = 0;
+  struct sigaction old_actions_[std::size(kStopSignals)] {};
+};
+
+}  // namespace
+
+struct TerminalConsole::Impl {
+  TerminalGuard guard;
+  cchar_t glyphs[256];
+  // What the terminal shows: repainting is skipped while nothing moved.
+  std::uint64_t painted_version = 0;
+  int painted_row = 0;
+  int painted_col = 0;
+  bool stale = true;
+  bool too_small = false;
+  Clock::time_point last_paint{};
+  // A key that ended a timed wait, still to be read.
+  std::optional<char> pending;
+
+  Impl() {
+    for (int b = 0; b < 256; ++b) {
+      wchar_t glyph = static_cast<wchar_t>(cp437_glyph(static_cast<std::uint8_t>(b)));
+      // One cell per byte, whatever the terminal's idea of the glyph's width.
+      if (wcwidth(glyph) != 1) glyph = L'?';
+      wchar_t text[2] = {glyph, L'\0'};
+      setcchar(&glyphs[b], text, A_NORMAL, guard.colour_pair(), nullptr);
+    }
+  }
+
+  void paint(const Screen& s);
+  void paint_if_due(const Screen& s) {
+    if (Clock::now() - last_paint >= kPaintInterval) paint(s);
+  }
+  std::optional<char> next_key(int timeout_ms, const Screen& s);
+  char wait_key(const Screen& s);
+};
+
+void TerminalConsole::Impl::paint(const Screen& s) {
+  if (!guard.active()) return;
+  if (!stale && s.version() == painted_version && s.row() == painted_row && s.col() == painted_col)
+    return;
+  last_paint = Clock::now();
+  painted_version = s.version();
+  painted_row = s.row();
+  painted_col = s.col();
+  if (stale) werase(stdscr);
+  stale = false;
+  if (LINES < kNeededRows || COLS < kNeededCols) {
+    too_small = true;
+    werase(stdscr);
+    // waddstr wraps at the edge and stops at the last cell, whatever the size.
+    mvwaddstr(stdscr, 0, 0, "Plovan needs a terminal of at least 80 columns and 24 rows.");
+    mvwaddstr(stdscr, std::min(2, LINES - 1), 0, "Please make this window larger.");
+    wrefresh(stdscr);
+    return;
+  }
+  if (too_small) werase(stdscr);
+  too_small = false;
+  // At 24 rows the oldest line of the scrolling area is left out, so that
+  // the status row is always seen.
+  int first = LINES >= Screen::kRows ? 1 : 2;
+  for (int r = first; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) mvwadd_wch(stdscr, r - first, c - 1, &glyphs[s.cell(r, c)]);
+  int cursor_row = std::max(s.row(), first) - first;
+  int cursor_col = std::min(s.col(), Screen::kCols) - 1;
+  wmove(stdscr, cursor_row, cursor_col);
+  wrefresh(stdscr);
+}
+
+// One key within |timeout_ms| (0: only one already waiting), in the bytes the
+// program knows: Enter is 13, Backspace 8, a typed glyph its code-page byte.
+// Function and cursor keys are not keys to it.
+std::optional<char> TerminalConsole::Impl::next_key(int timeout_ms, const Screen& s) {
+  check_stop();
+  wtimeout(stdscr, timeout_ms);
+  wint_t ch = 0;
+  int kind = wget_wch(stdscr, &ch);
+  check_stop();
+  if (kind == ERR) {
+    if (timeout_ms > 0) check_hang_up();
+    return std::nullopt;
+  }
+  if (kind == KEY_CODE_YES) {
+    switch (ch) {
+      case KEY_RESIZE:
+        clearok(curscr, TRUE);  // what the terminal kept of the old size is unknown
+        stale = true;
+        paint(s);
+        return std::nullopt;
+      case KEY_ENTER:
+        return too_small ? std::nullopt : std::optional<char>(13);
+      case KEY_BACKSPACE:
+        return too_small ? std::nullopt : std::optional<char>(8);
+      default:
+        return std::nullopt;
+    }
+  }
+  // Ctrl-C as a byte (when the terminal does not make it a signal).
+  if (ch == 3) throw StopRequested{SIGINT};
+  if (too_small) return std::nullopt;  // the operator cannot see what he chooses
+  if (ch == 10 || ch == 13) return 13;
+  if (ch == 127 || ch == 8) return 8;
+  std::optional<std::uint8_t> byte = cp437_byte(static_cast<char32_t>(ch));
+  if (!byte) return std::nullopt;
+  return static_cast<char>(*byte);
+}
+
+char TerminalConsole::Impl::wait_key(const Screen& s) {
+  if (pending) {
+    char c = *pending;
+    pending.reset();
+    return c;
+  }
+  for (;;) {
+    paint(s);
+    if (std::optional<char> key = next_key(kTickMs, s)) return *key;
+  }
+}
+
+TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) { impl_->paint(screen()); }
+
+TerminalConsole::~TerminalConsole() { restore(); }
+
+char TerminalConsole::read_key() { return impl_->wait_key(screen()); }
+
+std::optional<char> TerminalConsole::poll_key() {
+  check_stop();
+  if (impl_->pending) {
+    std::optional<char> key = impl_->pending;
+    impl_->pending.reset();
+    return key;
+  }
+  impl_->paint_if_due(screen());
+  return impl_->next_key(0, screen());
+}
+
+std::string TerminalConsole::read_line() {
+  std::string text;
+  for (;;) {
+    char c = impl_->wait_key(screen());
+    if (c == 13) {
+      screen().line_end();
+      return text;
+    }
+    if (c == 8) {
+      if (!text.empty()) {
+        text.pop_back();
+        screen().rub_out();
+      }
+      continue;
+    }
+    text.push_back(c);
+    // Each typed character is a text of its own for the wrapping rule.
+    screen().write(std::string_view(&c, 1));
+  }
+}
+
+void TerminalConsole::wait_for_key_or(double seconds) {
+  if (impl_->pending) return;
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(seconds));
+  for (;;) {
+    impl_->paint(screen());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    int timeout = static_cast<int>(std::min<long long>(left, kTickMs));
+    if (std::optional<char> key = impl_->next_key(timeout, screen())) {
+      impl_->pending = key;
+      return;
+    }
+  }
+}
+
+void TerminalConsole::bell() {
+  Console::bell();
+  if (impl_->guard.active()) beep();
+}
+
+void TerminalConsole::tone() {
+  Console::tone();
+  if (impl_->guard.active()) beep();
+}
+
+void TerminalConsole::progress() { impl_->paint_if_due(screen()); }
+
+void TerminalConsole::restore() {
+  if (impl_) impl_->guard.restore();
+}
 
 }  // namespace plovan

@@ -1,5 +1,9 @@
 #pragma once
 // The real terminal face of the console (ncurses). Only its .cc sees curses.
+// The screen model is painted at the top left in light grey on black, each
+// byte as its code-page-437 glyph; at 24 rows the status row stays in view.
+// The key waits end the program through StopRequested on Ctrl-C, SIGTERM or
+// SIGHUP.
 
 #include <memory>
 
@@ -20,8 +24,9 @@ class TerminalConsole : public Console {
   void wait_for_key_or(double seconds) override;
   void bell() override;
   void tone() override;
-  void progress() override;
 
+  /// Paints (when the screen changed) at most every few tens of milliseconds.
+  void progress() override;
   /// Gives the terminal back; safe to call more than once.
   void restore();
 

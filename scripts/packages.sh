@@ -1,0 +1,35 @@
+# Sourced by scripts/demo and scripts/test: makes sure the build packages are
+# there, installing them with apt-get when run as root.
+
+plovan_missing_packages() {
+  local missing=()
+  command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+  command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
+  command -v g++ >/dev/null 2>&1 || missing+=(g++)
+  [ -e /usr/include/gtest/gtest.h ] || [ -e /usr/local/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+  [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/curses.h ] || missing+=(libncurses-dev)
+  command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+  echo "${missing[*]}"
+}
+
+plovan_ensure_packages() {
+  local missing
+  missing=$(plovan_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing missing build packages: $missing"
+    apt-get update
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+  else
+    echo "Missing build packages: $missing" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    exit 1
+  fi
+}
+
+plovan_configure_and_build() {
+  cmake -S "$PLOVAN_ROOT" -B "$PLOVAN_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$PLOVAN_ROOT/build" -j "$(nproc)"
+}
