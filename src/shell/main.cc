@@ -21,7 +21,11 @@ int main() {
     console.restore();
     return status;
   } catch (const std::exception& e) {
+    // The console's guard has given the terminal back by now.
     std::fprintf(stderr, "plovan: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    std::fprintf(stderr, "plovan: unexpected failure\n");
     return 1;
   }
 }
