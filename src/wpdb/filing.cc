@@ -16,6 +16,7 @@ namespace {
 // error screen shows the capacity message for RUN_MODE 3 whatever the number.
 constexpr int kCapacityExceeded = error::kDiskFull;
 constexpr std::size_t kStatusWidth = 29;  // " To > " and the name, columns 50 to 78
+constexpr char kCtrlZ = 26;
 
 enum class Path { kAddToEmpty, kReplace, kAddAtEnd };
 
@@ -27,11 +28,45 @@ bool lookup_wanted(Path path, int run_mode, const std::string& q) {
   return true;
 }
 
+// A CR, LF or Ctrl-Z inside a field (from a user record, a stray CR in a
+// text line, a lookup file with LF line ends) would split the entry line on
+// file or end the WP file for every text reader; it is stored as a blank.
+void keep_on_one_line(std::string& field) {
+  for (char& c : field) {
+    if (c == '\r' || c == '\n' || c == kCtrlZ) c = ' ';
+  }
+}
+
+void keep_on_one_line(WpEntry& e) {
+  for (std::string* field : {&e.C, &e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L}) keep_on_one_line(*field);
+}
+
 // Completes the Q~ field where the run asks for it; false when the entry is
 // to be dropped for want of a home board.
 bool complete_home_board(Program& p, Path path) {
   if (lookup_wanted(path, p.RUN_MODE, p.entry.Q)) lookup_hier_address(p);
+  keep_on_one_line(p.entry.Q);
   return !p.entry.Q.empty();
+}
+
+// The line on file that begins with |key|, or npos. A key met inside
+// another line (in its L~ text, say) is not that callsign's line: taking it
+// would cut the other line in two.
+std::size_t find_line(const std::string& text, const std::string& key) {
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    if (at == 0 || text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n')) return at;
+  }
+  return std::string::npos;
+}
+
+// Just past the line that begins at |at|: past its LF, or past a lone CR
+// (a file with CR line ends), or the end of a file whose last line lacks
+// its line end. So a replacement never takes the lines after it along.
+std::size_t line_end_after(const std::string& text, std::size_t at) {
+  std::size_t end = text.find_first_of("\r\n", at);
+  if (end == std::string::npos) return text.size();
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+  return end + 1;
 }
 
 // A date read as a number from the start of |text|: leading blanks skipped,
@@ -105,9 +140,7 @@ void add_at_end(Program& p, WpFile& file, std::string&& text) {
 
 void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t at) {
   if (p.RUN_MODE == 0) return;  // a plain import never changes a line on file
-  // The old line runs to its LF, or to the end of a file whose last line lacks it.
-  std::size_t lf = text.find('\n', at);
-  std::size_t right = lf == std::string::npos ? text.size() : lf + 1;
+  std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
   if (old_date(old_line) >= new_date(p.entry.O)) return;
   if (!complete_home_board(p, Path::kReplace)) return;
@@ -130,6 +163,7 @@ void file_into_wp_file(Program& p, Announce announce) {
     s.write_line(p.entry.C);
   }
   ++p.RUN_COUNT;
+  keep_on_one_line(p.entry);
   std::optional<std::string> name = wp_file_name(p, p.entry.C);
   if (!name) return;
   p.wp_file = *name;
@@ -145,7 +179,7 @@ void file_into_wp_file(Program& p, Announce announce) {
     throw Failure{kCapacityExceeded};
   }
   std::string text = file.read_whole();
-  std::size_t at = text.find(p.entry.search_key());
+  std::size_t at = find_line(text, p.entry.search_key());
   if (at == std::string::npos) return add_at_end(p, file, std::move(text));
   replace_line(p, file, text, at);
 }

@@ -28,6 +28,11 @@ const std::string kNew = "C~W1ABC Q~W1XYZ O~950101 N~JOHN \r\n";
 const std::string kLooked = "C~W1ABC Q~W1XYZ.#ABC.DE.USA.NA O~950101 N~JOHN \r\n";
 const std::string kMerged = "C~W1ABC Q~W1XYZ.#MERGED O~950101 N~JOHN \r\n";
 
+// A line that carries W1ABC's search key in its text, and lines ended by CR alone.
+const std::string kInside = "C~K1ABC Q~K1BB O~900101 L~C~W1ABC \r\n";
+const std::string kOldCr = "C~W1ABC Q~W1OLD.#OLD O~900101 N~OLD \r";
+const std::string kLastCr = "C~N0ABC Q~N0BB O~900101 \r";
+
 std::string without_line_end(const std::string& line) { return line.substr(0, line.size() - 2); }
 
 struct Filing {
@@ -104,6 +109,10 @@ TEST(Filing, DecidesEveryPathByRunModeAndDate) {
        "C~W1ABC O~050101 \r\n", "", ""},
       {"old last line without its line end", 2, kOther + without_line_end(kOld), "Q~W1XYZ.#MERGED ",
        "O~950101 ", false, kOther + kMerged, "Edit ", kMerged},
+      {"a key inside another line is not that callsign's line", 2, kInside, "Q~W1XYZ.#MERGED ",
+       "O~950101 ", true, kInside + kMerged, "Add ", kMerged},
+      {"CR line ends: only the old line is replaced", 2, kOldCr + kLastCr, "Q~W1XYZ.#MERGED ",
+       "O~950101 ", false, kMerged + kLastCr, "Edit ", kMerged},
       {"rejected by the lookup", 1, absent, "Q~N0NE ", "O~950101 ", true, "", "", ""},
       {"no home board", 0, kOther, "", "O~950101 ", false, kOther, "", ""},
   };
@@ -130,6 +139,16 @@ TEST(Filing, DecidesEveryPathByRunModeAndDate) {
     EXPECT_EQ(f.t.p.entry.C, "") << "finish_entry empties the entry";
     EXPECT_EQ(f.t.p.armed, Response::ERROR_SCREEN);
   }
+}
+
+TEST(Filing, StoresLineBreaksAndCtrlZInsideFieldsAsBlanks) {
+  Filing f;
+  f.t.fs.put(kWp, kOther);
+  f.t.p.RUN_MODE = 2;
+  f.set_entry("Q~W1XYZ.#ME\nRGED ");
+  f.t.p.entry.N = "N~JO\r\nHN\x1a ";
+  file_entry(f.t.p);
+  EXPECT_EQ(f.wp_file(), kOther + "C~W1ABC Q~W1XYZ.#ME RGED O~950101 N~JO  HN  \r\n");
 }
 
 TEST(Filing, ReportsInTheNumberForm) {
