@@ -50,7 +50,9 @@ const std::string* cached(const HierCache& cache, const std::string& key) {
 // The route after the word in which the key was found at |at|.
 std::string route_at(std::string_view text, std::size_t at) {
   std::string_view extract = text.substr(at, kExtract);
-  extract = extract.substr(0, extract.find('\r'));
+  // Cut at the line end, also a lone LF (a lookup file written on Unix), so
+  // that the route never takes the next line along.
+  extract = extract.substr(0, extract.find_first_of("\r\n"));
   std::size_t blank = extract.find(' ');
   if (blank == std::string_view::npos) return "";  // the word runs to the end of the extract
   extract.remove_prefix(blank + 1);

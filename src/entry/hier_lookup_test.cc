@@ -47,6 +47,11 @@ TEST_F(Lookup, FindsAnAddressInTheFileAndThenInTheCache) {
   EXPECT_EQ(t.p.HIER_CACHE.used, 1);
 }
 
+TEST_F(Lookup, TakesTheRouteOfALineEndedByALineFeedAlone) {
+  t.fs.put(kLookupFile, "W1XYZ   .#ABC.DE.USA.NA\nK2LO    .#NJ.USA.NA\n");
+  EXPECT_EQ(look_up("Q~W1XYZ "), "Q~W1XYZ.#ABC.DE.USA.NA ");
+}
+
 TEST(LookupKeys, AreAnsweredAsTheFileAndTheCacheHoldThem) {
   struct Case {
     const char* earlier;  // looked up first, or nullptr
