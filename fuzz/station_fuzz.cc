@@ -1,12 +1,19 @@
 // Fuzz targets: each puts the fuzzer's bytes into one input file of an
 // in-memory station and runs the real program on it with the keys of one
 // job, to the menu that follows. Built once per target with
-// -DPLOVAN_FUZZ_TARGET=<name>.
+// -DPLOVAN_FUZZ_TARGET=<name>. Afterwards the WP files are judged: whatever
+// the input, each holds only whole lines ended by CR LF that begin with
+// "C~", no temporary file is left, and (filing) every line of an existing
+// WP file is still there unless it was the line of a callsign filed.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
@@ -21,7 +28,12 @@ constexpr const char* kParms =
     "H_LOOKUP_FILE = HLOOKUP.ZQ\r\nUSER_FILE = USER.ZQ\r\n;ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\n"
     ";WP_FILE_SIZE = 2000\r\n";
 constexpr const char* kLookup = "N0XYZ   .#ABC.DE.USA.NA\r\nW1AW    .#NE.CT.USA.NA\r\nK1ABC   .#X.MA.USA.NA\r\n";
-constexpr const char* kWpFile = "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920101 N~JOE \r\n";
+// The merge source of the filing target: a newer line for W1ABC (also filed
+// by U) and a callsign that the lookup import files too.
+constexpr const char* kMergeSource =
+    "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 N~JOE \r\nC~K1ABC Q~W1AW O~930101 L~X \r\n";
+// The only callsigns filed in WP\1C.WP by the filing target's jobs.
+constexpr const char* kFiledIn1C[] = {"C~W1ABC ", "C~K1ABC "};
 
 // A user record for |call| with home board |board|, dated 15 March 1992.
 std::string user_record(const std::string& call, const std::string& board) {
@@ -54,12 +66,100 @@ struct Station {
   }
 };
 
+[[noreturn]] void broken(const std::string& what, const std::string& file) {
+  std::fprintf(stderr, "WP database damaged: %s in %s\n", what.c_str(), file.c_str());
+  std::abort();
+}
+
+bool is_wp_file(const std::string& name) {
+  return name.size() > 3 && name.compare(name.size() - 3, 3, ".WP") == 0 && name.starts_with("WP\\");
+}
+
+struct Line {
+  std::string text;  // without its line end
+  bool crlf;         // ended by CR LF
+};
+
+// The lines of |text| as a text reader sees them: ended by CR LF, a lone CR
+// or a lone LF, the last one possibly unended.
+std::vector<Line> lines_of(const std::string& text) {
+  std::vector<Line> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+    out.push_back({text.substr(at, end - at), crlf});
+    at = end + (crlf ? 2 : 1);
+  }
+  return out;
+}
+
+bool filed_in_1c(const std::string& line) {
+  for (const char* key : kFiledIn1C) {
+    if (line.starts_with(key)) return true;
+  }
+  return false;
+}
+
+void expect_whole_lines(const std::string& name, const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t lf = text.find('\n', at);
+    if (lf == std::string::npos) broken("a line without its line end", name);
+    if (lf == at || text[lf - 1] != '\r') broken("a line end that is not CR LF", name);
+    if (text.compare(at, 2, "C~") != 0) broken("a line that does not begin with C~", name);
+    if (text.find('\r', at) != lf - 1) broken("a CR inside a line", name);
+    at = lf + 1;
+  }
+}
+
+// An existing WP file may hold anything. Afterwards each of its lines is
+// still there (ended now, perhaps), except a filed callsign's line, which
+// may have been replaced; every other line is a whole new one of a filed
+// callsign.
+void expect_lines_kept(const std::string& name, const std::string& before, const std::string& after) {
+  std::map<std::string, int> old_lines;
+  for (const Line& line : lines_of(before)) ++old_lines[line.text];
+  for (const Line& line : lines_of(after)) {
+    int& left = old_lines[line.text];
+    if (left > 0) {
+      --left;
+    } else if (!line.crlf || !filed_in_1c(line.text)) {
+      broken("a line that is neither old nor a whole new one: " + line.text.substr(0, 40), name);
+    }
+  }
+  for (const auto& [text, left] : old_lines) {
+    if (left > 0 && !filed_in_1c(text)) broken("a line lost: " + text.substr(0, 40), name);
+  }
+}
+
+void judge(const MemoryFileSystem& fs, const std::string& existing) {
+  for (const std::string& name : fs.names()) {
+    if (name.find("~TMP") != std::string::npos) broken("a temporary file left", name);
+    if (!is_wp_file(name)) continue;
+    const std::string text = fs.content(name);
+    // A file of fewer than 5 bytes counts as empty and is written over.
+    if (name == "WP\\1C.WP" && !existing.empty() && text == existing) continue;
+    if (name == "WP\\1C.WP" && existing.size() >= 5) {
+      expect_lines_kept(name, existing, text);
+    } else {
+      expect_whole_lines(name, text);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string target = PLOVAN_FUZZ_TARGET;
-  Station s(target == "parms" ? bytes : std::string(kParms));
+  std::string parms = kParms;
+  if (target == "parms") parms = bytes;
+  // The filing target reads WP files of any size up to the largest limit.
+  if (target == "filing") parms.replace(parms.find("2000"), 4, "32000");
+  Station s(parms);
+  std::string existing;
   if (target == "parms") {
     s.console.keys("UH");
   } else if (target == "user_records") {
@@ -91,14 +191,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.console.keys("R");
     s.console.line("SRC\\");
   } else if (target == "filing") {
-    // An arbitrary existing WP file meets a user import and a merge.
+    // An arbitrary existing WP file meets a user import (replace or add),
+    // a merge (replace or add) and a lookup import (a plain import).
+    existing = bytes;
     s.fs.put("WP\\1C.WP", bytes);
-    s.fs.put("SRC\\1C.WP", kWpFile);
+    s.fs.put("SRC\\1C.WP", kMergeSource);
     s.console.keys("U");
     s.console.keys("W");
     s.console.line("SRC\\");
     s.console.keys(" ");
+    s.console.keys("H");
   }
   s.run();
+  judge(s.fs, existing);
   return 0;
 }

@@ -33,3 +33,27 @@ plovan_configure_and_build() {
   cmake -S "$PLOVAN_ROOT" -B "$PLOVAN_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
   cmake --build "$PLOVAN_ROOT/build" -j "$(nproc)"
 }
+
+# clang with its libFuzzer runtime, for scripts/fuzz.
+plovan_fuzzer_links() {
+  command -v clang++ >/dev/null 2>&1 || return 1
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null >/dev/null 2>&1
+}
+
+plovan_ensure_fuzz_packages() {
+  plovan_fuzzer_links && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing clang and its fuzzer runtime"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y clang
+    local major
+    major=$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+    # The runtime package is named by the major version from clang 14 on.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "libclang-rt-$major-dev" ||
+      DEBIAN_FRONTEND=noninteractive apt-get install -y "libclang-common-$major-dev"
+    plovan_fuzzer_links && return 0
+  fi
+  echo "clang with libFuzzer is needed: sudo apt-get install -y clang libclang-rt-14-dev" >&2
+  exit 1
+}
