@@ -17,3 +17,32 @@ for case in 'TERM 15 kill' 'HUP 1 kill' 'INT 2 ctrl-c'; do
   expect_exit_status $((128 + number))
   expect_terminal_restored
 done
+
+# The same signals in the middle of a user file import: the program ends
+# between two file operations, so the entry in hand is filed whole or not at
+# all, no temporary file is left, and the terminal is given back.
+for case in 'TERM 15 kill' 'HUP 1 kill' 'INT 2 ctrl-c'; do
+  read -r name number how <<<"$case"
+  rm -rf "$STATION"
+  mkdir -p "$STATION"
+  python3 "$E2E_DIR/wp_check.py" make "$STATION" 20000
+  python3 "$E2E_DIR/wp_check.py" snapshot "$STATION/WP" "$WORK/before.json"
+  start_plovan 80 25
+  wait_for_text 'Make from <R>eject'
+  send_keys u
+  wait_for_text 'Checking'
+  sleep 0.5
+  wait_for_pid
+  if [ "$how" = kill ]; then
+    kill -s "$name" "$(cat "$WORK/pid")"
+  else
+    send_keys C-c
+  fi
+  expect_exit_status $((128 + number))
+  expect_terminal_restored
+  leftovers=$(ls "$STATION/WP" | grep -v '\.WP$' || true)
+  [ -z "$leftovers" ] || fail "SIG$name left $leftovers"
+  python3 "$E2E_DIR/wp_check.py" check "$STATION/WP" "$WORK/before.json" ||
+    fail "SIG$name during the import damaged the WP database"
+  grep -q 'O~920315' "$STATION"/WP/*.WP || fail "SIG$name came before anything was filed"
+done
