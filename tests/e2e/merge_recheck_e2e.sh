@@ -5,29 +5,7 @@
 # board the lookup file completes. The WP files are checked byte for byte.
 . "$(dirname "$0")/lib.sh"
 
-cp -R "$E2E_DIR/../../examples/station/." "$STATION/"
-rm -f "$STATION"/WP/*.WP
-
-# The WP files of the station equal, name for name and byte for byte, those
-# under |dir|.
-expect_wp_files() {
-  local dir=$1
-  local got want
-  got=$(cd "$STATION/WP" && ls -- *.WP 2>/dev/null || true)
-  want=$(cd "$dir" && ls -- *.WP)
-  [ "$got" = "$want" ] || fail "WP files $(echo $got), expected $(echo $want)"
-  local name
-  for name in $want; do
-    cmp "$dir/$name" "$STATION/WP/$name" >&2 || fail "WP\\$name differs from $dir/$name"
-  done
-}
-
-# Sends |key|, which starts a run, and waits until the run has ended and the
-# menu waits for its next choice.
-run_to_menu() {
-  send_key_and_expect_wait "$1"
-  wait_for_screen "$EXPECTED/menu.txt"
-}
+use_demo_station
 
 start_plovan 80 25
 wait_for_screen "$EXPECTED/menu.txt"
