@@ -32,7 +32,8 @@ tm() { tmux -u -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 
 e2e_cleanup() {
   tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true
-  rm -rf "$WORK"
+  # The program may still be writing its last file as the server goes.
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; }
 }
 trap e2e_cleanup EXIT
 
