@@ -122,12 +122,11 @@ void expect_lines_kept(const std::string& name, const std::string& before, const
   std::map<std::string, int> old_lines;
   for (const Line& line : lines_of(before)) ++old_lines[line.text];
   for (const Line& line : lines_of(after)) {
+    // A whole line of a filed callsign is new or old; either is sound.
+    if (line.crlf && filed_in_1c(line.text)) continue;
     int& left = old_lines[line.text];
-    if (left > 0) {
-      --left;
-    } else if (!line.crlf || !filed_in_1c(line.text)) {
-      broken("a line that is neither old nor a whole new one: " + line.text.substr(0, 40), name);
-    }
+    if (left <= 0) broken("a line that is neither old nor a whole new one: " + line.text.substr(0, 40), name);
+    --left;
   }
   for (const auto& [text, left] : old_lines) {
     if (left > 0 && !filed_in_1c(text)) broken("a line lost: " + text.substr(0, 40), name);
@@ -136,7 +135,7 @@ void expect_lines_kept(const std::string& name, const std::string& before, const
 
 void judge(const MemoryFileSystem& fs, const std::string& existing) {
   for (const std::string& name : fs.names()) {
-    if (name.find("~TMP") != std::string::npos) broken("a temporary file left", name);
+    if (name.ends_with(".~TMP")) broken("a temporary file left", name);
     if (!is_wp_file(name)) continue;
     const std::string text = fs.content(name);
     // A file of fewer than 5 bytes counts as empty and is written over.

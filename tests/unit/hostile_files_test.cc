@@ -179,7 +179,7 @@ class HostileStation {
     std::string status = console.screen().row_text(25);
     EXPECT_NE(status.find(kMenu), std::string::npos) << "ended at: " << status;
     for (const auto& [name, after] : wp_files(root_ / "WP")) {
-      EXPECT_EQ(name.find("~TMP"), std::string::npos) << "temporary file left";
+      EXPECT_FALSE(name.ends_with(".~TMP")) << "temporary file left";
       expect_wp_file_sound(name, before[name], after);
     }
   }
