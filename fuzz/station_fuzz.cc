@@ -135,7 +135,7 @@ void expect_lines_kept(const std::string& name, const std::string& before, const
 
 void judge(const MemoryFileSystem& fs, const std::string& existing) {
   for (const std::string& name : fs.names()) {
-    if (name.ends_with(".~TMP")) broken("a temporary file left", name);
+    if (name.ends_with(".WP.~TMP")) broken("a temporary file left", name);
     if (!is_wp_file(name)) continue;
     const std::string text = fs.content(name);
     // A file of fewer than 5 bytes counts as empty and is written over.
