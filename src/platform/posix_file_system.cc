@@ -97,7 +97,7 @@ class PosixFile : public File {
 PosixFileSystem::PosixFileSystem(DosPaths paths) : paths_(std::move(paths)) {}
 
 std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mode) {
-  HostPath host = paths_.resolve(name);
+  HostPath host = resolve(name);
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead:
@@ -112,6 +112,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
   }
   int fd = ::open(host.path.c_str(), flags, 0666);
   if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  if (mode != OpenMode::kRead) listings_.added(host.dir, host.name);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -122,7 +123,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
 
 bool PosixFileSystem::exists(const std::string& name) {
   try {
-    HostPath host = paths_.resolve(name);
+    HostPath host = resolve(name);
     struct stat st;
     return ::stat(host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   } catch (const Failure&) {
@@ -131,16 +132,31 @@ bool PosixFileSystem::exists(const std::string& name) {
 }
 
 void PosixFileSystem::remove(const std::string& name) {
-  HostPath host = paths_.resolve(name);
+  HostPath host = resolve(name);
   if (::unlink(host.path.c_str()) != 0)
     throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  listings_.removed(host.dir, host.name);
 }
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  HostPath a = paths_.resolve(from);
-  HostPath b = paths_.resolve(to);
+  HostPath a = resolve(from);
+  HostPath b = resolve(to);
   if (::rename(a.path.c_str(), b.path.c_str()) != 0)
     throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+  listings_.removed(a.dir, a.name);
+  listings_.added(b.dir, b.name);
+}
+
+std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
+  try {
+    HostPath host = resolve(name);
+    struct stat st;
+    if (::stat(host.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{st.st_ino, st.st_size,
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace plovan
