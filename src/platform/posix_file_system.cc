@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,8 +142,14 @@ void PosixFileSystem::remove(const std::string& name) {
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
   HostPath a = resolve(from);
   HostPath b = resolve(to);
-  if (::rename(a.path.c_str(), b.path.c_str()) != 0)
+  // Over an existing file, the two are swapped in one step and the old one
+  // then removed: ext4 writes a file out before a plain rename over another,
+  // which makes every WP file replacement wait for the disk.
+  if (::renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, b.path.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(a.path.c_str());  // a leftover old file would do no harm to the new one
+  } else if (::rename(a.path.c_str(), b.path.c_str()) != 0) {
     throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+  }
   listings_.removed(a.dir, a.name);
   listings_.added(b.dir, b.name);
 }
