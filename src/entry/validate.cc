@@ -12,13 +12,6 @@ namespace {
 // must start with its callsign.
 constexpr std::size_t kFirstTagColumn = 3;  // 0-based: position 4
 
-bool has_digit(std::string_view text) {
-  for (char c : text) {
-    if (c >= '0' && c <= '9') return true;
-  }
-  return false;
-}
-
 // A second "~" after the tag: a separating blank is missing, or another
 // field follows the L~ field on the line.
 bool holds_second_tag(const std::string& field) { return field.find('~', 2) != std::string::npos; }

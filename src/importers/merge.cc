@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/validate.h"
+#include "importers/input_path.h"
 #include "importers/jobs.h"
 #include "platform/text_reader.h"
 #include "shell/menu.h"
@@ -25,21 +26,8 @@ bool ask_source_path(Program& p) {
   s.line_end();
   s.locate(s.row(), 20);
   s.write_line(" Dont forget the final  \\  backslash !");
-  s.locate(Screen::kStatusRow, 1);
-  s.write(std::string(78, ' '));
-  s.locate(21, 12);
-  s.write(" Files will be placed in your ");
-  s.write(p.ZQWPAG_DIR);
-  s.write_line(" Directory");
-  // 80 characters: the screen puts them on row 24.
-  s.locate(Screen::kStatusRow, 8);
-  s.write(" What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit ");
-  s.locate(Screen::kStatusRow, 20);
-  p.INPUT_PATH = p.console.read_line();
-  s.locate(Screen::kStatusRow, 1);
-  s.write(std::string(78, ' '));
-  s.locate(Screen::kStatusRow, 5);
-  return p.INPUT_PATH == "Q";
+  // Longer than the 73 columns left: the screen puts it on row 24.
+  return ask_input_path(p, " What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit ");
 }
 
 void show_candidate(Program& p, const std::string& name) {

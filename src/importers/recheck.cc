@@ -5,6 +5,7 @@
 
 #include "entry/hier_lookup.h"
 #include "entry/validate.h"
+#include "importers/input_path.h"
 #include "importers/jobs.h"
 #include "importers/strip_ssid.h"
 #include "platform/text_reader.h"
@@ -29,28 +30,8 @@ bool ask_reject_path(Program& p) {
   s.write_line("Korvid.exe program <C>lean command, this program will try to correct them");
   s.write_line("After running this program you may wish to run <C>lean again & kill KORVID.REJ");
   s.line_end();
-  s.locate(Screen::kStatusRow, 1);
-  s.write(std::string(78, ' '));
-  s.locate(21, 12);
-  s.write(" Files will be placed in your ");
-  s.write(p.ZQWPAG_DIR);
-  s.write_line(" Directory");
-  // 77 characters: the screen puts them on row 24.
-  s.locate(Screen::kStatusRow, 8);
-  s.write(" What is the complete input path, as in C:\\ZQ\\  or Disk as in  B:  ?  <Q>uit ");
-  s.locate(Screen::kStatusRow, 20);
-  p.INPUT_PATH = p.console.read_line();
-  s.locate(Screen::kStatusRow, 1);
-  s.write(std::string(78, ' '));
-  s.locate(Screen::kStatusRow, 5);
-  return p.INPUT_PATH == "Q";
-}
-
-bool has_digit(std::string_view text) {
-  for (char c : text) {
-    if (c >= '0' && c <= '9') return true;
-  }
-  return false;
+  // Longer than the 73 columns left: the screen puts it on row 24.
+  return ask_input_path(p, " What is the complete input path, as in C:\\ZQ\\  or Disk as in  B:  ?  <Q>uit ");
 }
 
 // The re-check's own tests on the fields validate_entry left; its verdict

@@ -29,10 +29,6 @@ std::string text_field(const Bytes& b, std::size_t at, std::size_t width) {
   return std::string(reinterpret_cast<const char*>(b.data()) + at + 1, n);
 }
 
-bool has_digit(const std::string& field) {
-  return std::any_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Blanks up to the next print zone (columns 1, 15, 29, 43, 57), a whole zone
 // on from a zone start; past the last zone, the next line.
 void next_print_zone(Screen& s) {

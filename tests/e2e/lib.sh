@@ -32,7 +32,8 @@ tm() { tmux -u -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 
 e2e_cleanup() {
   tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true
-  rm -rf "$WORK"
+  # The program may still be writing its last file as the server goes.
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; }
 }
 trap e2e_cleanup EXIT
 
@@ -167,4 +168,31 @@ send_key_and_expect_wait() {
   wait_until 'case "$(process_state)" in S | "" | Z | X) true ;; *) false ;; esac' \
     "plovan to wait again after $1"
   [ "$(process_state)" = S ] || fail "the key $1 ended the program"
+}
+
+# Copies the demo station into the scratch station, without WP files.
+use_demo_station() {
+  cp -R "$E2E_DIR/../../examples/station/." "$STATION/"
+  rm -f "$STATION"/WP/*.WP
+}
+
+# The WP files of the station equal, name for name and byte for byte, those
+# under |dir|.
+expect_wp_files() {
+  local dir=$1
+  local got want
+  got=$(cd "$STATION/WP" && ls -- *.WP 2>/dev/null || true)
+  want=$(cd "$dir" && ls -- *.WP)
+  [ "$got" = "$want" ] || fail "WP files $(echo $got), expected $(echo $want)"
+  local name
+  for name in $want; do
+    cmp "$dir/$name" "$STATION/WP/$name" >&2 || fail "WP\\$name differs from $dir/$name"
+  done
+}
+
+# Sends |key|, which starts a run from the menu, and waits until the run has
+# ended and the menu (of a station like menu_e2e's) waits for its next choice.
+run_to_menu() {
+  send_key_and_expect_wait "$1"
+  wait_for_screen "$EXPECTED/menu.txt"
 }
