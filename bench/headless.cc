@@ -23,7 +23,18 @@
 
 namespace {
 
+// The peak resident size of this process image. Not getrusage: its
+// ru_maxrss keeps the peak of the process before exec (the benchmark's
+// Python), which hides the program's own.
 long max_rss_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmHWM:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;

@@ -2,7 +2,9 @@
 
 Writes one station directory per job under OUT, each with its PARMS.ZQ, its
 input files and its WP directory, and beside it a floor list: one
-"WPFILE<TAB>ENTRY LINE" row per entry the job hands to filing.
+"WPFILE<TAB>ENTRY LINE" row per entry the job files, with the line it files
+(its date as the job converts it, its home board's address as the lookup
+finds it, with HIER_CACHE's 50 slots), in the order the job files them.
 """
 
 import os
@@ -51,6 +53,42 @@ class Calls:
 
 def route(rng):
     return ".#%s.%s.USA.NA" % ("".join(rng.choice(LETTERS) for _ in range(rng.choice([3, 4]))), rng.choice(STATES))
+
+
+class Lookup:
+    """The lookup as the job does it: HIER_CACHE's 50 slots, then the first
+    occurrence of the key anywhere in the upper-cased lookup file."""
+
+    def __init__(self, text):
+        self.text = text.upper().rstrip("".join(chr(c) for c in range(33))) + "\r\n"
+        self.slots = []
+
+    def address(self, key):
+        key = key.lstrip(" ").upper()
+        for slot in self.slots + [""] * (50 - len(self.slots)):
+            if slot[:len(key)].lstrip(" ") == key:
+                return slot
+        at = self.text.find(key)
+        if at < 0:
+            return None
+        extract = self.text[at:at + 80].split("\r")[0] + " "
+        rest = extract[extract.index(" ") + 1:].lstrip(" ")
+        address = key + rest[:rest.index(" ")] if " " in rest else key + rest
+        if len(self.slots) < 50:
+            self.slots.append(address)
+        return address if "." in address else None
+
+
+def wp_date(stamp):
+    """YYMMDD of a user record's count of 2-second units since 1981."""
+    days = max(stamp, 0) // 43200
+    cycle, d = divmod(days, 1461)
+    y = min(d // 365, 3)
+    day_of_year = d - 365 * y + 1
+    table = [0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335] if y == 3 else \
+        [0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334]
+    m = max(i + 1 for i in range(12) if table[i] < day_of_year)
+    return "%02d%02d%02d" % ((1981 + 4 * cycle + y) % 100, m, day_of_year - table[m - 1])
 
 
 def make_boards(rng, calls, n):
@@ -118,34 +156,39 @@ def main(out):
     big_text, small_text = lookup_text(big), lookup_text(small)
     addr = dict(homes)
 
-    def user_file(n):
-        recs, rows = [], []
-        for _ in range(n):
-            call = calls.next()
-            board = rng.choices(homes, weights)[0][0]
-            name, zipcode = rng.choice(NAMES), "%05d" % rng.randint(1000, 99999)
-            stamp = rng.randint(300000000, 1400000000)
-            recs.append(user_record(call, name, board, zipcode, stamp))
-            rows.append((wp_name(call), "C~%s Q~%s%s O~000000 N~%s Z~%s " % (call, board, addr[board], name, zipcode)))
-        return b"".join(recs), rows
+    users = []
+    for _ in range(32767):
+        call = calls.next()
+        board = rng.choices(homes, weights)[0][0]
+        users.append((call, rng.choice(NAMES), board, "%05d" % rng.randint(1000, 99999),
+                      rng.randint(300000000, 1400000000)))
+    records = b"".join(user_record(*u) for u in users)
 
-    users, user_rows = user_file(32767)
+    def user_rows(text, n):
+        look, rows = Lookup(text), []
+        for call, name, board, zipcode, stamp in users[:n]:
+            address = look.address(board)
+            if address:
+                rows.append((wp_name(call), "C~%s Q~%s O~%s N~%s Z~%s " % (call, address, wp_date(stamp), name, zipcode)))
+        return rows
+
     for lookup, text, tag in (("HLOOKUP.ZQ", big_text, "u-big"), ("HSMALL.ZQ", small_text, "u-small")):
         d = station(out, tag, lookup)
         write(os.path.join(d, lookup), text)
-        write(os.path.join(d, "USER.ZQ"), users)
-        floor_list(os.path.join(out, tag + ".floor"), user_rows)
+        write(os.path.join(d, "USER.ZQ"), records)
+        floor_list(os.path.join(out, tag + ".floor"), user_rows(text, 32767))
     for n in (8192, 16384, 32767):
         d = station(out, "u-%d" % n)
         write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
-        write(os.path.join(d, "USER.ZQ"), users[:96 * n])
-        floor_list(os.path.join(out, "u-%d.floor" % n), user_rows[:n])
+        write(os.path.join(d, "USER.ZQ"), records[:96 * n])
+        floor_list(os.path.join(out, "u-%d.floor" % n), user_rows(big_text, n))
 
     d = station(out, "h")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
     floor_list(os.path.join(out, "h.floor"), [(wp_name(b), "C~%s Q~%s%s O~810101 " % (b, b, r)) for b, r in big])
 
     tovak, trows, msys, mrows = [], [], [], []
+    look = Lookup(big_text)
     for _ in range(20000):
         call, (board, rt) = calls.next(), rng.choice(homes)
         date, name, zipcode, town = yymmdd(rng), rng.choice(NAMES), "%05d" % rng.randint(1000, 99999), rng.choice(TOWNS)
@@ -153,7 +196,9 @@ def main(out):
         trows.append((wp_name(call), "C~%s Q~%s%s O~%s N~%s Z~%s L~%s " % (call, board, rt, date, name, zipcode, town)))
         mdate = "%s-%s-%s" % (date[:2], MONTHS[int(date[2:4]) - 1].title(), date[4:])
         msys.append("%-7s%-10s %-20s %-7s%-7s%s\r\n" % (call, name, town, zipcode, board, mdate))
-        mrows.append(trows[-1])
+        address = look.address(board)
+        if address:
+            mrows.append((wp_name(call), "C~%s Q~%s O~%s N~%s Z~%s L~%s " % (call, address, date, name, zipcode, town)))
     d = station(out, "o-t")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
     write(os.path.join(d, "TOVAK.TXT"), "".join(tovak))
@@ -167,34 +212,48 @@ def main(out):
     # and 15,000 callsigns new to the database.
     d = station(out, "w")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
-    on_file, source, wrows = {}, {}, []
+    on_file, source = {}, {}
     for _ in range(15000):
         call, (board, rt) = calls.next(), rng.choice(homes)
         on_file.setdefault(wp_name(call)[3:], []).append("C~%s Q~%s%s O~%s N~%s \r\n" % (call, board, rt, yymmdd(rng, 1990, 1999), rng.choice(NAMES)))
         line = "C~%s Q~%s%s O~%s N~%s " % (call, board, rt, yymmdd(rng, 2001, 2020), rng.choice(NAMES))
-        source.setdefault(wp_name(call)[3:], []).append(line + "\r\n")
-        wrows.append((wp_name(call), line))
+        source.setdefault(wp_name(call)[3:], []).append((call, board + rt, line))
     for _ in range(15000):
         call, (board, rt) = calls.next(), rng.choice(homes)
         line = "C~%s Q~%s O~%s N~%s " % (call, board, yymmdd(rng, 2001, 2020), rng.choice(NAMES))
-        source.setdefault(wp_name(call)[3:], []).append(line + "\r\n")
-        wrows.append((wp_name(call), line))
+        source.setdefault(wp_name(call)[3:], []).append((call, board, line))
     os.makedirs(os.path.join(d, "MERGE"), exist_ok=True)
     for name, lines in on_file.items():
         write(os.path.join(d, "WP", name), "".join(lines))
     for name, lines in source.items():
         rng.shuffle(lines)
-        write(os.path.join(d, "MERGE", name), "".join(lines))
+        write(os.path.join(d, "MERGE", name), "".join(line + "\r\n" for _, _, line in lines))
+    # In the merge's order: letter outer, digit inner; a new callsign added to a
+    # file that is not empty has its home board looked up, one replacing an
+    # older line keeps its address.
+    wrows, look, sizes = [], Lookup(big_text), {n: len("".join(v)) for n, v in on_file.items()}
+    for name in [digit + letter + ".WP" for letter in LETTERS for digit in "0123456789"]:
+        for call, q, line in source.get(name, []):
+            if "." not in q and sizes.get(name, 0) >= 5:
+                address = look.address(q)
+                if not address:
+                    continue
+                line = line.replace("Q~%s " % q, "Q~%s " % address, 1)
+            sizes[name] = sizes.get(name, 0) + len(line) + 2
+            wrows.append(("WP\\" + name, line))
     floor_list(os.path.join(out, "w.floor"), wrows)
 
     d = station(out, "r")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
-    rej, rrows = [], []
+    rej, rrows, look = [], [], Lookup(big_text)
     for _ in range(5000):
         call, board = calls.next(), rng.choice(homes)[0]
         ssid = rng.choice(["", "", "-1", "-7"])
-        rej.append("C~%s%s Q~%s O~%s N~%s L~%s\r\n" % (call, ssid, board, yymmdd(rng), rng.choice(NAMES), rng.choice(TOWNS)))
-        rrows.append((wp_name(call), "C~%s Q~%s%s O~000000 " % (call, board, addr[board])))
+        date, name, town = yymmdd(rng), rng.choice(NAMES), rng.choice(TOWNS)
+        rej.append("C~%s%s Q~%s O~%s N~%s L~%s\r\n" % (call, ssid, board, date, name, town))
+        address = look.address(board)
+        if address:
+            rrows.append((wp_name(call), "C~%s Q~%s O~%s N~%s L~%s " % (call, address, date, name, town)))
     write(os.path.join(d, "KORVID.REJ"), "".join(rej))
     floor_list(os.path.join(out, "r.floor"), rrows)
 

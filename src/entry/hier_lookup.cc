@@ -9,32 +9,16 @@ namespace plovan {
 
 namespace {
 
-constexpr std::size_t kPiece = 10000;  // the most of the lookup file held at once
-constexpr std::size_t kExtract = 80;   // the part of a line the address is taken from
-
 constexpr const char* kOnFile = "                     Hier.Address  on file  for ";
 constexpr const char* kLookingUp = "                     Looking up Hier.Address for ";
 constexpr const char* kRejected = "Rejected   no hier.address on file";
-
-void upper_case(std::string& text) {
-  for (char& c : text) c = upper_key(c);
-}
-
-// A text with nothing but control characters holds no line: the lookup fails
-// (as the character code of an empty text did), for the caller's response.
-std::size_t skip_control_front(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 32) ++i;
-  if (i == text.size()) throw Failure{error::kBadArgument};
-  return i;
-}
 
 std::string key_of(const std::string& q_field) {
   std::string_view value;
   if (q_field.size() >= 3) value = std::string_view(q_field).substr(2, q_field.size() - 3);
   while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
   std::string key(value);
-  upper_case(key);
+  for (char& c : key) c = upper_key(c);
   return key;
 }
 
@@ -47,53 +31,29 @@ const std::string* cached(const HierCache& cache, const std::string& key) {
   return nullptr;
 }
 
-// The route after the word in which the key was found at |at|.
-std::string route_at(std::string_view text, std::size_t at) {
-  std::string_view extract = text.substr(at, kExtract);
-  // Cut at the line end, also a lone LF (a lookup file written on Unix), so
-  // that the route never takes the next line along.
-  extract = extract.substr(0, extract.find_first_of("\r\n"));
-  std::size_t blank = extract.find(' ');
-  if (blank == std::string_view::npos) return "";  // the word runs to the end of the extract
-  extract.remove_prefix(blank + 1);
-  while (!extract.empty() && extract.front() == ' ') extract.remove_prefix(1);
-  return std::string(extract.substr(0, extract.find(' ')));
-}
-
-// Searches the lookup file for |key|; the route found, or nothing.
-std::optional<std::string> search_file(File& file, const std::string& key) {
-  std::int64_t length = file.length();
-  std::string piece;
-  std::int64_t pos = 0;
-  if (length > static_cast<std::int64_t>(kPiece)) {
-    piece.resize(kPiece);
-    while (length - pos >= static_cast<std::int64_t>(kPiece)) {
-      piece.resize(file.read_at(pos, piece.data(), kPiece));
-      upper_case(piece);
-      std::size_t front = skip_control_front(piece);
-      std::string_view text = std::string_view(piece).substr(front);
-      // The piece ends with its last complete line; a run without any LF is
-      // searched whole so that the search always moves on.
-      std::size_t lf = text.rfind('\n');
-      if (lf != std::string_view::npos) text = text.substr(0, lf + 1);
-      pos += static_cast<std::int64_t>(front + text.size());
-      std::size_t at = text.find(key);
-      if (at != std::string_view::npos) return route_at(text, at);
-    }
+// The lookup file's answer for |key|: from what it answered before while it
+// is unchanged, or from a search of it.
+std::optional<std::string> search_lookup(Program& p, const std::string& key) {
+  std::optional<FileStamp> now = p.fast_paths ? p.fs.stamp(p.H_LOOKUP_FILE) : std::nullopt;
+  HierMemo& memo = p.hier_memo;
+  if (now && memo.stamp == now) {
+    auto known = memo.routes.find(key);
+    if (known != memo.routes.end()) return known->second;
   }
-  // The last (or only) text: whatever is left.
-  piece.resize(static_cast<std::size_t>(length - pos));
-  piece.resize(file.read_at(pos, piece.data(), piece.size()));
-  upper_case(piece);
-  std::size_t front = skip_control_front(piece);
-  std::size_t end = piece.size();
-  while (end > front && static_cast<unsigned char>(piece[end - 1]) <= 32) --end;
-  piece.resize(end);
-  piece += "\r\n";
-  std::string_view text = std::string_view(piece).substr(front);
-  std::size_t at = text.find(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  return route_at(text, at);
+  // A read-only lookup file is only read; a missing one is created empty
+  // (and then fails as an empty file does).
+  OpenMode mode = p.fs.exists(p.H_LOOKUP_FILE) ? OpenMode::kRead : OpenMode::kReadWriteCreate;
+  std::unique_ptr<File> file = p.fs.open(p.H_LOOKUP_FILE, mode);
+  if (!now) return search_lookup_file(*file, key);
+  if (memo.stamp != now || memo.routes.size() >= HierMemo::kMaxKeys) {
+    memo.stamp.reset();
+    memo.routes.clear();
+    memo.index.reset(file->length());
+    memo.stamp = now;
+  }
+  std::optional<std::string> route = memo.index.search(*file, key);
+  memo.routes.emplace(key, route);
+  return route;
 }
 
 }  // namespace
@@ -116,11 +76,7 @@ void lookup_hier_address(Program& p) {
   // An empty key would match the first line of the file (and the first slot
   // above): another board's address. It has none.
   if (!key.empty()) {
-    // A read-only lookup file is only read; a missing one is created empty
-    // (and then fails as an empty file does).
-    OpenMode mode = p.fs.exists(p.H_LOOKUP_FILE) ? OpenMode::kRead : OpenMode::kReadWriteCreate;
-    std::unique_ptr<File> file = p.fs.open(p.H_LOOKUP_FILE, mode);
-    if (std::optional<std::string> route = search_file(*file, key)) {
+    if (std::optional<std::string> route = search_lookup(p, key)) {
       std::string address = key + *route;
       p.HIER_CACHE.store(address);
       q = "Q~" + address + " ";

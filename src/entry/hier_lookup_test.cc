@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "shell/test_program.h"
 
@@ -155,6 +156,7 @@ std::string large_lookup_file(const std::string& last_line) {
 }
 
 TEST_F(Lookup, SearchesALargeFileInPiecesCutAtALineFeed) {
+  t.p.fast_paths = false;  // the reads counted are those of the plain search
   t.fs.put(kLookupFile, large_lookup_file("W1XYZ   .#ABC.DE.USA.NA HOME"));
   ASSERT_EQ(t.fs.content(kLookupFile).size(), 25000u);
   struct Case {
@@ -172,6 +174,30 @@ TEST_F(Lookup, SearchesALargeFileInPiecesCutAtALineFeed) {
     EXPECT_EQ(look_up(c.q), c.after) << c.q;
     EXPECT_EQ(t.fs.count(Op::kRead) - reads, c.reads) << c.q;
   }
+}
+
+TEST_F(Lookup, RemembersTheFilesAnswersAndReadsOnlyPiecesThatCanHoldTheKey) {
+  t.fs.put(kLookupFile, large_lookup_file("W1XYZ   .#ABC.DE.USA.NA HOME"));
+  struct Case {
+    const char* q;
+    const char* after;
+    int reads;
+  } cases[] = {
+      {"Q~K00003 ", "Q~K00003.#R00003.NA ", 1},
+      {"Q~N0NE ", "", 2},                            // the other pieces met
+      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 1},      // only the piece that holds it
+      {"Q~N0NE ", "", 0},                            // answered as before
+      {"Q~W1XYZ ", "Q~W1XYZ.#ABC.DE.USA.NA ", 1},
+  };
+  for (const Case& c : cases) {
+    int reads = t.fs.count(Op::kRead);
+    EXPECT_EQ(look_up(c.q), c.after) << c.q;
+    EXPECT_EQ(t.fs.count(Op::kRead) - reads, c.reads) << c.q;
+    EXPECT_EQ(t.row(1), kLookingUp + std::string(c.q).substr(2, std::strlen(c.q) - 3)) << c.q;
+  }
+  // A changed lookup file is searched again.
+  t.fs.put(kLookupFile, "N0NE    .#NOW.ON.FILE\r\n");
+  EXPECT_EQ(look_up("Q~N0NE "), "Q~N0NE.#NOW.ON.FILE ");
 }
 
 TEST_F(Lookup, EndsOnARunOfTenThousandBytesWithoutALineFeed) {

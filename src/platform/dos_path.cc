@@ -62,7 +62,7 @@ std::string match_name(const std::string& dir, const std::string& name, bool* di
   return found;
 }
 
-HostPath DosPaths::resolve(const std::string& dos_name) const {
+HostPath DosPaths::resolve(const std::string& dos_name, DirListings* listings) const {
   if (dos_name.empty()) throw Failure{error::kBadFileName};
   std::string rest = dos_name;
   std::string base;  // host directory the rest is relative to ("" = current)
@@ -86,8 +86,13 @@ HostPath DosPaths::resolve(const std::string& dos_name) const {
     std::string name = parts[i];
     if (name != "." && name != ".." && out.parent_exists) {
       bool dir_exists = true;
-      name = match_name(dir, name, &dir_exists);
+      name = listings != nullptr ? listings->match(dir, name, &dir_exists)
+                                 : match_name(dir, name, &dir_exists);
       if (!dir_exists) out.parent_exists = false;
+    }
+    if (i + 1 == parts.size()) {
+      out.dir = dir;
+      out.name = name;
     }
     if (dir.empty()) {
       dir = name;

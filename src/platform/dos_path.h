@@ -8,11 +8,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/dir_listings.h"
+
 namespace plovan {
 
 struct HostPath {
   std::string path;           // the host path to use
   bool parent_exists = true;  // false when a directory on the way is missing
+  std::string dir;            // the host directory of the last name ("" = current)
+  std::string name;           // the last name, as resolved
 };
 
 class DosPaths {
@@ -22,8 +26,9 @@ class DosPaths {
   explicit DosPaths(Getenv getenv = nullptr);
 
   /// The host path of |dos_name|. Raises error 68 for a drive that is not
-  /// mapped and 64 for an empty name.
-  HostPath resolve(const std::string& dos_name) const;
+  /// mapped and 64 for an empty name. With |listings| the directories are
+  /// read through them instead of afresh.
+  HostPath resolve(const std::string& dos_name, DirListings* listings = nullptr) const;
 
  private:
   Getenv getenv_;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,14 @@ enum class OpenMode {
   kCreateTruncate,   // reading and writing; created, or emptied when present
 };
 
+/// One state of a file: any write, cut or rename over it gives another.
+struct FileStamp {
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t mtime_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -48,6 +57,9 @@ class FileSystem {
   /// Renames |from| over |to| in one step: |to| is either the old file or
   /// the new one, never missing.
   virtual void rename(const std::string& from, const std::string& to) = 0;
+  /// The present state of file |name|, or nothing when it cannot be seen
+  /// (never fails).
+  virtual std::optional<FileStamp> stamp(const std::string& name) = 0;
 };
 
 /// Replaces the content of |name| with |content| all or nothing: the new

@@ -25,12 +25,19 @@ class MemoryFile : public File {
   void write_at(std::int64_t pos, std::string_view in) override {
     if (!writable_) throw Failure{error::kBadFileMode};
     std::string& d = data();
-    fs_.check(MemoryFileSystem::Op::kWrite, &d, pos, in);
+    try {
+      fs_.check(MemoryFileSystem::Op::kWrite, &d, pos, in);
+    } catch (const Failure&) {
+      touch();  // a short write changed it all the same
+      throw;
+    }
     put(d, pos, in);
+    touch();
   }
   void truncate(std::int64_t length) override {
     fs_.check(MemoryFileSystem::Op::kTruncate);
     data().resize(static_cast<std::size_t>(length));
+    touch();
   }
 
   static void put(std::string& d, std::int64_t pos, std::string_view in) {
@@ -48,6 +55,10 @@ class MemoryFile : public File {
       return orphan_;
     }
     return it->second.data;
+  }
+  void touch() {
+    auto it = fs_.files_.find(key_);
+    if (it != fs_.files_.end()) fs_.changed(it->second);
   }
   MemoryFileSystem& fs_;
   std::string key_;
@@ -84,10 +95,23 @@ void MemoryFileSystem::put(const std::string& name, const std::string& content) 
   if (!d.empty()) dirs_.insert(d);
   auto it = files_.find(k);
   if (it == files_.end()) {
-    files_[k] = Stored{name, content};
+    changed(files_[k] = Stored{name, content}, true);
   } else {
     it->second.data = content;
+    changed(it->second);
   }
+}
+
+void MemoryFileSystem::changed(Stored& f, bool created) {
+  f.version = ++clock_;
+  if (created) f.id = static_cast<std::uint64_t>(clock_);
+}
+
+std::optional<FileStamp> MemoryFileSystem::stamp(const std::string& name) {
+  auto it = files_.find(key(name));
+  if (it == files_.end()) return std::nullopt;
+  const Stored& f = it->second;
+  return FileStamp{f.id, static_cast<std::int64_t>(f.data.size()), f.version};
 }
 
 std::string MemoryFileSystem::content(const std::string& name) const {
@@ -142,9 +166,10 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode m
   }
   if (it != files_.end() && it->second.read_only) throw Failure{error::kPermissionDenied};
   if (it == files_.end()) {
-    files_[k] = Stored{name, ""};
+    changed(files_[k] = Stored{name, ""}, true);
   } else if (mode == OpenMode::kCreateTruncate) {
     it->second.data.clear();
+    changed(it->second);
   }
   return std::make_unique<MemoryFile>(*this, k, true);
 }
@@ -168,9 +193,10 @@ void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
   if (target != files_.end()) {
     moved.name = target->second.name;  // the old file keeps its name's case
     target->second = moved;
+    changed(target->second);
   } else {
     moved.name = to;
-    files_[key(to)] = moved;
+    changed(files_[key(to)] = moved);
   }
 }
 

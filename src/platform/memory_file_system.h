@@ -40,6 +40,9 @@ class MemoryFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
+  /// A file's stamp: its creation number, size and a version that every
+  /// change of it advances.
+  std::optional<FileStamp> stamp(const std::string& name) override;
 
   /// Called by the files it hands out.
   void check(Op op, std::string* data = nullptr, std::int64_t pos = 0,
@@ -59,7 +62,12 @@ class MemoryFileSystem : public FileSystem {
     std::string name;
     std::string data;
     bool read_only = false;
+    std::uint64_t id = 0;
+    std::int64_t version = 0;
   };
+  // Makes |f| a new version, or a new file as well with |created|.
+  void changed(Stored& f, bool created = false);
+  std::int64_t clock_ = 0;
   std::map<std::string, Stored> files_;  // by upper-cased name
   std::set<std::string> dirs_;           // upper-cased, without final "\"
   std::vector<Planned> plan_;

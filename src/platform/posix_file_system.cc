@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +98,7 @@ class PosixFile : public File {
 PosixFileSystem::PosixFileSystem(DosPaths paths) : paths_(std::move(paths)) {}
 
 std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mode) {
-  HostPath host = paths_.resolve(name);
+  HostPath host = resolve(name);
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead:
@@ -112,6 +113,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
   }
   int fd = ::open(host.path.c_str(), flags, 0666);
   if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  if (mode != OpenMode::kRead) listings_.added(host.dir, host.name);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -122,7 +124,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
 
 bool PosixFileSystem::exists(const std::string& name) {
   try {
-    HostPath host = paths_.resolve(name);
+    HostPath host = resolve(name);
     struct stat st;
     return ::stat(host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   } catch (const Failure&) {
@@ -131,16 +133,37 @@ bool PosixFileSystem::exists(const std::string& name) {
 }
 
 void PosixFileSystem::remove(const std::string& name) {
-  HostPath host = paths_.resolve(name);
+  HostPath host = resolve(name);
   if (::unlink(host.path.c_str()) != 0)
     throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  listings_.removed(host.dir, host.name);
 }
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  HostPath a = paths_.resolve(from);
-  HostPath b = paths_.resolve(to);
-  if (::rename(a.path.c_str(), b.path.c_str()) != 0)
+  HostPath a = resolve(from);
+  HostPath b = resolve(to);
+  // Over an existing file, the two are swapped in one step and the old one
+  // then removed: ext4 writes a file out before a plain rename over another,
+  // which makes every WP file replacement wait for the disk.
+  if (::renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, b.path.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(a.path.c_str());  // a leftover old file would do no harm to the new one
+  } else if (::rename(a.path.c_str(), b.path.c_str()) != 0) {
     throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+  }
+  listings_.removed(a.dir, a.name);
+  listings_.added(b.dir, b.name);
+}
+
+std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
+  try {
+    HostPath host = resolve(name);
+    struct stat st;
+    if (::stat(host.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{st.st_ino, st.st_size,
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace plovan

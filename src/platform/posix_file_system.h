@@ -19,9 +19,12 @@ class PosixFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
+  std::optional<FileStamp> stamp(const std::string& name) override;
 
  private:
+  HostPath resolve(const std::string& name) { return paths_.resolve(name, &listings_); }
   DosPaths paths_;
+  DirListings listings_;
 };
 
 }  // namespace plovan

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "entry/hier_cache.h"
+#include "entry/lookup_memo.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "wpdb/wp_entry.h"
@@ -48,6 +49,10 @@ struct Program {
 
   WpEntry entry;
   HierCache HIER_CACHE;
+  HierMemo hier_memo;  // the lookup file's answers while it is unchanged
+  // Off only where a test holds the remembered answers and the appending
+  // growing write to the plain search and the whole-file replacement.
+  bool fast_paths = true;
   int ENTRY_REJECTED = 0;
 
   // Importer state.

@@ -237,6 +237,7 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
     std::string after;
   } paths[] = {
       {"add to an empty file", std::nullopt, kMerged},
+      {"add to a file counted as empty", std::string("\r\n\x1a"), kMerged},
       {"add at the end", kOther, kOther + kMerged},
       {"replace", kOther + kOld + kLast, kOther + kMerged + kLast},
   };
@@ -246,12 +247,16 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
   } injections[] = {{Op::kOpen, false},   {Op::kLength, false}, {Op::kRead, false},
                     {Op::kWrite, false},  {Op::kWrite, true},   {Op::kTruncate, false},
                     {Op::kRename, false}, {Op::kRemove, false}};
+  // The growing write appends in place, or (plain) replaces the whole file.
+  for (bool in_place : {true, false})
   for (const Path& path : paths) {
     for (const Injection& inj : injections) {
       for (int nth = 1; nth <= 3; ++nth) {
         SCOPED_TRACE(std::string(path.what) + " op " + std::to_string(static_cast<int>(inj.op)) +
-                     " nth " + std::to_string(nth) + (inj.short_write ? " short" : ""));
+                     " nth " + std::to_string(nth) + (inj.short_write ? " short" : "") +
+                     (in_place ? " in place" : " plain"));
         Filing f;
+        f.t.p.fast_paths = in_place;
         if (path.before) f.t.fs.put(kWp, *path.before);
         f.t.p.RUN_MODE = 2;
         f.set_entry("Q~W1XYZ.#MERGED ");
@@ -259,7 +264,9 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
         f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
         file_entry(f.t.p);
         bool fired = f.t.fs.count(inj.op) >= ran + nth;
-        bool always_runs = inj.op == Op::kOpen || inj.op == Op::kWrite || inj.op == Op::kRename;
+        bool renames = !in_place || std::strcmp(path.what, "replace") == 0 ||
+                       std::strcmp(path.what, "add to a file counted as empty") == 0;
+        bool always_runs = inj.op == Op::kOpen || inj.op == Op::kWrite || (inj.op == Op::kRename && renames);
         if (nth == 1 && always_runs) {
           EXPECT_TRUE(fired);
         }
@@ -267,7 +274,7 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
         if (!fired) {
           EXPECT_EQ(now, path.after);
         } else if (path.before) {
-          EXPECT_EQ(now, path.before);
+          EXPECT_EQ(now, *path.before);
         } else {
           EXPECT_TRUE(!now || now->empty()) << *now;  // at most created empty by its open
         }
@@ -280,6 +287,26 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
         EXPECT_EQ(f.wp_file(), path.after);
       }
     }
+  }
+}
+
+TEST(FilingFailures, PutTheOldFileBackWholeWhenAFailedAppendCannotBeCutBack) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;
+  } cases[] = {{"a new file", std::nullopt}, {"a file of lines", kOther}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Filing f;
+    if (c.before) f.t.fs.put(kWp, *c.before);
+    f.t.p.RUN_MODE = 2;
+    f.set_entry("Q~W1XYZ.#MERGED ");
+    f.t.fs.fail(Op::kWrite, error::kDiskFull, 1, true);
+    f.t.fs.fail(Op::kTruncate, error::kDeviceIo);
+    file_entry(f.t.p);
+    EXPECT_EQ(f.wp_file(), c.before.value_or(""));
+    EXPECT_LE(f.t.fs.names().size(), 2u) << "no temporary file is left";
+    for (const std::string& row : f.rows()) EXPECT_NE(row.rfind("Add ", 0), 0u) << "reported as filed";
   }
 }
 

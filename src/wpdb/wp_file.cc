@@ -45,8 +45,11 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   return name;
 }
 
-WpFile::WpFile(FileSystem& fs, std::string name)
-    : fs_(fs), name_(std::move(name)), file_(fs_.open(name_, OpenMode::kReadWriteCreate)) {}
+WpFile::WpFile(FileSystem& fs, std::string name, bool in_place)
+    : fs_(fs),
+      name_(std::move(name)),
+      in_place_(in_place),
+      file_(fs_.open(name_, OpenMode::kReadWriteCreate)) {}
 
 std::int64_t WpFile::length() {
   if (length_ < 0) length_ = file_->length();
@@ -63,9 +66,35 @@ std::string WpFile::read_whole() {
 }
 
 void WpFile::write_growing(std::string_view content) {
-  // Growing in place would leave a half-written tail on a failure; the
-  // whole new content goes beside the file and replaces it instead.
+  // The 1 to 4 bytes of a file counted as empty are not part of the new
+  // content: only a replacement takes them away.
+  std::int64_t old = length();
+  if (in_place_ && (old == 0 || old >= kEmptyWpFile)) return append(content);
   replace(content);
+}
+
+void WpFile::append(std::string_view content) {
+  std::int64_t old = length();
+  std::string_view tail = content.substr(static_cast<std::size_t>(old));
+  try {
+    file_->write_at(old, tail);
+  } catch (const Failure&) {
+    // A short write leaves part of the line behind it: cut it off again, or,
+    // if even that fails, put the old content back whole.
+    try {
+      file_->truncate(old);
+    } catch (const Failure&) {
+      file_.reset();
+      try {
+        replace_file(fs_, name_, content.substr(0, static_cast<std::size_t>(old)));
+      } catch (const Failure&) {
+        // Nothing more can be done.
+      }
+    }
+    file_.reset();
+    throw;
+  }
+  file_.reset();
 }
 
 void WpFile::replace(std::string_view content) {

@@ -21,12 +21,15 @@ struct Program;
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
 /// A WP file opened for one entry: created empty when absent. Closed when
-/// destroyed. Every change writes the whole new content beside the file and
-/// renames it over the old one, so a failure leaves the old file whole; a
+/// destroyed. A failing change leaves the old file whole: a replacement
+/// writes the whole new content beside the file and renames it over the old
+/// one; a growing write of a file that is empty (0 bytes) or holds lines
+/// appends the new bytes in one write and cuts the file back to its old
+/// length when that fails (with |in_place| false it is a replacement too). A
 /// change closes the file, which is not read after it.
 class WpFile {
  public:
-  WpFile(FileSystem& fs, std::string name);
+  WpFile(FileSystem& fs, std::string name, bool in_place = true);
   const std::string& name() const { return name_; }
   /// The length of the file as opened.
   std::int64_t length();
@@ -40,8 +43,10 @@ class WpFile {
   void replace(std::string_view content);
 
  private:
+  void append(std::string_view content);
   FileSystem& fs_;
   std::string name_;
+  bool in_place_;
   std::unique_ptr<File> file_;
   std::int64_t length_ = -1;  // taken once, at the first length()
 };

@@ -1,0 +1,142 @@
+#include "entry/lookup_pieces.h"
+
+#include "platform/console.h"
+
+namespace plovan {
+
+namespace {
+
+constexpr std::size_t kPiece = 10000;  // the most of the lookup file held at once
+constexpr std::size_t kExtract = 80;   // the part of a line the address is taken from
+constexpr std::size_t kGram = 4;
+constexpr std::size_t kGroups = 64;
+
+void upper_case(std::string& text) {
+  for (char& c : text) c = upper_key(c);
+}
+
+std::size_t skip_control_front(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 32) ++i;
+  return i;
+}
+
+}  // namespace
+
+LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos, std::string& buffer) {
+  LookupPiece out;
+  bool whole_piece = length > static_cast<std::int64_t>(kPiece) &&
+                     length - pos >= static_cast<std::int64_t>(kPiece);
+  buffer.resize(whole_piece ? kPiece : static_cast<std::size_t>(length - pos));
+  buffer.resize(file.read_at(pos, buffer.data(), buffer.size()));
+  upper_case(buffer);
+  std::size_t front = skip_control_front(buffer);
+  if (front == buffer.size()) {
+    out.blank = true;
+    return out;
+  }
+  if (whole_piece) {
+    std::string_view text = std::string_view(buffer).substr(front);
+    // The piece ends with its last complete line; a run without any LF is
+    // searched whole so that the search always moves on.
+    std::size_t lf = text.rfind('\n');
+    if (lf != std::string_view::npos) text = text.substr(0, lf + 1);
+    out.text = text;
+    out.next = pos + static_cast<std::int64_t>(front + text.size());
+    return out;
+  }
+  std::size_t end = buffer.size();
+  while (end > front && static_cast<unsigned char>(buffer[end - 1]) <= 32) --end;
+  buffer.resize(end);
+  buffer += "\r\n";
+  out.text = std::string_view(buffer).substr(front);
+  out.next = length;
+  out.last = true;
+  return out;
+}
+
+std::string route_at(std::string_view text, std::size_t at) {
+  std::string_view extract = text.substr(at, kExtract);
+  // Cut at the line end, also a lone LF (a lookup file written on Unix), so
+  // that the route never takes the next line along.
+  extract = extract.substr(0, extract.find_first_of("\r\n"));
+  std::size_t blank = extract.find(' ');
+  if (blank == std::string_view::npos) return "";  // the word runs to the end of the extract
+  extract.remove_prefix(blank + 1);
+  while (!extract.empty() && extract.front() == ' ') extract.remove_prefix(1);
+  return std::string(extract.substr(0, extract.find(' ')));
+}
+
+std::optional<std::string> search_lookup_file(File& file, const std::string& key) {
+  std::int64_t length = file.length();
+  std::string buffer;
+  for (std::int64_t pos = 0;;) {
+    LookupPiece piece = read_lookup_piece(file, length, pos, buffer);
+    // A text with nothing but control characters holds no line: the lookup
+    // fails (as the character code of an empty text did), for the caller.
+    if (piece.blank) throw Failure{error::kBadArgument};
+    std::size_t at = piece.text.find(key);
+    if (at != std::string_view::npos) return route_at(piece.text, at);
+    if (piece.last) return std::nullopt;
+    pos = piece.next;
+  }
+}
+
+std::uint32_t LookupIndex::hash(std::string_view four) {
+  std::uint32_t v = 0;
+  for (char c : four) v = v << 8 | static_cast<unsigned char>(c);
+  return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+std::uint64_t LookupIndex::bit_of(std::size_t piece) const {
+  std::size_t group = piece / group_size_;
+  return std::uint64_t{1} << (group < kGroups ? group : kGroups - 1);
+}
+
+void LookupIndex::reset(std::int64_t length) {
+  length_ = length;
+  starts_.clear();
+  next_ = 0;
+  ended_ = false;
+  blank_ = false;
+  // Pieces end early only at a LF, so this many groups hold them all but
+  // for files of very short pieces, whose later pieces share the last group.
+  std::size_t pieces = static_cast<std::size_t>(length_) / kPiece + 1;
+  group_size_ = (pieces + kGroups - 1) / kGroups;
+  groups_.assign(std::size_t{1} << kHashBits, 0);
+}
+
+void LookupIndex::add(std::int64_t pos, std::string_view text) {
+  std::uint64_t bit = bit_of(starts_.size());
+  starts_.push_back(pos);
+  for (std::size_t i = 0; i + kGram <= text.size(); ++i) groups_[hash(text.substr(i, kGram))] |= bit;
+}
+
+std::optional<std::string> LookupIndex::search(File& file, const std::string& key) {
+  std::uint64_t wanted = ~std::uint64_t{0};
+  for (std::size_t i = 0; i + kGram <= key.size(); ++i)
+    wanted &= groups_[hash(std::string_view(key).substr(i, kGram))];
+  std::string buffer;
+  for (std::size_t n = 0; n < starts_.size(); ++n) {
+    if ((wanted & bit_of(n)) == 0) continue;
+    LookupPiece piece = read_lookup_piece(file, length_, starts_[n], buffer);
+    std::size_t at = piece.text.find(key);
+    if (at != std::string_view::npos) return route_at(piece.text, at);
+  }
+  while (!ended_ && !blank_) {
+    LookupPiece piece = read_lookup_piece(file, length_, next_, buffer);
+    if (piece.blank) {
+      blank_ = true;
+      break;
+    }
+    add(next_, piece.text);
+    next_ = piece.next;
+    ended_ = piece.last;
+    std::size_t at = piece.text.find(key);
+    if (at != std::string_view::npos) return route_at(piece.text, at);
+  }
+  if (blank_) throw Failure{error::kBadArgument};
+  return std::nullopt;
+}
+
+}  // namespace plovan

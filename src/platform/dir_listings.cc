@@ -1,0 +1,109 @@
+#include "platform/dir_listings.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace plovan {
+
+namespace {
+
+const char* host_dir(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
+
+bool stat_dir(const std::string& dir, std::int64_t* mtime_ns, std::uint64_t* inode) {
+  struct stat st;
+  if (::stat(host_dir(dir), &st) != 0) return false;
+  *mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  *inode = st.st_ino;
+  return true;
+}
+
+}  // namespace
+
+std::string fold_case(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return out;
+}
+
+bool DirListings::read(const std::string& dir, Listing& out) {
+  out = Listing();
+  // Stamped before reading, so that a change during the read is seen later.
+  if (!stat_dir(dir, &out.mtime_ns, &out.inode)) return false;
+  DIR* d = ::opendir(host_dir(dir));
+  if (d == nullptr) return false;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    out.folded.emplace(fold_case(name), name);
+    out.exact.insert(std::move(name));
+  }
+  ::closedir(d);
+  return true;
+}
+
+bool DirListings::same_as_disk(const std::string& dir, const Listing& l) {
+  std::int64_t mtime_ns = 0;
+  std::uint64_t inode = 0;
+  return stat_dir(dir, &mtime_ns, &inode) && mtime_ns == l.mtime_ns && inode == l.inode;
+}
+
+void DirListings::restat(const std::string& dir, Listing& l) {
+  if (!stat_dir(dir, &l.mtime_ns, &l.inode)) l.mtime_ns = -1;  // read again next time
+}
+
+std::string DirListings::match(const std::string& dir, const std::string& name, bool* dir_exists) {
+  auto it = listings_.find(dir);
+  bool fresh = false;
+  if (it == listings_.end()) {
+    Listing l;
+    if (!read(dir, l)) {
+      *dir_exists = false;  // a missing directory is not kept: it may appear
+      return name;
+    }
+    it = listings_.emplace(dir, std::move(l)).first;
+    fresh = true;
+  }
+  *dir_exists = true;
+  for (;;) {
+    Listing& l = it->second;
+    if (l.exact.count(name) > 0) return name;
+    auto f = l.folded.find(fold_case(name));
+    if (f != l.folded.end()) return f->second;
+    if (fresh || same_as_disk(dir, l)) return name;
+    if (!read(dir, l)) {
+      listings_.erase(it);
+      *dir_exists = false;
+      return name;
+    }
+    fresh = true;
+  }
+}
+
+void DirListings::added(const std::string& dir, const std::string& name) {
+  auto it = listings_.find(dir);
+  if (it == listings_.end()) return;
+  Listing& l = it->second;
+  if (!l.exact.insert(name).second) return;  // known already: nothing changed
+  l.folded.emplace(fold_case(name), name);
+  restat(dir, l);
+}
+
+void DirListings::removed(const std::string& dir, const std::string& name) {
+  auto it = listings_.find(dir);
+  if (it == listings_.end()) return;
+  Listing& l = it->second;
+  if (l.exact.erase(name) == 0) return;
+  std::string key = fold_case(name);
+  auto f = l.folded.find(key);
+  if (f != l.folded.end() && f->second == name) {
+    l.folded.erase(f);
+    for (const std::string& other : l.exact)
+      if (fold_case(other) == key) {
+        l.folded.emplace(key, other);
+        break;
+      }
+  }
+  restat(dir, l);
+}
+
+}  // namespace plovan

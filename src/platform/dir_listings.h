@@ -1,0 +1,41 @@
+#pragma once
+// The entries of host directories, read once and kept, so that resolving a
+// name's case does not read its directory again for every file. The owner
+// reports every entry it creates, renames or removes; a name that is not in
+// a kept listing is believed absent only while the directory's modification
+// time is still the one seen, so a file another program put there is found.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace plovan {
+
+class DirListings {
+ public:
+  /// As match_name (dos_path.h): the entry of |dir| equal to |name| regardless
+  /// of case (|name| itself when present), or |name| when none is.
+  std::string match(const std::string& dir, const std::string& name, bool* dir_exists);
+  /// Entry |name| of |dir| now exists (it may have before).
+  void added(const std::string& dir, const std::string& name);
+  /// Entry |name| of |dir| is gone.
+  void removed(const std::string& dir, const std::string& name);
+
+ private:
+  struct Listing {
+    std::unordered_set<std::string> exact;
+    std::unordered_map<std::string, std::string> folded;  // upper case -> first entry read
+    std::int64_t mtime_ns = 0;
+    std::uint64_t inode = 0;
+  };
+  static bool read(const std::string& dir, Listing& out);
+  static bool same_as_disk(const std::string& dir, const Listing& l);
+  static void restat(const std::string& dir, Listing& l);
+  std::unordered_map<std::string, Listing> listings_;
+};
+
+/// |text| with a to z made capitals.
+std::string fold_case(const std::string& text);
+
+}  // namespace plovan
