@@ -63,7 +63,10 @@ struct Station {
       run_program(p);
     } catch (const ScriptEnded&) {
     }
+    lookup_file = p.H_LOOKUP_FILE;
   }
+  // A missing lookup file is created empty, whatever its name.
+  std::string lookup_file;
 };
 
 [[noreturn]] void broken(const std::string& what, const std::string& file) {
@@ -133,9 +136,17 @@ void expect_lines_kept(const std::string& name, const std::string& before, const
   }
 }
 
-void judge(const MemoryFileSystem& fs, const std::string& existing) {
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper_key(a[i]) != upper_key(b[i])) return false;
+  }
+  return true;
+}
+
+void judge(const MemoryFileSystem& fs, const std::string& existing, const std::string& lookup_file) {
   for (const std::string& name : fs.names()) {
-    if (name.ends_with(".WP.~TMP")) broken("a temporary file left", name);
+    if (name.ends_with(".WP.~TMP") && !same_name(name, lookup_file)) broken("a temporary file left", name);
     if (!is_wp_file(name)) continue;
     const std::string text = fs.content(name);
     // A file of fewer than 5 bytes counts as empty and is written over.
@@ -202,6 +213,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.console.keys("H");
   }
   s.run();
-  judge(s.fs, existing);
+  judge(s.fs, existing, s.lookup_file);
   return 0;
 }
