@@ -23,10 +23,9 @@ TEST(WpDate, GivesTheWorkedValues) {
 }
 
 std::string yymmdd(std::chrono::year_month_day d) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d%02u%02u", static_cast<int>(d.year()) % 100,
-                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-  return text;
+  auto two = [](unsigned v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
+  return two(static_cast<unsigned>(static_cast<int>(d.year()) % 100)) + two(static_cast<unsigned>(d.month())) +
+         two(static_cast<unsigned>(d.day()));
 }
 
 TEST(WpDate, AgreesWithTheCalendarForEveryDayFrom1981To28February2100) {

@@ -69,7 +69,13 @@ void WpFile::write_growing(std::string_view content) {
   // The 1 to 4 bytes of a file counted as empty are not part of the new
   // content: only a replacement takes them away.
   std::int64_t old = length();
-  if (in_place_ && (old == 0 || old >= kEmptyWpFile)) return append(content);
+  // A write that stays within one page of the file is copied whole or not
+  // at all, even when the program is killed; one that crosses a page
+  // boundary could be cut there, so it takes the replacement.
+  constexpr std::int64_t kPage = 4096;
+  std::int64_t added = static_cast<std::int64_t>(content.size()) - old;
+  bool one_page = old % kPage + added <= kPage;
+  if (in_place_ && one_page && (old == 0 || old >= kEmptyWpFile)) return append(content);
   replace(content);
 }
 

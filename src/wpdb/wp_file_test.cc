@@ -65,5 +65,26 @@ TEST(WpFile, IsCreatedEmptyWhenOpenedAndChangedWithoutATemporaryFileLeft) {
   EXPECT_EQ(t.fs.names(), std::vector<std::string>{"1C.WP"});
 }
 
+TEST(WpFile, AppendsInPlaceOnlyWithinOnePageOfTheFile) {
+  using Op = MemoryFileSystem::Op;
+  const std::string line = "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920101 \r\n";
+  struct Case {
+    std::size_t old_length;
+    bool renamed;  // the growing write went through the replacement
+  } cases[] = {{0, false}, {3, true}, {100, false}, {4096 - line.size(), false},
+               {4096 - line.size() + 1, true}, {4096, false}, {8190, true}};
+  for (const Case& c : cases) {
+    testing::TestProgram t;
+    const std::string old(c.old_length, 'x');
+    t.fs.put("1C.WP", old);
+    {
+      WpFile f(t.fs, "1C.WP");
+      f.write_growing((c.old_length < kEmptyWpFile ? "" : old) + line);
+    }
+    EXPECT_EQ(t.fs.count(Op::kRename) == 1, c.renamed) << c.old_length;
+    EXPECT_EQ(t.fs.content("1C.WP"), (c.old_length < kEmptyWpFile ? "" : old) + line);
+  }
+}
+
 }  // namespace
 }  // namespace plovan
