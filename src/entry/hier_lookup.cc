@@ -42,7 +42,8 @@ std::optional<std::string> search_lookup(Program& p, const std::string& key) {
   }
   // A read-only lookup file is only read; a missing one is created empty
   // (and then fails as an empty file does).
-  OpenMode mode = p.fs.exists(p.H_LOOKUP_FILE) ? OpenMode::kRead : OpenMode::kReadWriteCreate;
+  bool present = now.has_value() || p.fs.exists(p.H_LOOKUP_FILE);  // a stamp is of a file there
+  OpenMode mode = present ? OpenMode::kRead : OpenMode::kReadWriteCreate;
   std::unique_ptr<File> file = p.fs.open(p.H_LOOKUP_FILE, mode);
   if (!now) return search_lookup_file(*file, key);
   if (memo.stamp != now || memo.routes.size() >= HierMemo::kMaxKeys) {

@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -48,14 +49,12 @@ namespace {
 
 class PosixFile : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  // |length| is the size the open found; a file is held only within one
+  // entry or one lookup, so only its own writes change it meanwhile.
+  PosixFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}
   ~PosixFile() override { ::close(fd_); }
 
-  std::int64_t length() override {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) throw Failure{error_number_for_errno(errno)};
-    return st.st_size;
-  }
+  std::int64_t length() override { return length_; }
 
   std::size_t read_at(std::int64_t pos, char* out, std::size_t n) override {
     std::size_t done = 0;
@@ -82,15 +81,18 @@ class PosixFile : public File {
       }
       if (put == 0) throw Failure{error::kDiskFull};
       done += static_cast<std::size_t>(put);
+      length_ = std::max(length_, pos + static_cast<std::int64_t>(done));
     }
   }
 
   void truncate(std::int64_t length) override {
     if (::ftruncate(fd_, length) != 0) throw Failure{error_number_for_errno(errno)};
+    length_ = length;
   }
 
  private:
   int fd_;
+  std::int64_t length_;
 };
 
 }  // namespace
@@ -115,11 +117,16 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
   if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
   if (mode != OpenMode::kRead) listings_.added(host.dir, host.name);
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw Failure{error_number_for_errno(err)};
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     throw Failure{error::kPathFileAccess};
   }
-  return std::make_unique<PosixFile>(fd);
+  return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size));
 }
 
 bool PosixFileSystem::exists(const std::string& name) {
