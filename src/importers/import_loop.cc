@@ -5,6 +5,7 @@
 #include "importers/msys_line.h"
 #include "importers/tovak_line.h"
 #include "importers/user_record.h"
+#include "platform/read_ahead_file.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 
@@ -57,7 +58,7 @@ void import_user_records(Program& p, const std::string& name) {
   ImportSource source;
   // Opened for reading only, so that a missing user file is refused rather
   // than created.
-  source.file = p.fs.open(name, OpenMode::kRead);
+  source.file = std::make_unique<ReadAheadFile>(p.fs.open(name, OpenMode::kRead));
   p.RUN_MODE = 1;
   show_import_screen(p);
   import_loop(p, source);
@@ -69,7 +70,7 @@ void import_text_file(Program& p, const std::string& name) {
   ImportSource source;
   std::unique_ptr<File> file = p.fs.open(name, OpenMode::kRead);
   if (p.TEXT_FORMAT) {
-    source.file = std::move(file);
+    source.file = std::make_unique<ReadAheadFile>(std::move(file));
   } else {
     source.lines = std::make_unique<TextReader>(std::move(file));
   }
