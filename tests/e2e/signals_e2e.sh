@@ -3,17 +3,22 @@
 . "$(dirname "$0")/lib.sh"
 
 write_parms ';ZQWPAG_DIR = WP\'
+# Sends signal |name| to the program, by kill or as Ctrl-C typed in the pane.
+send_stop() {
+  if [ "$2" = kill ]; then
+    kill -s "$1" "$(cat "$WORK/pid")"
+  else
+    send_keys C-c
+  fi
+}
+
 # signal name, its number, how it is sent
 for case in 'TERM 15 kill' 'HUP 1 kill' 'INT 2 ctrl-c'; do
   read -r name number how <<<"$case"
   start_plovan 80 25
   wait_for_text 'Make from <R>eject'
   wait_for_pid
-  if [ "$how" = kill ]; then
-    kill -s "$name" "$(cat "$WORK/pid")"
-  else
-    send_keys C-c
-  fi
+  send_stop "$name" "$how"
   expect_exit_status $((128 + number))
   expect_terminal_restored
 done
@@ -33,11 +38,7 @@ for case in 'TERM 15 kill' 'HUP 1 kill' 'INT 2 ctrl-c'; do
   wait_for_text 'Checking'
   sleep 0.5
   wait_for_pid
-  if [ "$how" = kill ]; then
-    kill -s "$name" "$(cat "$WORK/pid")"
-  else
-    send_keys C-c
-  fi
+  send_stop "$name" "$how"
   expect_exit_status $((128 + number))
   expect_terminal_restored
   leftovers=$(ls "$STATION/WP" | grep -v '\.WP$' || true)
