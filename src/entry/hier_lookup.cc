@@ -17,9 +17,7 @@ std::string key_of(const std::string& q_field) {
   std::string_view value;
   if (q_field.size() >= 3) value = std::string_view(q_field).substr(2, q_field.size() - 3);
   while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-  std::string key(value);
-  for (char& c : key) c = upper_key(c);
-  return key;
+  return upper_cased(std::string(value));
 }
 
 const std::string* cached(const HierCache& cache, const std::string& key) {

@@ -1,6 +1,6 @@
 #include "entry/lookup_pieces.h"
 
-#include "platform/console.h"
+#include "platform/text.h"
 
 namespace plovan {
 
@@ -10,10 +10,6 @@ constexpr std::size_t kPiece = 10000;  // the most of the lookup file held at on
 constexpr std::size_t kExtract = 80;   // the part of a line the address is taken from
 constexpr std::size_t kGram = 4;
 constexpr std::size_t kGroups = 64;
-
-void upper_case(std::string& text) {
-  for (char& c : text) c = upper_key(c);
-}
 
 std::size_t skip_control_front(const std::string& text) {
   std::size_t i = 0;

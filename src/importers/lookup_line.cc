@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::size_t kCallColumns = 8;
 
-std::string_view trim_blanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 bool take_lookup_line(std::string_view line, WpEntry& e) {

@@ -35,8 +35,7 @@ void leave_out_if_unknown(std::string& f) {
 std::string month_number(std::string_view name) {
   static constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  std::string upper(name);
-  for (char& c : upper) c = upper_key(c);
+  std::string upper = upper_cased(std::string(name));
   for (int m = 0; m < 12; ++m) {
     if (upper == kMonths[m]) {
       return {static_cast<char>('0' + (m + 1) / 10), static_cast<char>('0' + (m + 1) % 10)};

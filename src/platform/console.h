@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/text.h"
 
 namespace plovan {
 
@@ -52,7 +53,5 @@ class Console {
   int tones_ = 0;
 };
 
-/// A to Z for a to z; nothing else changes.
-inline char upper_key(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 }  // namespace plovan

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/text.h"
+
 namespace plovan {
 
 namespace {
@@ -19,13 +21,6 @@ bool stat_dir(const std::string& dir, std::int64_t* mtime_ns, std::uint64_t* ino
 
 }  // namespace
 
-std::string fold_case(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
 bool DirListings::read(const std::string& dir, Listing& out) {
   out = Listing();
   // Stamped before reading, so that a change during the read is seen later.
@@ -34,7 +29,7 @@ bool DirListings::read(const std::string& dir, Listing& out) {
   if (d == nullptr) return false;
   while (struct dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
-    out.folded.emplace(fold_case(name), name);
+    out.folded.emplace(upper_cased(name), name);
     out.exact.insert(std::move(name));
   }
   ::closedir(d);
@@ -67,7 +62,7 @@ std::string DirListings::match(const std::string& dir, const std::string& name, 
   for (;;) {
     Listing& l = it->second;
     if (l.exact.count(name) > 0) return name;
-    auto f = l.folded.find(fold_case(name));
+    auto f = l.folded.find(upper_cased(name));
     if (f != l.folded.end()) return f->second;
     if (fresh || same_as_disk(dir, l)) return name;
     if (!read(dir, l)) {
@@ -84,7 +79,7 @@ void DirListings::added(const std::string& dir, const std::string& name) {
   if (it == listings_.end()) return;
   Listing& l = it->second;
   if (!l.exact.insert(name).second) return;  // known already: nothing changed
-  l.folded.emplace(fold_case(name), name);
+  l.folded.emplace(upper_cased(name), name);
   restat(dir, l);
 }
 
@@ -93,12 +88,12 @@ void DirListings::removed(const std::string& dir, const std::string& name) {
   if (it == listings_.end()) return;
   Listing& l = it->second;
   if (l.exact.erase(name) == 0) return;
-  std::string key = fold_case(name);
+  std::string key = upper_cased(name);
   auto f = l.folded.find(key);
   if (f != l.folded.end() && f->second == name) {
     l.folded.erase(f);
     for (const std::string& other : l.exact)
-      if (fold_case(other) == key) {
+      if (upper_cased(other) == key) {
         l.folded.emplace(key, other);
         break;
       }

@@ -35,7 +35,4 @@ class DirListings {
   std::unordered_map<std::string, Listing> listings_;
 };
 
-/// |text| with a to z made capitals.
-std::string fold_case(const std::string& text);
-
 }  // namespace plovan

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace plovan {
 
 class MemoryFile : public File {
@@ -67,11 +69,9 @@ class MemoryFile : public File {
 };
 
 std::string MemoryFileSystem::key(const std::string& name) {
-  std::string k = name;
-  for (char& c : k) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  std::string k = upper_cased(name);
+  for (char& c : k)
     if (c == '/') c = '\\';
-  }
   return k;
 }
 

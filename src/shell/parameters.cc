@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/text.h"
 #include "platform/text_reader.h"
 #include "shell/program.h"
 
@@ -28,19 +29,6 @@ constexpr KeyRow kKeys[] = {
 
 constexpr int kCountedLimit = 5;
 constexpr std::size_t kValueWidth = 60;
-
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return text;
-}
-
-std::string trim_blanks(const std::string& text) {
-  std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  std::size_t e = text.find_last_not_of(' ');
-  return text.substr(b, e - b + 1);
-}
 
 // The 60 characters after the first "=" (or from the line's start), untrimmed.
 std::string raw_value(const std::string& upper_line) {
@@ -95,14 +83,14 @@ void read_parameters(Program& p) {
       const KeyRow* match = nullptr;
       for (const KeyRow& row : kKeys) {
         std::string k = row.key;
-        if (upper(line.substr(0, k.size())) == k) {
+        if (upper_cased(line.substr(0, k.size())) == k) {
           match = &row;
           break;
         }
       }
       if (match == nullptr) continue;
-      std::string raw = raw_value(upper(line));
-      std::string value = trim_blanks(raw);
+      std::string raw = raw_value(upper_cased(line));
+      std::string value(trim_blanks(raw));
       switch (match->what) {
         case Key::kWpDir:
           p.ZQWPAG_DIR = value;

@@ -128,7 +128,9 @@ void add_at_end(Program& p, WpFile& file, std::string&& text) {
   std::string line = p.entry.entry_line();
   // A last line edited by hand may lack its line end; the new line must not
   // be glued to it.
-  if (text.back() == '\r') {
+  if (text.empty()) {
+    // Nothing to join to (the file shrank after it was measured).
+  } else if (text.back() == '\r') {
     text += '\n';
   } else if (text.back() != '\n') {
     text += "\r\n";

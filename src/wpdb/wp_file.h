@@ -24,9 +24,10 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
 /// destroyed. A failing change leaves the old file whole: a replacement
 /// writes the whole new content beside the file and renames it over the old
 /// one; a growing write of a file that is empty (0 bytes) or holds lines
-/// appends the new bytes in one write and cuts the file back to its old
-/// length when that fails (with |in_place| false it is a replacement too). A
-/// change closes the file, which is not read after it.
+/// appends the new bytes in one write, when they stay within one 4 KB page
+/// of the file, and cuts the file back to its old length when that fails;
+/// any other growing write (and every one with |in_place| false) is a
+/// replacement too. A change closes the file, which is not read after it.
 class WpFile {
  public:
   WpFile(FileSystem& fs, std::string name, bool in_place = true);

@@ -1,0 +1,32 @@
+#pragma once
+// The text rules every part of the program shares: upper-casing changes
+// only a to z, and trimming removes only the blank (code 32).
+
+#include <string>
+#include <string_view>
+
+namespace plovan {
+
+/// A to Z for a to z; nothing else changes.
+inline char upper_key(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+/// Upper-cases |text| in place, a to z only.
+inline void upper_case(std::string& text) {
+  for (char& c : text) c = upper_key(c);
+}
+
+/// |text| upper-cased, a to z only.
+inline std::string upper_cased(std::string text) {
+  upper_case(text);
+  return text;
+}
+
+/// |text| without the blanks at its two ends.
+inline std::string_view trim_blanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace plovan
