@@ -169,38 +169,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The filing target reads WP files of any size up to the largest limit.
   if (target == "filing") parms.replace(parms.find("2000"), 4, "32000");
   Station s(parms);
+  // Each reader's job: the file that takes the fuzz bytes, the menu key,
+  // the name or path typed, and the keys after it.
+  struct Job {
+    const char* target;
+    const char* file;
+    const char* key;
+    const char* line;  // nullptr: none is typed
+    const char* after;
+  };
+  static const Job kJobs[] = {
+      {"parms", nullptr, "UH", nullptr, ""},
+      {"user_records", "USER.ZQ", "U", nullptr, ""},
+      {"lookup_lines", "HLOOKUP.ZQ", "H", nullptr, ""},
+      {"lookup_search", "HLOOKUP.ZQ", "U", nullptr, ""},
+      {"tovak", "SRC\\IN.TXT", "O", "SRC\\IN.TXT", "T"},
+      {"msys", "SRC\\IN.TXT", "O", "SRC\\IN.TXT", "M"},
+      {"wp_lines", "SRC\\3K.WP", "W", "SRC\\", " "},
+      {"reject_lines", "SRC\\KORVID.REJ", "R", "SRC\\", ""},
+  };
   std::string existing;
-  if (target == "parms") {
-    s.console.keys("UH");
-  } else if (target == "user_records") {
-    s.fs.put("USER.ZQ", bytes);
-    s.console.keys("U");
-  } else if (target == "lookup_lines") {
-    s.fs.put("HLOOKUP.ZQ", bytes);
-    s.console.keys("H");
-  } else if (target == "lookup_search") {
-    s.fs.put("HLOOKUP.ZQ", bytes);
-    s.console.keys("U");
-  } else if (target == "tovak") {
-    s.fs.put("SRC\\IN.TXT", bytes);
-    s.console.keys("O");
-    s.console.line("SRC\\IN.TXT");
-    s.console.keys("T");
-  } else if (target == "msys") {
-    s.fs.put("SRC\\IN.TXT", bytes);
-    s.console.keys("O");
-    s.console.line("SRC\\IN.TXT");
-    s.console.keys("M");
-  } else if (target == "wp_lines") {
-    s.fs.put("SRC\\3K.WP", bytes);
-    s.console.keys("W");
-    s.console.line("SRC\\");
-    s.console.keys(" ");
-  } else if (target == "reject_lines") {
-    s.fs.put("SRC\\KORVID.REJ", bytes);
-    s.console.keys("R");
-    s.console.line("SRC\\");
-  } else if (target == "filing") {
+  for (const Job& job : kJobs) {
+    if (target != job.target) continue;
+    if (job.file != nullptr) s.fs.put(job.file, bytes);
+    s.console.keys(job.key);
+    if (job.line != nullptr) s.console.line(job.line);
+    s.console.keys(job.after);
+  }
+  if (target == "filing") {
     // An arbitrary existing WP file meets a user import (replace or add),
     // a merge (replace or add) and a lookup import (a plain import).
     existing = bytes;
