@@ -49,7 +49,6 @@ void import_loop(Program& p, ImportSource& source) {
       if (p.armed != Response::SKIP_ENTRY) throw;
       finish_entry(p);
     }
-    p.console.progress();
   }
 }
 

@@ -39,8 +39,6 @@ class Console {
   virtual void bell() { screen_.count_bell(); }
   /// The 1000 Hz tone of the merge's end; a short bell on a terminal.
   virtual void tone() { ++tones_; }
-  /// Lets a face paint while a long run writes without waiting for keys.
-  virtual void progress() {}
 
   int tones() const { return tones_; }
 

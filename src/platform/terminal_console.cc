@@ -315,8 +315,6 @@ void TerminalConsole::tone() {
   if (impl_->guard.active()) beep();
 }
 
-void TerminalConsole::progress() { impl_->paint_if_due(screen()); }
-
 void TerminalConsole::restore() {
   if (impl_) impl_->guard.restore();
 }

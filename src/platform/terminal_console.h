@@ -26,7 +26,6 @@ class TerminalConsole : public Console {
   void tone() override;
 
   /// Paints (when the screen changed) at most every few tens of milliseconds.
-  void progress() override;
   /// Gives the terminal back; safe to call more than once.
   void restore();
 
