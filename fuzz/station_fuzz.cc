@@ -27,7 +27,8 @@ using namespace plovan;
 constexpr const char* kParms =
     "H_LOOKUP_FILE = HLOOKUP.ZQ\r\nUSER_FILE = USER.ZQ\r\n;ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\n"
     ";WP_FILE_SIZE = 2000\r\n";
-constexpr const char* kLookup = "N0XYZ   .#ABC.DE.USA.NA\r\nW1AW    .#NE.CT.USA.NA\r\nK1ABC   .#X.MA.USA.NA\r\n";
+constexpr const char* kLookup =
+    "N0XYZ   .#ABC.DE.USA.NA\r\nW1AW    .#NE.CT.USA.NA\r\nK1ABC   .#X.MA.USA.NA\r\n";
 // The merge source of the filing target: a newer line for W1ABC (also filed
 // by U) and a callsign that the lookup import files too.
 constexpr const char* kMergeSource =

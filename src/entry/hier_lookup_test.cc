@@ -61,9 +61,9 @@ TEST(LookupKeys, AreAnsweredAsTheFileAndTheCacheHoldThem) {
     const std::string& line;
   } cases[] = {
       {nullptr, "Q~w1xyz ", "Q~W1XYZ.#ABC.DE.USA.NA ", kLookingUp},  // lower case finds upper
-      {nullptr, "Q~  K2LO ", "Q~K2LO.#NJ.USA.NA ", kLookingUp},       // the file is searched in upper case
-      {nullptr, "Q~W1XY ", "Q~W1XY.#ABC.DE.USA.NA ", kLookingUp},     // the start of a longer callsign
-      {"Q~W1XYZ ", "Q~W1X ", "Q~W1XYZ.#ABC.DE.USA.NA ", kOnFile},     // the start of a cached address
+      {nullptr, "Q~  K2LO ", "Q~K2LO.#NJ.USA.NA ", kLookingUp},      // the file is searched in upper case
+      {nullptr, "Q~W1XY ", "Q~W1XY.#ABC.DE.USA.NA ", kLookingUp},    // the start of a longer callsign
+      {"Q~W1XYZ ", "Q~W1X ", "Q~W1XYZ.#ABC.DE.USA.NA ", kOnFile},    // the start of a cached address
       {"Q~W1XY ", "Q~W1XY ", "Q~W1XY.#ABC.DE.USA.NA ", kOnFile},
   };
   for (const Case& c : cases) {
@@ -184,9 +184,9 @@ TEST_F(Lookup, RemembersTheFilesAnswersAndReadsOnlyPiecesThatCanHoldTheKey) {
     int reads;
   } cases[] = {
       {"Q~K00003 ", "Q~K00003.#R00003.NA ", 1},
-      {"Q~N0NE ", "", 2},                            // the other pieces met
-      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 1},      // only the piece that holds it
-      {"Q~N0NE ", "", 0},                            // answered as before
+      {"Q~N0NE ", "", 2},                        // the other pieces met
+      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 1},  // only the piece that holds it
+      {"Q~N0NE ", "", 0},                        // answered as before
       {"Q~W1XYZ ", "Q~W1XYZ.#ABC.DE.USA.NA ", 1},
   };
   for (const Case& c : cases) {

@@ -21,8 +21,8 @@ std::size_t skip_control_front(const std::string& text) {
 
 LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos, std::string& buffer) {
   LookupPiece out;
-  bool whole_piece = length > static_cast<std::int64_t>(kPiece) &&
-                     length - pos >= static_cast<std::int64_t>(kPiece);
+  bool whole_piece =
+      length > static_cast<std::int64_t>(kPiece) && length - pos >= static_cast<std::int64_t>(kPiece);
   buffer.resize(whole_piece ? kPiece : static_cast<std::size_t>(length - pos));
   buffer.resize(file.read_at(pos, buffer.data(), buffer.size()));
   upper_case(buffer);

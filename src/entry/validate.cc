@@ -24,9 +24,7 @@ std::size_t tag_at(const std::string& x, std::string_view tag, std::size_t earli
 
 // The text from |at| up to the first blank after it. The line always ends
 // with a blank, so there is one.
-std::string up_to_blank(const std::string& x, std::size_t at) {
-  return x.substr(at, x.find(' ', at) - at);
-}
+std::string up_to_blank(const std::string& x, std::size_t at) { return x.substr(at, x.find(' ', at) - at); }
 
 void trim_controls(std::string& text) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();

@@ -40,8 +40,7 @@ const Case kCases[] = {
     // A C~ tag counts wherever it stands.
     {"xx C~AB1CD Q~AB1HUB", {"C~AB1CD ", "Q~AB1HUB ", "", "", "", "", ""}, 0, {}},
     // QTHs: a digit among the tag and its first six characters.
-    {"C~AB1CD Q~AB1HUB.#ZONE.ST.USA.NA " TAIL,
-     {"C~AB1CD ", "Q~AB1HUB.#ZONE.ST.USA.NA ", TAIL_FIELDS}, 0, {}},
+    {"C~AB1CD Q~AB1HUB.#ZONE.ST.USA.NA " TAIL, {"C~AB1CD ", "Q~AB1HUB.#ZONE.ST.USA.NA ", TAIL_FIELDS}, 0, {}},
     {"C~AB1CD Q~ABCDE1 " TAIL, {"C~AB1CD ", "Q~ABCDE1 ", TAIL_FIELDS}, 0, {}},
     {"C~AB1CD Q~ABCDEF1 " TAIL, {"C~AB1CD ", "Q~ABCDEF1 ", TAIL_FIELDS}, 1, {kBadQth}},
     {"C~AB1CD Q~NOWHERE " TAIL, {"C~AB1CD ", "Q~NOWHERE ", TAIL_FIELDS}, 1, {kBadQth}},
@@ -57,9 +56,13 @@ const Case kCases[] = {
     {"   N~A C~AB1CD Q~XY1Z", {"C~AB1CD ", "Q~XY1Z ", "", "", "N~A ", "", ""}, 0, {}},
     // The other fields: up to a blank, trailing tabs trimmed; L~ to the end.
     {"C~AB1CD Q~XY1Z O~950101\t E~x\t\t N~PAT Z~ L~Springfield MA \t",
-     {"C~AB1CD ", "Q~XY1Z ", "O~950101 ", "E~x ", "N~PAT ", "Z~ ", "L~Springfield MA "}, 0, {}},
+     {"C~AB1CD ", "Q~XY1Z ", "O~950101 ", "E~x ", "N~PAT ", "Z~ ", "L~Springfield MA "},
+     0,
+     {}},
     {"C~AB1CD Q~XY1Z O~950101 L~Springfield N~PAT",
-     {"C~AB1CD ", "Q~XY1Z ", "O~950101 ", "", "N~PAT ", "", "L~Springfield N~PAT "}, 1, {}},
+     {"C~AB1CD ", "Q~XY1Z ", "O~950101 ", "", "N~PAT ", "", "L~Springfield N~PAT "},
+     1,
+     {}},
     {"C~AB1CD Q~XY1Z N~PAT~X", {"C~AB1CD ", "Q~XY1Z ", "", "", "N~PAT~X ", "", ""}, 1, {}},
     {"C~AB1CD Q~XY1Z L~", {"C~AB1CD ", "Q~XY1Z ", "", "", "", "", "L~ "}, 0, {}},
     // An empty line: nothing taken, both lines, the callsign's first.

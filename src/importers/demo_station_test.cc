@@ -67,20 +67,23 @@ TEST(DemoStation, LookupAndTextFilesGiveTheirEntries) {
   EXPECT_EQ(s.t.fs.content("WP\\0Z.WP"), "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n");
   EXPECT_EQ(s.t.fs.content("WP\\0T.WP"), "C~VE3RPT Q~VE3RPT-1.#ON.CAN.NA O~810101 \r\n");
   s.other("TOVAK.TXT", "T");
-  EXPECT_EQ(s.t.fs.content("WP\\0Z.WP"), "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n"
-                                         "C~W3XYZ Q~W3BBS.#EPA.PA.USA.NA O~930612 N~MARY Z~19101 "
-                                         "L~PHILADELPHIA \r\n");
-  EXPECT_EQ(s.t.fs.content("WP\\0C.WP"), "C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~810101 \r\n"
-                                         "C~N2ABC Q~KB2DEF.#WNY.NY.USA.NA O~940101 Z~14201 L~BUFFALO \r\n");
+  EXPECT_EQ(s.t.fs.content("WP\\0Z.WP"),
+            "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n"
+            "C~W3XYZ Q~W3BBS.#EPA.PA.USA.NA O~930612 N~MARY Z~19101 "
+            "L~PHILADELPHIA \r\n");
+  EXPECT_EQ(s.t.fs.content("WP\\0C.WP"),
+            "C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~810101 \r\n"
+            "C~N2ABC Q~KB2DEF.#WNY.NY.USA.NA O~940101 Z~14201 L~BUFFALO \r\n");
   EXPECT_EQ(s.t.fs.content("WP\\0I.WP"), "C~WA3GHI Q~W3BBS.#EPA.PA.USA.NA O~970215 N~RITA \r\n");
   // K3DEF's date has 4 digits.
   EXPECT_EQ(s.t.fs.content("WP\\0F.WP"), "C~KB2DEF Q~KB2DEF.#WNY.NY.USA.NA O~810101 \r\n");
   s.other("MSYS.TXT", "M");
   EXPECT_EQ(s.t.fs.content("WP\\0C.WP").substr(s.t.fs.content("WP\\0C.WP").rfind("C~VE3ABC")),
             "C~VE3ABC Q~N0XYZ.#ABC.DE.USA.NA O~950704 N~GORD Z~M5V1A1 L~TORONTO \r\n");
-  EXPECT_EQ(s.t.fs.content("WP\\0L.WP"), "C~N0JKL Q~N0XYZ.#ABC.DE.USA.NA O~991231 N~DAVE Z~80202 L~DENVER \r\n");
+  EXPECT_EQ(s.t.fs.content("WP\\0L.WP"),
+            "C~N0JKL Q~N0XYZ.#ABC.DE.USA.NA O~991231 N~DAVE Z~80202 L~DENVER \r\n");
   EXPECT_EQ(s.t.fs.content("WP\\0O.WP"), "C~W1MNO Q~W1ABC.#NEB.MA.USA.NA O~020214 Z~02101 L~BOSTON \r\n");
-  EXPECT_FALSE(s.t.fs.has("WP\\0R.WP"));  // K9PQR's home board is too short to look up
+  EXPECT_FALSE(s.t.fs.has("WP\\0R.WP"));       // K9PQR's home board is too short to look up
   EXPECT_EQ(s.t.fs.content("WP\\0U.WP"), "");  // K9ZZZ is not in the lookup file
 }
 

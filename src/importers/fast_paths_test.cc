@@ -72,8 +72,8 @@ std::string user_file() {
   for (int i = 0; i < 700; ++i) {
     TestUser u;
     int who = i % 450;  // the last 250 records meet callsigns again
-    u.call = std::string(1, "KWN"[who % 3]) + std::to_string(who % 10) + static_cast<char>('A' + who / 10 % 26) +
-             static_cast<char>('A' + who % 26);
+    u.call = std::string(1, "KWN"[who % 3]) + std::to_string(who % 10) +
+             static_cast<char>('A' + who / 10 % 26) + static_cast<char>('A' + who % 26);
     u.name = "OP" + std::to_string(who);
     int b = (i * 37) % 160;
     u.board = b % 40 == 39 ? "Q9NONE" : b % 23 == 0 ? "n0route" : board(b * 5 + b % 3);
@@ -87,8 +87,9 @@ std::string user_file() {
 
 void set_up(Station& r) {
   r.fs.add_directory(testing::kWpDir);
-  r.fs.put("PARMS.ZQ", ";ZQWPAG_DIR = C:\\ZQ\\WP\\\r\n;WP_FILE_TYPE = M\r\n;WP_FILE_SIZE = 32000\r\n"
-                       "ZQ_SIGN = TEST\r\nH_LOOKUP_FILE = C:\\ZQ\\HLOOKUP.ZQ\r\nUSER_FILE = C:\\ZQ\\USER.ZQ\r\n");
+  r.fs.put("PARMS.ZQ",
+           ";ZQWPAG_DIR = C:\\ZQ\\WP\\\r\n;WP_FILE_TYPE = M\r\n;WP_FILE_SIZE = 32000\r\n"
+           "ZQ_SIGN = TEST\r\nH_LOOKUP_FILE = C:\\ZQ\\HLOOKUP.ZQ\r\nUSER_FILE = C:\\ZQ\\USER.ZQ\r\n");
   r.fs.put(testing::kLookupFile, lookup_file(900));
   r.fs.put(testing::kUserFile, user_file());
   // A merge source: newer lines for callsigns on file and lines for new ones.

@@ -14,9 +14,9 @@ struct Program;
 
 /// The open source file of one import; closing it is destroying it.
 struct ImportSource {
-  std::unique_ptr<File> file;          // user records, and Tovak and MSYS windows
-  std::unique_ptr<TextReader> lines;   // lookup lines
-  bool ended = false;                  // a record or window read reached the end
+  std::unique_ptr<File> file;         // user records, and Tovak and MSYS windows
+  std::unique_ptr<TextReader> lines;  // lookup lines
+  bool ended = false;                 // a record or window read reached the end
 
   /// The end-of-file test at the top of every pass.
   bool at_end() { return lines ? lines->at_end() : ended; }

@@ -17,10 +17,8 @@ const std::string kNamePrompt =
     std::string(11, ' ') + " What is the complete name & path of the file ? or <Q>uit";
 const std::string kFormatPrompt =
     " Is this file in <U>ser <H>lookup or <T>ovak <M>SYS text format ? or <Q>uit";
-const std::string kMenuPrompt =
-    "     Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit?";
-const std::string kTovakLine =
-    "N0CALL.#ABC.DE.USA.NA X 920315 X X X X X N0XYZ 12345 JOE SOME TOWN\r\n";
+const std::string kMenuPrompt = "     Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit?";
+const std::string kTovakLine = "N0CALL.#ABC.DE.USA.NA X 920315 X X X X X N0XYZ 12345 JOE SOME TOWN\r\n";
 
 // The program from PARMS.ZQ on, until the script runs out of input.
 void run_until_script_ends(TestProgram& t) {

@@ -27,7 +27,8 @@ bool ask_source_path(Program& p) {
   s.locate(s.row(), 20);
   s.write_line(" Dont forget the final  \\  backslash !");
   // Longer than the 73 columns left: the screen puts it on row 24.
-  return ask_input_path(p, " What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit ");
+  return ask_input_path(
+      p, " What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit ");
 }
 
 void show_candidate(Program& p, const std::string& name) {

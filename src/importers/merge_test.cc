@@ -88,15 +88,12 @@ TEST(MergeOpening, AsksForThePathOnRow24AndQReturnsAtOnce) {
   // The prompt's own line end and the Enter after Q each scrolled the
   // screen by one row.
   EXPECT_EQ(t.row(2), "    Plovan V2.12I :   Wpage utility");
-  EXPECT_EQ(t.row(10),
-            "The files to be added must be in the ZQwpage format and in one directory or disk");
-  EXPECT_EQ(t.row(11),
-            "They will be compared by date and the newest  will  be used others will be added");
+  EXPECT_EQ(t.row(10), "The files to be added must be in the ZQwpage format and in one directory or disk");
+  EXPECT_EQ(t.row(11), "They will be compared by date and the newest  will  be used others will be added");
   EXPECT_EQ(t.row(12), "They may be in any order,incomplete or a compilation of various files");
   EXPECT_EQ(t.row(14), std::string(19, ' ') + " Dont forget the final  \\  backslash !");
   EXPECT_EQ(t.row(19), std::string(11, ' ') + " Files will be placed in your C:\\ZQ\\WP\\ Directory");
-  EXPECT_EQ(t.row(23),
-            " What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit");
+  EXPECT_EQ(t.row(23), " What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit");
   EXPECT_EQ(t.row(24), "");
   EXPECT_EQ(t.row(25), "");
   EXPECT_EQ(t.console.polls(), 0);
@@ -137,8 +134,8 @@ TEST(MergeScan, ShowsEveryCandidateOnTheStatusRowInItsOrder) {
       EXPECT_EQ(w.console.at_poll[i], status_text(1, shown).replace(29, 19, "Hit any key to stop"))
           << names[i];
     }
-    EXPECT_EQ(w.console.at_poll[0].substr(0, 27), path == "B:\\SRC\\" ? "Fm > B:\\SRC\\0A.WP          "
-                                                                     : "Fm > D:\\A\\VERY\\LONG\\PATH\\TO");
+    EXPECT_EQ(w.console.at_poll[0].substr(0, 27),
+              path == "B:\\SRC\\" ? "Fm > B:\\SRC\\0A.WP          " : "Fm > D:\\A\\VERY\\LONG\\PATH\\TO");
     ASSERT_EQ(w.console.at_key.size(), 1u);
     EXPECT_EQ(w.console.at_key[0], status_text(26, kReturnPrompt));
   }
@@ -258,9 +255,9 @@ TEST(MergeFiling, MergesTheEntriesOfOneSourceFileByDate) {
            "C~EF3K Q~W1XYZ.#NE.MA.USA.NA O~950101 N~EQUAL \r\n"
            "C~GH4K Q~W1XYZ O~950101 N~ADDED \r\n");
   merge_to_the_end(t, "B:\\SRC\\");
-  EXPECT_EQ(t.fs.content("C:\\ZQ\\WP\\0K.WP"),
-            "C~AB1K Q~W1XYZ.#NE.MA.USA.NA O~970101 N~NEW \r\n" + keep + same +
-                "C~GH4K Q~W1XYZ.#NE.MA.USA.NA O~950101 N~ADDED \r\n");
+  EXPECT_EQ(t.fs.content("C:\\ZQ\\WP\\0K.WP"), "C~AB1K Q~W1XYZ.#NE.MA.USA.NA O~970101 N~NEW \r\n" + keep +
+                                                   same +
+                                                   "C~GH4K Q~W1XYZ.#NE.MA.USA.NA O~950101 N~ADDED \r\n");
   // The first "Checking " line has scrolled away: the report after the
   // status row's " To > " text starts on row 24.
   for (const char* call : {"CD2K", "EF3K", "GH4K"}) {

@@ -73,8 +73,7 @@ TEST(MsysLine, TakesMissingColumnsOfAShortLineAsEmpty) {
 }
 
 TEST(MsysLine, NamesTheMonthInAnyCase) {
-  const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   for (int m = 0; m < 12; ++m) {
     std::string expected = (m < 9 ? "0" : "") + std::to_string(m + 1);
     std::string mixed = {months[m][0], static_cast<char>(months[m][1] + 32), months[m][2]};

@@ -51,11 +51,9 @@ TEST(RecheckOpening, AsksForThePathOnRow24AndQReturnsAtOnce) {
   EXPECT_EQ(t.row(10), "This routine will check previously rejected files for proper QTH format");
   EXPECT_EQ(t.row(11), "Files to be checked must be in a KORVID.REJ file produced by the proper");
   EXPECT_EQ(t.row(12), "Korvid.exe program <C>lean command, this program will try to correct them");
-  EXPECT_EQ(t.row(13),
-            "After running this program you may wish to run <C>lean again & kill KORVID.REJ");
+  EXPECT_EQ(t.row(13), "After running this program you may wish to run <C>lean again & kill KORVID.REJ");
   EXPECT_EQ(t.row(19), std::string(11, ' ') + " Files will be placed in your C:\\ZQ\\WP\\ Directory");
-  EXPECT_EQ(t.row(23),
-            " What is the complete input path, as in C:\\ZQ\\  or Disk as in  B:  ?  <Q>uit");
+  EXPECT_EQ(t.row(23), " What is the complete input path, as in C:\\ZQ\\  or Disk as in  B:  ?  <Q>uit");
   EXPECT_EQ(t.row(24), "");
   EXPECT_EQ(t.row(25), "");
   EXPECT_EQ(t.p.CURRENT_FILE_NAME, "PARMS.ZQ");
@@ -78,8 +76,8 @@ TEST(RecheckRun, FilesOnlyTheLinesWhoseBoardTheLookupCompletes) {
       {"C~AB1CD Q~AB1HUB O~950101 N~PAT", nullptr, "Checking C~AB1CD @ Q~AB1HUB ", "0D.WP",
        "C~AB1CD Q~AB1HUB.#WC.CA.USA.NA O~950101 N~PAT \r\n"},
       // The re-check's own QTH test searches the whole field.
-      {"C~AB1CD Q~ABCDEFG1 O~950101", "Rejected  Bad QTH", "Checking C~AB1CD @ Q~ABCDEFG1 ",
-       "0D.WP", "C~AB1CD Q~ABCDEFG1.#XX.USA.NA O~950101 \r\n"},
+      {"C~AB1CD Q~ABCDEFG1 O~950101", "Rejected  Bad QTH", "Checking C~AB1CD @ Q~ABCDEFG1 ", "0D.WP",
+       "C~AB1CD Q~ABCDEFG1.#XX.USA.NA O~950101 \r\n"},
       // A "-" suffix goes, with the digits before it; one of letters stays.
       {"C~AB1CD-1 Q~AB1HUB O~950101", nullptr, "Checking C~AB1CD @ Q~AB1HUB ", "0D.WP",
        "C~AB1CD Q~AB1HUB.#WC.CA.USA.NA O~950101 \r\n"},
@@ -132,8 +130,7 @@ TEST(RecheckRun, AnEntryAlreadyOnFileIsLookedUpButLeavesItsFileAlone) {
           "C~AB1CD Q~AB1HUB O~990101 N~NEWER\r\n"
           "\r\n"
           "C~EF2GD Q~W1XYZ O~950101\r\n");
-  EXPECT_EQ(t.fs.content("C:\\ZQ\\WP\\0D.WP"),
-            on_file + "C~EF2GD Q~W1XYZ.#NE.MA.USA.NA O~950101 \r\n");
+  EXPECT_EQ(t.fs.content("C:\\ZQ\\WP\\0D.WP"), on_file + "C~EF2GD Q~W1XYZ.#NE.MA.USA.NA O~950101 \r\n");
   EXPECT_TRUE(screen_holds(t, "Checking C~AB1CD @ Q~AB1HUB "));
   EXPECT_TRUE(screen_holds(t, "Checking C~EF2GD @ Q~W1XYZ "));
   EXPECT_EQ(t.p.RUN_MODE, 0);

@@ -18,8 +18,7 @@ constexpr int kSeparators = 11;
 // callsign.
 bool dash_without_letters(std::string_view field) {
   return field.find('-') != npos &&
-         std::none_of(field.begin(), field.end(),
-                      [](char c) { return static_cast<unsigned char>(c) > '@'; });
+         std::none_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) > '@'; });
 }
 
 void leave_out_if_unknown(std::string& field) {

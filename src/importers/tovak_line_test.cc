@@ -13,8 +13,9 @@ using testing::TestProgram;
 
 // The example line with fields |changes| (number, text) put in.
 std::string tovak(std::initializer_list<std::pair<int, std::string>> changes = {}) {
-  std::string fields[13] = {"",  "N0CALL.#ABC.DE.USA.NA", "X", "920315", "X",   "X",        "X",
-                            "X", "X",                     "N0XYZ", "12345", "JOE", "SOME TOWN"};
+  std::string fields[13] = {
+      "",         "N0CALL.#ABC.DE.USA.NA", "X", "920315", "X", "X", "X", "X", "X", "N0XYZ", "12345", "JOE",
+      "SOME TOWN"};
   for (const auto& [k, text] : changes) fields[k] = text;
   std::string line = fields[1];
   for (int k = 2; k <= 12; ++k) line += " " + fields[k];

@@ -56,8 +56,7 @@ UserRecord decode_user_record(std::string_view bytes) {
   r.USER_FLAGS = static_cast<std::int16_t>(b[kFlagsAt] | b[kFlagsAt + 1] << 8);
   r.DATE_STAMP = static_cast<std::int32_t>(
       static_cast<std::uint32_t>(b[kStampAt]) | static_cast<std::uint32_t>(b[kStampAt + 1]) << 8 |
-      static_cast<std::uint32_t>(b[kStampAt + 2]) << 16 |
-      static_cast<std::uint32_t>(b[kStampAt + 3]) << 24);
+      static_cast<std::uint32_t>(b[kStampAt + 2]) << 16 | static_cast<std::uint32_t>(b[kStampAt + 3]) << 24);
   return r;
 }
 

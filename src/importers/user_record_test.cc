@@ -71,9 +71,15 @@ TEST(UserRecord, TakesEachTextAsItsCountSaysUpToTheWidthOfItsArea) {
       {{"N0CALL", "JOE", "N0XYZ", "12345", 0, 0, 9}, "C~N0CALL ", "N~JOE ", "Q~N0XYZ ", "Z~12345 "},
       {{"N0CALL", "JOE", "N0XYZ", "12345", 0, 0, 3}, "C~N0C ", "N~JOE ", "Q~N0XYZ ", "Z~12345 "},
       {{"N0CALL", "JOSEPH", "N0XYZ", "12345", 0, 0, -1, 255},
-       "C~N0CALL ", "N~JOSEPH############## ", "Q~N0XYZ ", "Z~12345 "},
+       "C~N0CALL ",
+       "N~JOSEPH############## ",
+       "Q~N0XYZ ",
+       "Z~12345 "},
       {{"N0CALL", "JOE", "N0XYZ", "12345", 0, 0, -1, -1, 7, 11},
-       "C~N0CALL ", "N~JOE ", "Q~N0XYZ# ", "Z~12345##### "},
+       "C~N0CALL ",
+       "N~JOE ",
+       "Q~N0XYZ# ",
+       "Z~12345##### "},
       {{"n0call", "Joe ", "n0xyz", "1 2", 0, 0}, "C~n0call ", "N~Joe  ", "Q~n0xyz ", "Z~1 2 "},
       // The SSID is cleaned off the callsign.
       {{"N0CA-7", "JOE", "N0XYZ", "12345"}, "C~N0CA ", "N~JOE ", "Q~N0XYZ ", "Z~12345 "},
@@ -112,10 +118,8 @@ TEST(UserRecord, RejectsACallsignOrHomeBoardWithoutDigitsInPrintZones) {
       {"NOCALL", "N0XYZ", "Rejected C~NOCALL"},  // rows are read without trailing blanks
       {"N0CALL", "", at_columns({{1, "Rejected Q~ "}, {15, "C~N0CALL "}, {29, "No QTH data"}})},
       {"N0CALL", "ABC", at_columns({{1, "Rejected Q~ABC "}, {29, "C~N0CALL "}, {43, "Poor QTH data"}})},
-      {"N0CALL-7", "ABC",
-       at_columns({{1, "Rejected Q~ABC "}, {29, "C~N0CALL "}, {43, "Poor QTH data"}})},
-      {"N0CALL", "ABCDEF",
-       at_columns({{1, "Rejected Q~ABCDEF "}, {29, "C~N0CALL "}, {43, "Poor QTH data"}})},
+      {"N0CALL-7", "ABC", at_columns({{1, "Rejected Q~ABC "}, {29, "C~N0CALL "}, {43, "Poor QTH data"}})},
+      {"N0CALL", "ABCDEF", at_columns({{1, "Rejected Q~ABCDEF "}, {29, "C~N0CALL "}, {43, "Poor QTH data"}})},
       // Ending exactly on a zone start moves a whole zone on.
       {"N0CALL", "  ", at_columns({{1, "Rejected Q~   "}, {29, "C~N0CALL "}, {43, "Poor QTH data"}})},
   };
@@ -139,8 +143,8 @@ TEST(UserRecord, DropsFlaggedRecordsWithoutAMessage) {
   struct Case {
     std::int16_t flags;
     bool kept;
-  } cases[] = {{96, false}, {64, false}, {32, false}, {0, true},      {31, true},
-               {272, true}, {512, false}, {-1, true}, {320, false}, {32767, false}};
+  } cases[] = {{96, false}, {64, false},  {32, false}, {0, true},    {31, true},
+               {272, true}, {512, false}, {-1, true},  {320, false}, {32767, false}};
   for (const Case& c : cases) {
     TestProgram t;
     TestUser u = kWorked;

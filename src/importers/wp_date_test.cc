@@ -13,19 +13,29 @@ TEST(WpDate, GivesTheWorkedValues) {
     std::int32_t stamp;
     const char* date;
   } cases[] = {
-      {0, "810101"},          {-5, "810101"},         {43199, "810101"},
-      {43200, "810102"},      {49852800, "840229"},   {63072000, "841231"},
-      {63115200, "850101"},   {176731200, "920315"},  {299721600, "991231"},
-      {302313600, "000229"},  {302356800, "000301"},  {2147483647, "170206"},
+      {0, "810101"},
+      {-5, "810101"},
+      {43199, "810101"},
+      {43200, "810102"},
+      {49852800, "840229"},
+      {63072000, "841231"},
+      {63115200, "850101"},
+      {176731200, "920315"},
+      {299721600, "991231"},
+      {302313600, "000229"},
+      {302356800, "000301"},
+      {2147483647, "170206"},
       {-2147483647 - 1, "810101"},
   };
   for (const Case& c : cases) EXPECT_EQ(wp_date_from_stamp(c.stamp), c.date) << c.stamp;
 }
 
 std::string yymmdd(std::chrono::year_month_day d) {
-  auto two = [](unsigned v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
-  return two(static_cast<unsigned>(static_cast<int>(d.year()) % 100)) + two(static_cast<unsigned>(d.month())) +
-         two(static_cast<unsigned>(d.day()));
+  auto two = [](unsigned v) {
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+  };
+  return two(static_cast<unsigned>(static_cast<int>(d.year()) % 100)) +
+         two(static_cast<unsigned>(d.month())) + two(static_cast<unsigned>(d.day()));
 }
 
 TEST(WpDate, AgreesWithTheCalendarForEveryDayFrom1981To28February2100) {

@@ -51,5 +51,4 @@ class Console {
   int tones_ = 0;
 };
 
-
 }  // namespace plovan

@@ -9,6 +9,7 @@ namespace {
 // Bytes 0 to 31 and 127 show their screen glyphs (smileys, card suits,
 // arrows); 32 to 126 are ASCII; 128 to 255 the accented letters, box
 // drawing and mathematical signs of the DOS screen.
+// clang-format off
 constexpr char32_t kGlyphs[] = {
     // 0x00
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -59,6 +60,7 @@ constexpr char32_t kGlyphs[] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 static_assert(std::size(kGlyphs) == 256, "one glyph per byte");
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/cp437.h"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace plovan {
 namespace {
@@ -20,10 +20,9 @@ TEST(Cp437, ShowsTheDosGlyphsOfSampleBytes) {
     char32_t glyph;
   };
   const Case cases[] = {
-      {0, U' '},   {1, U'☺'},    {7, U'•'},    {8, U'◘'},    {9, U'○'},    {10, U'◙'},
-      {13, U'♪'},  {27, U'←'},   {'A', U'A'},  {'~', U'~'},  {127, U'⌂'},  {0x80, U'Ç'},
-      {0x82, U'é'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xC9, U'╔'}, {0xE1, U'ß'}, {0xFE, U'■'},
-      {0xFF, U'\u00A0'},
+      {0, U' '},    {1, U'☺'},    {7, U'•'},    {8, U'◘'},    {9, U'○'},         {10, U'◙'},   {13, U'♪'},
+      {27, U'←'},   {'A', U'A'},  {'~', U'~'},  {127, U'⌂'},  {0x80, U'Ç'},      {0x82, U'é'}, {0x9E, U'₧'},
+      {0xB0, U'░'}, {0xC9, U'╔'}, {0xE1, U'ß'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (const Case& c : cases) EXPECT_EQ(cp437_glyph(c.byte), c.glyph) << "byte " << int(c.byte);
 }

@@ -1,10 +1,10 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <strings.h>
 #include <vector>
 
 #include "platform/failure.h"
@@ -86,8 +86,8 @@ HostPath DosPaths::resolve(const std::string& dos_name, DirListings* listings) c
     std::string name = parts[i];
     if (name != "." && name != ".." && out.parent_exists) {
       bool dir_exists = true;
-      name = listings != nullptr ? listings->match(dir, name, &dir_exists)
-                                 : match_name(dir, name, &dir_exists);
+      name =
+          listings != nullptr ? listings->match(dir, name, &dir_exists) : match_name(dir, name, &dir_exists);
       if (!dir_exists) out.parent_exists = false;
     }
     if (i + 1 == parts.size()) {

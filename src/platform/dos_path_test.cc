@@ -142,10 +142,10 @@ TEST(ErrnoMapping, GivesTheProgramsErrorNumbers) {
     int err;
     bool parent;
     int number;
-  } cases[] = {{ENOENT, true, 53}, {ENOENT, false, 76}, {ENOTDIR, true, 76}, {EACCES, true, 70},
-               {EPERM, true, 70},  {EROFS, true, 70},   {ENOSPC, true, 61},  {EDQUOT, true, 61},
-               {EIO, true, 57},    {EMFILE, true, 67},  {ENFILE, true, 67},  {EEXIST, true, 58},
-               {ENAMETOOLONG, true, 64}, {ENOMEM, true, 7}, {EISDIR, true, 75}};
+  } cases[] = {{ENOENT, true, 53},       {ENOENT, false, 76}, {ENOTDIR, true, 76}, {EACCES, true, 70},
+               {EPERM, true, 70},        {EROFS, true, 70},   {ENOSPC, true, 61},  {EDQUOT, true, 61},
+               {EIO, true, 57},          {EMFILE, true, 67},  {ENFILE, true, 67},  {EEXIST, true, 58},
+               {ENAMETOOLONG, true, 64}, {ENOMEM, true, 7},   {EISDIR, true, 75}};
   for (const Case& c : cases) EXPECT_EQ(error_number_for_errno(c.err, c.parent), c.number) << c.err;
 }
 

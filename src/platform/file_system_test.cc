@@ -60,7 +60,9 @@ TEST(TextReader, SplitsLinesAsDosTextFilesAreRead) {
       {"a\nb\n", {"a", "b"}},
       {"a\rb\r", {"a", "b"}},
       {"\r\n\r\nx", {"", "", "x"}},
-      {"a\r\n\x1a" "b\r\n", {"a"}},
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"}},
       {"ab\x1a", {"ab"}},
       {"\x1a", {}},
       {"a\tb \r\n", {"a\tb "}},

@@ -45,8 +45,7 @@ class MemoryFileSystem : public FileSystem {
   std::optional<FileStamp> stamp(const std::string& name) override;
 
   /// Called by the files it hands out.
-  void check(Op op, std::string* data = nullptr, std::int64_t pos = 0,
-             std::string_view write = {});
+  void check(Op op, std::string* data = nullptr, std::int64_t pos = 0, std::string_view write = {});
 
  private:
   struct Planned {

@@ -1,11 +1,12 @@
 #include "platform/posix_file_system.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace plovan {
 
@@ -73,8 +74,8 @@ class PosixFile : public File {
   void write_at(std::int64_t pos, std::string_view data) override {
     std::size_t done = 0;
     while (done < data.size()) {
-      ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
-                             pos + static_cast<std::int64_t>(done));
+      ssize_t put =
+          ::pwrite(fd_, data.data() + done, data.size() - done, pos + static_cast<std::int64_t>(done));
       if (put < 0) {
         if (errno == EINTR) continue;
         throw Failure{error_number_for_errno(errno)};
@@ -141,8 +142,7 @@ bool PosixFileSystem::exists(const std::string& name) {
 
 void PosixFileSystem::remove(const std::string& name) {
   HostPath host = resolve(name);
-  if (::unlink(host.path.c_str()) != 0)
-    throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  if (::unlink(host.path.c_str()) != 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
   listings_.removed(host.dir, host.name);
 }
 

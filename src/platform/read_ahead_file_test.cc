@@ -16,8 +16,8 @@ TEST(ReadAheadFile, AnswersEveryReadAsTheFileItselfWouldWithFewReads) {
   struct Read {
     std::int64_t pos;
     std::size_t n;
-  } reads[] = {{0, 96},      {96, 96},      {65500, 96},  {65536, 96}, {10, 5},
-               {199990, 96}, {200000, 96},  {250000, 10}, {0, 100000}, {199999, 1}};
+  } reads[] = {{0, 96},      {96, 96},     {65500, 96},  {65536, 96}, {10, 5},
+               {199990, 96}, {200000, 96}, {250000, 10}, {0, 100000}, {199999, 1}};
   for (const Read& r : reads) {
     std::string got(r.n, '\0');
     got.resize(file.read_at(r.pos, got.data(), r.n));

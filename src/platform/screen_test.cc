@@ -15,7 +15,8 @@ TEST(ScreenCentring, PlacesTextsAtTheWorkedColumns) {
   struct Case {
     int length;
     int column;
-  } cases[] = {{19, 30}, {29, 26}, {33, 24}, {16, 32}, {54, 13}, {61, 10}, {24, 28}, {0, 40}, {79, 0}, {81, 0}, {83, -2}};
+  } cases[] = {{19, 30}, {29, 26}, {33, 24}, {16, 32}, {54, 13}, {61, 10},
+               {24, 28}, {0, 40},  {79, 0},  {81, 0},  {83, -2}};
   for (const Case& c : cases) EXPECT_EQ(Screen::centring_column(c.length), c.column) << c.length;
 }
 

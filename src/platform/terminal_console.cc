@@ -48,7 +48,9 @@ void check_stop() {
 // A terminal that went away without a hang-up signal (its window closed)
 // makes every read fail at once; it ends the program like a hang-up.
 void check_hang_up() {
-  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  struct pollfd input {
+    STDIN_FILENO, POLLIN, 0
+  };
   if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
     throw StopRequested{SIGHUP};
 }
@@ -133,7 +135,7 @@ class TerminalGuard {
   bool active_ = false;
   bool handlers_installed_ = false;
   short colour_pair_ = 0;
-  struct sigaction old_actions_[std::size(kStopSignals)] {};
+  struct sigaction old_actions_[std::size(kStopSignals)]{};
 };
 
 }  // namespace
@@ -171,8 +173,7 @@ struct TerminalConsole::Impl {
 
 void TerminalConsole::Impl::paint(const Screen& s) {
   if (!guard.active()) return;
-  if (!stale && s.version() == painted_version && s.row() == painted_row && s.col() == painted_col)
-    return;
+  if (!stale && s.version() == painted_version && s.row() == painted_row && s.col() == painted_col) return;
   last_paint = Clock::now();
   painted_version = s.version();
   painted_row = s.row();
@@ -291,8 +292,8 @@ std::string TerminalConsole::read_line() {
 
 void TerminalConsole::wait_for_key_or(double seconds) {
   if (impl_->pending) return;
-  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(seconds));
+  auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   for (;;) {
     impl_->paint(screen());
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();

@@ -90,7 +90,11 @@ TEST(Banner, CentresTheWpDirectoryLineAndStartsOverlongOnesInColumnOne) {
   struct Case {
     std::string dir;
     int column;
-  } cases[] = {{"", 28}, {"C:\\ZQ\\WP\\", 24}, {std::string(53, 'D'), 2}, {std::string(54, 'D'), 1}, {std::string(55, 'D'), 1},
+  } cases[] = {{"", 28},
+               {"C:\\ZQ\\WP\\", 24},
+               {std::string(53, 'D'), 2},
+               {std::string(54, 'D'), 1},
+               {std::string(55, 'D'), 1},
                {std::string(60, 'D'), 1}};
   for (const Case& c : cases) {
     TestProgram t;
@@ -125,7 +129,8 @@ TEST(StatusRow, CentresItsTextAndBlanksTheRest) {
   t.screen().locate(25, 1);
   t.screen().write(std::string(80, 'x'));
   show_status(t.p, "Hit any key to stop");
-  EXPECT_EQ(t.screen().row_text(25), std::string(29, ' ') + "Hit any key to stop" + std::string(31, ' ') + "x");
+  EXPECT_EQ(t.screen().row_text(25),
+            std::string(29, ' ') + "Hit any key to stop" + std::string(31, ' ') + "x");
   EXPECT_EQ(t.screen().col(), 49);
 }
 

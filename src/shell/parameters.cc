@@ -21,10 +21,10 @@ struct KeyRow {
 
 // In this order: the first that matches decides.
 constexpr KeyRow kKeys[] = {
-    {";ZQWPAG_DIR", Key::kWpDir, false},      {";WP_FILE_SIZE", Key::kWpFileSize, false},
+    {";ZQWPAG_DIR", Key::kWpDir, false},        {";WP_FILE_SIZE", Key::kWpFileSize, false},
     {";WP_FILE_TYPE", Key::kWpFileType, false}, {"ZQ_SIGN", Key::kSign, true},
-    {"H_LOOKUP_FILE", Key::kLookupFile, true}, {"USER_FILE", Key::kUserFile, true},
-    {"MSG_FILE", Key::kMsgFile, true},         {"MSG_DIR", Key::kMsgDir, true},
+    {"H_LOOKUP_FILE", Key::kLookupFile, true},  {"USER_FILE", Key::kUserFile, true},
+    {"MSG_FILE", Key::kMsgFile, true},          {"MSG_DIR", Key::kMsgDir, true},
 };
 
 constexpr int kCountedLimit = 5;

@@ -90,11 +90,11 @@ TEST(Filing, DecidesEveryPathByRunModeAndDate) {
       {"end, user file", 1, kOther, "Q~W1XYZ ", "O~950101 ", true, kOther + kLooked, "Add ", kLooked},
       {"end, merge with .", 2, kOther, "Q~W1XYZ.#MERGED ", "O~950101 ", true, kOther + kMerged, "Add ",
        kMerged},
-      {"end, last line without its line end", 0, without_line_end(kOther), "Q~W1XYZ ", "O~950101 ",
-       false, kOther + kNew, "Add ", kNew},
+      {"end, last line without its line end", 0, without_line_end(kOther), "Q~W1XYZ ", "O~950101 ", false,
+       kOther + kNew, "Add ", kNew},
       {"plain import meets a callsign on file", 0, kOld, "Q~W1XYZ ", "O~990101 ", false, kOld, "", ""},
-      {"newer, user file", 1, kOther + kOld + kLast, "Q~W1XYZ ", "O~950101 ", true,
-       kOther + kLooked + kLast, "Edit ", kLooked},
+      {"newer, user file", 1, kOther + kOld + kLast, "Q~W1XYZ ", "O~950101 ", true, kOther + kLooked + kLast,
+       "Edit ", kLooked},
       {"equal, user file", 1, kOther + kOld, "Q~W1XYZ ", "O~900101 ", false, kOther + kOld, "", ""},
       {"older, user file", 1, kOld, "Q~W1XYZ ", "O~891231 ", false, kOld, "", ""},
       {"newer, merge with .", 2, kOld + kLast, "Q~W1XYZ.#MERGED ", "O~950101 ", false, kMerged + kLast,
@@ -104,15 +104,16 @@ TEST(Filing, DecidesEveryPathByRunModeAndDate) {
        kOther + "C~W1ABC Q~W1XYZ.#MERGED O~000001 N~JOHN \r\n", "Edit ",
        "C~W1ABC Q~W1XYZ.#MERGED O~000001 N~JOHN \r\n"},
       {"2005 is newer than 1999", 2, "C~W1ABC O~991231 \r\n", "Q~W1XYZ.#MERGED ", "O~050101 ", false,
-       "C~W1ABC Q~W1XYZ.#MERGED O~050101 N~JOHN \r\n", "Edit ", "C~W1ABC Q~W1XYZ.#MERGED O~050101 N~JOHN \r\n"},
+       "C~W1ABC Q~W1XYZ.#MERGED O~050101 N~JOHN \r\n", "Edit ",
+       "C~W1ABC Q~W1XYZ.#MERGED O~050101 N~JOHN \r\n"},
       {"1999 is older than 2005", 2, "C~W1ABC O~050101 \r\n", "Q~W1XYZ.#MERGED ", "O~991231 ", false,
        "C~W1ABC O~050101 \r\n", "", ""},
       {"old last line without its line end", 2, kOther + without_line_end(kOld), "Q~W1XYZ.#MERGED ",
        "O~950101 ", false, kOther + kMerged, "Edit ", kMerged},
-      {"a key inside another line is not that callsign's line", 2, kInside, "Q~W1XYZ.#MERGED ",
-       "O~950101 ", true, kInside + kMerged, "Add ", kMerged},
-      {"CR line ends: only the old line is replaced", 2, kOldCr + kLastCr, "Q~W1XYZ.#MERGED ",
-       "O~950101 ", false, kMerged + kLastCr, "Edit ", kMerged},
+      {"a key inside another line is not that callsign's line", 2, kInside, "Q~W1XYZ.#MERGED ", "O~950101 ",
+       true, kInside + kMerged, "Add ", kMerged},
+      {"CR line ends: only the old line is replaced", 2, kOldCr + kLastCr, "Q~W1XYZ.#MERGED ", "O~950101 ",
+       false, kMerged + kLastCr, "Edit ", kMerged},
       {"rejected by the lookup", 1, absent, "Q~N0NE ", "O~950101 ", true, "", "", ""},
       {"no home board", 0, kOther, "", "O~950101 ", false, kOther, "", ""},
   };
@@ -244,50 +245,50 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
   struct Injection {
     Op op;
     bool short_write;
-  } injections[] = {{Op::kOpen, false},   {Op::kLength, false}, {Op::kRead, false},
-                    {Op::kWrite, false},  {Op::kWrite, true},   {Op::kTruncate, false},
-                    {Op::kRename, false}, {Op::kRemove, false}};
+  } injections[] = {{Op::kOpen, false}, {Op::kLength, false},   {Op::kRead, false},   {Op::kWrite, false},
+                    {Op::kWrite, true}, {Op::kTruncate, false}, {Op::kRename, false}, {Op::kRemove, false}};
   // The growing write appends in place, or (plain) replaces the whole file.
   for (bool in_place : {true, false})
-  for (const Path& path : paths) {
-    for (const Injection& inj : injections) {
-      for (int nth = 1; nth <= 3; ++nth) {
-        SCOPED_TRACE(std::string(path.what) + " op " + std::to_string(static_cast<int>(inj.op)) +
-                     " nth " + std::to_string(nth) + (inj.short_write ? " short" : "") +
-                     (in_place ? " in place" : " plain"));
-        Filing f;
-        f.t.p.fast_paths = in_place;
-        if (path.before) f.t.fs.put(kWp, *path.before);
-        f.t.p.RUN_MODE = 2;
-        f.set_entry("Q~W1XYZ.#MERGED ");
-        int ran = f.t.fs.count(inj.op);
-        f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
-        file_entry(f.t.p);
-        bool fired = f.t.fs.count(inj.op) >= ran + nth;
-        bool renames = !in_place || std::strcmp(path.what, "replace") == 0 ||
-                       std::strcmp(path.what, "add to a file counted as empty") == 0;
-        bool always_runs = inj.op == Op::kOpen || inj.op == Op::kWrite || (inj.op == Op::kRename && renames);
-        if (nth == 1 && always_runs) {
-          EXPECT_TRUE(fired);
-        }
-        std::optional<std::string> now = f.wp_file();
-        if (!fired) {
-          EXPECT_EQ(now, path.after);
-        } else if (path.before) {
-          EXPECT_EQ(now, *path.before);
-        } else {
-          EXPECT_TRUE(!now || now->empty()) << *now;  // at most created empty by its open
-        }
-        EXPECT_LE(f.t.fs.names().size(), 2u) << "no temporary file is left";
-        EXPECT_EQ(f.t.p.armed, Response::ERROR_SCREEN);
+    for (const Path& path : paths) {
+      for (const Injection& inj : injections) {
+        for (int nth = 1; nth <= 3; ++nth) {
+          SCOPED_TRACE(std::string(path.what) + " op " + std::to_string(static_cast<int>(inj.op)) + " nth " +
+                       std::to_string(nth) + (inj.short_write ? " short" : "") +
+                       (in_place ? " in place" : " plain"));
+          Filing f;
+          f.t.p.fast_paths = in_place;
+          if (path.before) f.t.fs.put(kWp, *path.before);
+          f.t.p.RUN_MODE = 2;
+          f.set_entry("Q~W1XYZ.#MERGED ");
+          int ran = f.t.fs.count(inj.op);
+          f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
+          file_entry(f.t.p);
+          bool fired = f.t.fs.count(inj.op) >= ran + nth;
+          bool renames = !in_place || std::strcmp(path.what, "replace") == 0 ||
+                         std::strcmp(path.what, "add to a file counted as empty") == 0;
+          bool always_runs =
+              inj.op == Op::kOpen || inj.op == Op::kWrite || (inj.op == Op::kRename && renames);
+          if (nth == 1 && always_runs) {
+            EXPECT_TRUE(fired);
+          }
+          std::optional<std::string> now = f.wp_file();
+          if (!fired) {
+            EXPECT_EQ(now, path.after);
+          } else if (path.before) {
+            EXPECT_EQ(now, *path.before);
+          } else {
+            EXPECT_TRUE(!now || now->empty()) << *now;  // at most created empty by its open
+          }
+          EXPECT_LE(f.t.fs.names().size(), 2u) << "no temporary file is left";
+          EXPECT_EQ(f.t.p.armed, Response::ERROR_SCREEN);
 
-        // The next entry of the run is filed as if nothing had happened.
-        f.set_entry("Q~W1XYZ.#MERGED ");
-        file_entry(f.t.p);
-        EXPECT_EQ(f.wp_file(), path.after);
+          // The next entry of the run is filed as if nothing had happened.
+          f.set_entry("Q~W1XYZ.#MERGED ");
+          file_entry(f.t.p);
+          EXPECT_EQ(f.wp_file(), path.after);
+        }
       }
     }
-  }
 }
 
 TEST(FilingFailures, PutTheOldFileBackWholeWhenAFailedAppendCannotBeCutBack) {

@@ -28,8 +28,8 @@ TEST(WpFileName, FollowsTheBucketTableInBothFormats) {
       {"C~W1-C ", "", "S", nullptr},
       {"C~N0XYZ ", "C:\\ZQ\\WP\\", "M", "C:\\ZQ\\WP\\9Z.WP"},
       {"C~N0XYZ ", "C:\\ZQ\\WP\\", "", "C:\\ZQ\\WP\\9Z.WP"},  // an empty type is MASTER/LARGE
-      {"C~W1A[B ", "", "M", "9B.WP"},                          // the signs after Z count as "9"
-      {"C~W1A{B ", "", "M", nullptr},                          // beyond "z"
+      {"C~W1A[B ", "", "M", "9B.WP"},                         // the signs after Z count as "9"
+      {"C~W1A{B ", "", "M", nullptr},                         // beyond "z"
       {"C~AB0W ", "", "M", "0W.WP"},
       {"", "", "M", nullptr},  // no C~ field
   };
@@ -71,8 +71,9 @@ TEST(WpFile, AppendsInPlaceOnlyWithinOnePageOfTheFile) {
   struct Case {
     std::size_t old_length;
     bool renamed;  // the growing write went through the replacement
-  } cases[] = {{0, false}, {3, true}, {100, false}, {4096 - line.size(), false},
-               {4096 - line.size() + 1, true}, {4096, false}, {8190, true}};
+  } cases[] = {
+      {0, false},    {3, true},   {100, false}, {4096 - line.size(), false}, {4096 - line.size() + 1, true},
+      {4096, false}, {8190, true}};
   for (const Case& c : cases) {
     testing::TestProgram t;
     const std::string old(c.old_length, 'x');

@@ -4,7 +4,6 @@
 // failure has a message), and no WP file loses a line or gains half a line.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,7 +203,13 @@ class HostileStation {
 };
 
 // Keys of every job, each back at the menu afterwards.
-const std::string kEveryJob = "UH" "O|SRC\\TOVAK.TXT|T" "O|SRC\\MSYS.TXT|M" "O|USER.ZQ|U" "W|SRC\\| " "R|SRC\\|";
+const std::string kEveryJob =
+    "UH"
+    "O|SRC\\TOVAK.TXT|T"
+    "O|SRC\\MSYS.TXT|M"
+    "O|USER.ZQ|U"
+    "W|SRC\\| "
+    "R|SRC\\|";
 
 TEST(HostileFiles, TheStationOfTheseTestsFilesAnEntryFromEveryJob) {
   HostileStation s;
@@ -286,14 +291,25 @@ TEST(HostileFiles, WpFilesCutShortAtTheLimitOrHoldingACallsignTwiceStayWhole) {
     std::vector<std::string> errors;
     std::string after;  // "" when only soundness is judged
   } cases[] = {
-      {"last line without its line end", "C~K1ABC Q~K1ABC.#X O~900101 ", "32000", {},
+      {"last line without its line end",
+       "C~K1ABC Q~K1ABC.#X O~900101 ",
+       "32000",
+       {},
        "C~K1ABC Q~K1ABC.#X O~900101 \r\nC~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n"},
-      {"last line of the callsign without its line end", "C~K1ABC O~900101 \r\nC~W1ABC O~900101 ", "32000",
-       {}, "C~K1ABC O~900101 \r\nC~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n"},
+      {"last line of the callsign without its line end",
+       "C~K1ABC O~900101 \r\nC~W1ABC O~900101 ",
+       "32000",
+       {},
+       "C~K1ABC O~900101 \r\nC~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n"},
       {"the same callsign twice: the first line is replaced",
-       "C~W1ABC O~900101 N~ONE \r\nC~W1ABC O~900101 N~TWO \r\n", "32000", {},
+       "C~W1ABC O~900101 N~ONE \r\nC~W1ABC O~900101 N~TWO \r\n",
+       "32000",
+       {},
        "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\nC~W1ABC O~900101 N~TWO \r\n"},
-      {"exactly WP_FILE_SIZE bytes", std::string(100, 'x'), "100", {},
+      {"exactly WP_FILE_SIZE bytes",
+       std::string(100, 'x'),
+       "100",
+       {},
        std::string(100, 'x') + "\r\nC~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n"},
       {"one byte over", std::string(101, 'x'), "100", {kCapacity}, std::string(101, 'x')},
   };
@@ -324,7 +340,8 @@ TEST(HostileFiles, ParameterFilesOfManyLinesALongLineOrCrLineEndsAreRead) {
       {"10,000 lines after the settings", kParms + many},
       {"a line of 10,000 characters", std::string(10000, 'Z') + "\r\n" + kParms},
       {"a ;ZQWPAG_DIR of 10,000 characters", ";ZQWPAG_DIR = " + std::string(10000, 'W') + "\r\n" + kParms},
-      {"CR line ends", [] {
+      {"CR line ends",
+       [] {
          std::string cr = kParms;
          for (std::size_t at; (at = cr.find("\r\n")) != std::string::npos;) cr.erase(at + 1, 1);
          return cr;
@@ -374,7 +391,8 @@ TEST(HostileFiles, AReadOnlyWpFileOrDirectoryIsLeftAsItWas) {
     HostileStation s;
     fs::permissions(s.path(""), fs::perms::all);
     for (const char* dir : {"SRC", "WP"}) fs::permissions(s.path(dir), fs::perms::all);
-    for (const auto& [name, content] : wp_files(s.path("WP"))) fs::permissions(s.path("WP/" + name), fs::perms::all);
+    for (const auto& [name, content] : wp_files(s.path("WP")))
+      fs::permissions(s.path("WP/" + name), fs::perms::all);
     if (whole_directory) {
       fs::permissions(s.path("WP"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
