@@ -62,7 +62,7 @@ int run_floor(const char* list) {
   std::ifstream in(list);
   std::string row;
   long entries = 0;
-  std::string content(64 * 1024, '\0');
+  std::string content(std::size_t{64} * 1024, '\0');
   while (std::getline(in, row)) {
     std::size_t tab = row.find('\t');
     if (tab == std::string::npos) continue;

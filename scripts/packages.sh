@@ -58,3 +58,21 @@ plovan_ensure_fuzz_packages() {
   echo "clang with libFuzzer is needed: sudo apt-get install -y clang libclang-rt-14-dev" >&2
   exit 1
 }
+
+# Tools named by their commands (clang-format, clang-tidy), installed from the
+# Debian packages of the same names.
+plovan_ensure_tools() {
+  local missing=() tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing ${missing[*]}"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+  else
+    echo "Missing: ${missing[*]}; install with: sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+}

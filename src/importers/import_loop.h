@@ -19,7 +19,7 @@ struct ImportSource {
   bool ended = false;                 // a record or window read reached the end
 
   /// The end-of-file test at the top of every pass.
-  bool at_end() { return lines ? lines->at_end() : ended; }
+  bool at_end() const { return lines ? lines->at_end() : ended; }
 };
 
 /// Opens |name| as a user-record file (RUN_MODE 1), shows the import screen

@@ -221,7 +221,7 @@ TEST(UserFileImport, ReadsOneZeroRecordOfAnEmptyFileAndEnds) {
 
 TEST(UserFileImport, ReadsRecordsPastNumber32767) {
   // 32 766 empty records, then two that show their rejection lines.
-  std::string file(96 * 32766, '\0');
+  std::string file(std::size_t{96} * 32766, '\0');
   file += testing::user_file({{"ABCDEF", "", "", ""}, {"GHIJKL", "", "", ""}});
   UserImport run(file);
   EXPECT_NO_THROW(import_user_file(run.t.p));

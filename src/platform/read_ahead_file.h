@@ -11,7 +11,7 @@ namespace plovan {
 
 class ReadAheadFile : public File {
  public:
-  static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
   explicit ReadAheadFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
 

@@ -18,7 +18,9 @@ std::string terminal_unusable_reason() {
     return "unknown terminal type '" + type + "' (TERM)";
   }
   const char* cup = tigetstr(const_cast<char*>("cup"));
-  bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  // terminfo answers (char*)-1 for a name that is not a string capability.
+  bool addressable =
+      cup != nullptr && cup != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
   del_curterm(cur_term);
   if (!addressable) return "the terminal type '" + type + "' (TERM) cannot address the cursor";
   return "";

@@ -3,7 +3,7 @@
 namespace plovan {
 
 namespace {
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr char kCtrlZ = 26;
 }  // namespace
 

@@ -128,8 +128,8 @@ TEST(Filing, DecidesEveryPathByRunModeAndDate) {
 
     EXPECT_EQ(f.wp_file(), c.after);
     std::vector<std::string> expected = {"", "Checking C~W1ABC"};
-    if (c.lookup) expected.push_back(kLookingUp + (std::string(c.q).substr(2, std::strlen(c.q) - 3)));
-    if (std::string(c.q) == "Q~N0NE ") expected.push_back("Rejected   no hier.address on file");
+    if (c.lookup) expected.emplace_back(kLookingUp + std::string(c.q).substr(2, std::strlen(c.q) - 3));
+    if (std::string(c.q) == "Q~N0NE ") expected.emplace_back("Rejected   no hier.address on file");
     if (*c.word != '\0') {
       expected.push_back(c.word + c.filed.substr(0, c.filed.size() - 3));
       std::size_t size = std::string(c.word) == "Add " ? c.after->size() : c.before->size();
