@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The installed Plovan: `cmake --install` puts the binary, its manual page and
+# the demo station under a prefix; `cpack -G DEB` builds a package whose files,
+# unpacked into a scratch root, give a plovan that passes the end-to-end smoke
+# test (menu, unknown keys, Q with status 0, terminal restored) and a manual
+# page that man renders without a warning.
+set -euo pipefail
+if [ $# -ne 1 ]; then
+  echo "usage: $0 path/to/build" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/plovan-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+expect_installed() {
+  local root=$1 file
+  for file in bin/plovan share/man/man1/plovan.1.gz share/doc/plovan/README.md \
+              share/doc/plovan/examples/station/PARMS.ZQ share/doc/plovan/examples/station/USER.ZQ \
+              share/doc/plovan/examples/station/MERGE/0C.WP share/doc/plovan/examples/station/WP; do
+    [ -e "$root/$file" ] || fail "$file is not installed under $root"
+  done
+  [ -x "$root/bin/plovan" ] || fail "$root/bin/plovan is not executable"
+}
+
+# cmake --install into a prefix.
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+expect_installed "$work/prefix"
+
+# The Debian package.
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+deb=$(ls "$work"/package/plovan_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "cpack made no plovan_*.deb"
+for field in Package Version Architecture Maintainer Description Depends; do
+  dpkg-deb -f "$deb" "$field" | grep -q . || fail "the package has no $field field"
+done
+dpkg-deb -f "$deb" Depends | grep -q ncurses || fail "the package does not depend on ncurses: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -x "$deb" "$work/root"
+expect_installed "$work/root/usr"
+
+# The installed binary through the end-to-end smoke test.
+bash "$here/../e2e/menu_e2e.sh" "$work/root/usr/bin/plovan" || fail "the installed plovan failed the smoke test"
+
+# The manual page as man shows it.
+page=$work/root/usr/share/man/man1/plovan.1.gz
+MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" >"$work/page.txt" 2>"$work/page.err" || fail "man -l failed"
+[ ! -s "$work/page.err" ] || fail "man warns: $(cat "$work/page.err")"
+for heading in NAME SYNOPSIS DESCRIPTION MENU 'PARAMETER FILE' 'DRIVE LETTERS AND FILE NAMES' FILES ENVIRONMENT \
+               TERMINAL 'EXIT STATUS'; do
+  grep -q "^$heading\$" "$work/page.txt" || fail "the manual page has no $heading section"
+done
+grep -q 'ZQ_DRIVE_X' "$work/page.txt" || fail "the manual page does not tell the drive mapping"
+echo "package: installed, smoke test passed, manual page shown"
