@@ -1,5 +1,5 @@
-# Sourced by scripts/demo and scripts/test: makes sure the build packages are
-# there, installing them with apt-get when run as root.
+# Sourced by the scripts: makes sure the packages they need are there,
+# installing them with apt-get when run as root.
 
 plovan_missing_packages() {
   local missing=()
@@ -18,21 +18,28 @@ plovan_missing_packages() {
   echo "${missing[*]}"
 }
 
-plovan_ensure_packages() {
-  local missing
-  missing=$(plovan_missing_packages)
-  [ -z "$missing" ] && return 0
-  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing missing build packages: $missing"
+# Installs the Debian packages named by the arguments when run as root, or
+# says how to and exits.
+plovan_apt_install() {
+  [ $# -eq 0 ] && return 0
+  if plovan_can_apt; then
+    echo "Installing missing packages: $*"
     apt-get update
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
   else
-    echo "Missing build packages: $missing" >&2
+    echo "Missing packages: $*" >&2
     echo "Install them with:" >&2
-    echo "  sudo apt-get install -y $missing" >&2
+    echo "  sudo apt-get install -y $*" >&2
     exit 1
   fi
+}
+
+plovan_can_apt() { [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; }
+
+plovan_ensure_packages() {
+  local missing
+  read -r -a missing <<<"$(plovan_missing_packages)"
+  plovan_apt_install "${missing[@]}"
 }
 
 plovan_configure_and_build() {
@@ -49,7 +56,7 @@ plovan_fuzzer_links() {
 
 plovan_ensure_fuzz_packages() {
   plovan_fuzzer_links && return 0
-  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+  if plovan_can_apt; then
     echo "Installing clang and its fuzzer runtime"
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y clang
@@ -71,13 +78,5 @@ plovan_ensure_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
-  [ "${#missing[@]}" -eq 0 ] && return 0
-  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing ${missing[*]}"
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-  else
-    echo "Missing: ${missing[*]}; install with: sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
+  plovan_apt_install "${missing[@]}"
 }
