@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "importers/import_test_station.h"
 #include "importers/jobs.h"
-#include "platform/memory_file_system.h"
-#include "platform/scripted_console.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_console.h"
+#include "testing/station.h"
 
 namespace plovan {
 namespace {

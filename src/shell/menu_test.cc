@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "shell/run.h"
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {

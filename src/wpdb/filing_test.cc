@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/error_screen.h"
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {

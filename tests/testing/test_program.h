@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/memory_file_system.h"
-#include "platform/scripted_console.h"
 #include "shell/program.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_console.h"
 
 namespace plovan::testing {
 
