@@ -172,7 +172,7 @@ void file_into_wp_file(Program& p, Announce announce) {
   if (p.FROM_MERGE) show_destination(p, *name);
 
   p.arm(Response::SKIP_ENTRY);
-  WpFile file(p.fs, *name, p.fast_paths);
+  WpFile file(p.fs, *name, p.wp_append_in_place);
   std::int64_t length = file.length();
   if (length < kEmptyWpFile) return add_to_empty(p, file);
   if (p.WP_FILE_SIZE < length) {

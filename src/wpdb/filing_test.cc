@@ -36,7 +36,7 @@ const std::string kLastCr = "C~N0ABC Q~N0BB O~900101 \r";
 std::string without_line_end(const std::string& line) { return line.substr(0, line.size() - 2); }
 
 struct Filing {
-  Filing() {
+  explicit Filing(Paths paths = Paths::kFast) : t(paths) {
     t.p.ZQWPAG_DIR = "C:\\ZQ\\WP\\";
     t.p.WP_FILE_TYPE = "M";
     t.p.WP_FILE_SIZE = 32000;
@@ -255,8 +255,7 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
           SCOPED_TRACE(std::string(path.what) + " op " + std::to_string(static_cast<int>(inj.op)) + " nth " +
                        std::to_string(nth) + (inj.short_write ? " short" : "") +
                        (in_place ? " in place" : " plain"));
-          Filing f;
-          f.t.p.fast_paths = in_place;
+          Filing f(in_place ? Paths::kFast : Paths::kPlain);
           if (path.before) f.t.fs.put(kWp, *path.before);
           f.t.p.RUN_MODE = 2;
           f.set_entry("Q~W1XYZ.#MERGED ");

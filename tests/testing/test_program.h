@@ -11,9 +11,10 @@
 namespace plovan::testing {
 
 struct TestProgram {
+  explicit TestProgram(Paths paths = Paths::kFast) : p(console, fs, paths) {}
   ScriptedConsole console;
   MemoryFileSystem fs;
-  Program p{console, fs};
+  Program p;
 
   Screen& screen() { return console.screen(); }
   /// Row |row| with its trailing blanks removed.
