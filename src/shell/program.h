@@ -56,6 +56,9 @@ struct Program {
   std::string H_LOOKUP_FILE;
   std::string USER_FILE;
   std::string CURRENT_FILE_NAME = "PARMS.ZQ";
+  /// The SMALL capacity format is in force (WP_FILE_TYPE holds one
+  /// upper-cased character once read).
+  bool small_format() const { return WP_FILE_TYPE == "S"; }
 
   Response armed = Response::ERROR_SCREEN;
   void arm(Response r) { armed = r; }

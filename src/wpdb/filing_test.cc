@@ -172,7 +172,8 @@ TEST(Filing, CountsPast32767AndDropsCallsignsWithoutAWpFile) {
   EXPECT_EQ(f.t.fs.names().size(), 1u) << "only the lookup file";
 
   f.set_entry();
-  file_entry(f.t.p, Announce::kQuiet);
+  f.t.p.FROM_REJECT = true;  // the quiet form
+  file_entry(f.t.p);
   EXPECT_EQ(f.t.row(4), filed_in(kNew.size(), 32769));
   EXPECT_EQ(f.t.row(3), "Add " + kNew.substr(0, kNew.size() - 3));
 }
@@ -182,8 +183,9 @@ TEST(Filing, ShowsTheWpFileOnTheStatusRowInAMerge) {
   f.t.p.RUN_MODE = 2;
   f.t.p.FROM_MERGE = true;
   f.set_entry();
+  f.t.p.FROM_REJECT = true;  // the quiet form: the report alone on the rows
   f.t.screen().locate(24, 1);
-  file_entry(f.t.p, Announce::kQuiet);
+  file_entry(f.t.p);
   std::string status = f.t.screen().row_text(25);
   EXPECT_EQ(status.substr(49, 30), " To > C:\\ZQ\\WP\\1C.WP          ");
   // The report begins with a line end from column 79 of the status row.
