@@ -90,59 +90,58 @@ std::map<std::string, std::string> wp_files(const fs::path& dir) {
 }
 
 HostileStation::HostileStation() {
-    char tmpl[] = "/tmp/plovan-hostile.XXXXXX";
-    root_ = mkdtemp(tmpl);
-    old_cwd_ = fs::current_path();
-    fs::current_path(root_);
-    put("PARMS.ZQ", kParms);
-    put("HLOOKUP.ZQ", kLookup);
-    put("USER.ZQ", kUsers);
-    put("WP/1C.WP", kOld1C);
-    put("SRC/1C.WP", "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 \r\nC~K1ABD Q~W1AW O~930101 \r\n");
-    put("SRC/KORVID.REJ", "C~N0ABC Q~W1AW \r\n");
-    put("SRC/TOVAK.TXT", "W1ABD.#X 1 920101 4 5 6 7 8 N0XYZ 10 JOE LOC\r\n");
-    put("SRC/MSYS.TXT", "W1ABE  JOE        PLACE                12345  N0XYZ  92 MAR 15\r\n");
-  }
+  char tmpl[] = "/tmp/plovan-hostile.XXXXXX";
+  root_ = mkdtemp(tmpl);
+  old_cwd_ = fs::current_path();
+  fs::current_path(root_);
+  put("PARMS.ZQ", kParms);
+  put("HLOOKUP.ZQ", kLookup);
+  put("USER.ZQ", kUsers);
+  put("WP/1C.WP", kOld1C);
+  put("SRC/1C.WP", "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 \r\nC~K1ABD Q~W1AW O~930101 \r\n");
+  put("SRC/KORVID.REJ", "C~N0ABC Q~W1AW \r\n");
+  put("SRC/TOVAK.TXT", "W1ABD.#X 1 920101 4 5 6 7 8 N0XYZ 10 JOE LOC\r\n");
+  put("SRC/MSYS.TXT", "W1ABE  JOE        PLACE                12345  N0XYZ  92 MAR 15\r\n");
+}
 HostileStation::~HostileStation() {
-    fs::current_path(old_cwd_);
-    std::error_code ignored;
-    fs::permissions(root_ / "WP", fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
+  fs::current_path(old_cwd_);
+  std::error_code ignored;
+  fs::permissions(root_ / "WP", fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(root_, ignored);
+}
 
 void HostileStation::put(const std::string& name, const std::string& content) {
-    fs::create_directories((root_ / name).parent_path());
-    std::ofstream(root_ / name, std::ios::binary) << content;
-  }
+  fs::create_directories((root_ / name).parent_path());
+  std::ofstream(root_ / name, std::ios::binary) << content;
+}
 void HostileStation::run(const std::string& keys) {
-    std::map<std::string, std::string> before = wp_files(root_ / "WP");
-    PosixFileSystem files;
-    Program p(console, files);
-    queue(keys);
-    try {
-      run_program(p);
-      ADD_FAILURE() << "the program ended instead of waiting at the menu";
-    } catch (const ScriptEnded&) {
-    }
-    std::string status = console.screen().row_text(25);
-    EXPECT_NE(status.find(kMenu), std::string::npos) << "ended at: " << status;
-    for (const auto& [name, after] : wp_files(root_ / "WP")) {
-      EXPECT_FALSE(name.ends_with(".~TMP")) << "temporary file left";
-      expect_wp_file_sound(name, before[name], after);
-    }
+  std::map<std::string, std::string> before = wp_files(root_ / "WP");
+  PosixFileSystem files;
+  Program p(console, files);
+  queue(keys);
+  try {
+    run_program(p);
+    ADD_FAILURE() << "the program ended instead of waiting at the menu";
+  } catch (const ScriptEnded&) {
   }
+  std::string status = console.screen().row_text(25);
+  EXPECT_NE(status.find(kMenu), std::string::npos) << "ended at: " << status;
+  for (const auto& [name, after] : wp_files(root_ / "WP")) {
+    EXPECT_FALSE(name.ends_with(".~TMP")) << "temporary file left";
+    expect_wp_file_sound(name, before[name], after);
+  }
+}
 
 void HostileStation::queue(const std::string& keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] != '|') {
-        console.keys(std::string(1, keys[i]));
-        continue;
-      }
-      std::size_t end = keys.find('|', i + 1);
-      console.line(keys.substr(i + 1, end - i - 1));
-      i = end;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] != '|') {
+      console.keys(std::string(1, keys[i]));
+      continue;
     }
+    std::size_t end = keys.find('|', i + 1);
+    console.line(keys.substr(i + 1, end - i - 1));
+    i = end;
   }
-
+}
 
 }  // namespace plovan::hostile

@@ -16,9 +16,11 @@ namespace plovan::hostile {
 inline const std::string kParms =
     "H_LOOKUP_FILE = HLOOKUP.ZQ\r\nUSER_FILE = USER.ZQ\r\n;ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\n"
     ";WP_FILE_SIZE = 32000\r\n";
-inline const std::string kLookup = "N0XYZ   .#ABC.DE.USA.NA\r\nW1AW    .#NE.CT.USA.NA\r\nK1ABC   .#X.MA.USA.NA\r\n";
+inline const std::string kLookup =
+    "N0XYZ   .#ABC.DE.USA.NA\r\nW1AW    .#NE.CT.USA.NA\r\nK1ABC   .#X.MA.USA.NA\r\n";
 // 1C.WP of the station: W1ABC's line is older than its user record.
-inline const std::string kOld1C = "C~K1ABC Q~K1ABC.#X.MA.USA.NA O~900101 \r\nC~W1ABC Q~W1AW O~900101 N~OLD \r\n";
+inline const std::string kOld1C =
+    "C~K1ABC Q~K1ABC.#X.MA.USA.NA O~900101 \r\nC~W1ABC Q~W1AW O~900101 N~OLD \r\n";
 inline const std::string kMenu = "Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit?";
 inline const std::string kCapacity = "Wpage capacity exceeded make larger filesize or edit WP\\1C.WP";
 

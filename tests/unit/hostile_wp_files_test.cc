@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "unit/hostile_station.h"
 #include "shell/program.h"
 #include "shell/run.h"
 #include "testing/memory_file_system.h"
+#include "unit/hostile_station.h"
 
 namespace plovan::hostile {
 namespace {
