@@ -4,6 +4,7 @@
 
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "wpdb/wp_file.h"
 
 namespace plovan {
 
@@ -24,6 +25,27 @@ const char* const kMenuLines[] = {
 int centred_column(std::string_view text) {
   int col = Screen::centring_column(static_cast<int>(text.size()));
   return col < 1 ? 1 : col;
+}
+
+// A job writes the WP directory: it starts without the temporaries a killed
+// run left there, and all it wrote is durable before the menu is back,
+// however it ends.
+void run_job(Program& p, void (*job)(Program&)) {
+  remove_leftover_temporaries(p);
+  try {
+    job(p);
+  } catch (const BackToMenu&) {
+    p.fs.make_durable();
+    throw;
+  } catch (...) {
+    try {
+      p.fs.make_durable();
+    } catch (const Failure&) {
+      // The failure that ended the job is the one to show.
+    }
+    throw;
+  }
+  p.fs.make_durable();
 }
 
 }  // namespace
@@ -75,19 +97,19 @@ bool main_menu(Program& p) {
   s.write(std::string(78, ' '));
   switch (key) {
     case 'U':
-      import_user_file(p);
+      run_job(p, import_user_file);
       break;
     case 'H':
-      import_lookup_file(p);
+      run_job(p, import_lookup_file);
       break;
     case 'O':
-      import_other_file(p);
+      run_job(p, import_other_file);
       break;
     case 'W':
-      merge_wp_files(p);
+      run_job(p, merge_wp_files);
       break;
     case 'R':
-      recheck_rejects(p);
+      run_job(p, recheck_rejects);
       break;
     case 'Q':
       s.clear();
