@@ -15,8 +15,8 @@ TEST(ReplaceFile, LeavesTheOldFileWholeAndNoTemporaryFileOnAnyFailure) {
     Op op;
     bool short_write;
     bool lie;  // the write reports all its bytes and stores half
-  } cases[] = {{Op::kOpen, false, false},   {Op::kWrite, false, false}, {Op::kWrite, true, false},
-               {Op::kWrite, false, true},   {Op::kSync, false, false},  {Op::kRename, false, false}};
+  } cases[] = {{Op::kOpen, false, false}, {Op::kWrite, false, false}, {Op::kWrite, true, false},
+               {Op::kWrite, false, true}, {Op::kSync, false, false},  {Op::kRename, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.op));
     MemoryFileSystem fs;
@@ -126,6 +126,23 @@ TEST(TextReader, ReadsLinesAcrossItsBufferAndLongLinesWhole) {
   std::string split = std::string(65535, 'a') + "\r\n" + "b";
   EXPECT_EQ(lines_of(content), (std::vector<std::string>{big, "y"}));
   EXPECT_EQ(lines_of(split), (std::vector<std::string>{std::string(65535, 'a'), "b"}));
+}
+
+TEST(TextReader, DropsALineLongerThanItKeepsUpToItsLineEnd) {
+  const std::size_t longest = TextReader::kLongestLine;
+  std::string kept(longest, 'k');
+  std::string dropped(longest + 1, 'd');
+  struct Case {
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {kept + "\r\nnext\r\n", {kept, "next"}},
+      {"first\r\n" + dropped + "\r\nnext\r\n", {"first", "next"}},
+      {dropped + "\r" + "next", {"next"}},
+      {"first\n" + dropped + std::string(300000, 'd'), {"first"}},
+      {dropped + "\r\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lines_of(c.content), c.lines) << c.content.size();
 }
 
 TEST(TextReader, FailsPastTheEnd) {

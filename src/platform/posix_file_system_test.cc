@@ -30,7 +30,9 @@ class Station : public ::testing::Test {
     fs::current_path(old_cwd_);
     fs::remove_all(root_);
   }
-  static void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
   static std::string content(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
