@@ -3,9 +3,9 @@
 // names in any case), raw files read and written at byte positions, and
 // deletion and renaming by name. Every failure raises Failure with its error
 // number. Faces: the real one (posix_file_system.h) and the in-memory one of
-// the tests (memory_file_system.h), which can fail on demand. Only regular
-// files are opened: a FIFO, a device or a directory is refused (error 75),
-// without waiting for it to open.
+// the tests (testing/memory_file_system.h), which can fail on demand. Only
+// regular files are opened: a FIFO, a device or a directory is refused
+// (error 75), without waiting for it to open.
 
 #include <cstddef>
 #include <cstdint>
