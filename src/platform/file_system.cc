@@ -10,7 +10,13 @@ std::string File::read_all() {
   return data;
 }
 
-std::string temporary_name(const std::string& name) { return name + ".~TMP"; }
+namespace {
+constexpr std::string_view kTemporarySuffix = ".~TMP";
+}
+
+std::string temporary_name(const std::string& name) { return name + std::string(kTemporarySuffix); }
+
+bool is_temporary_name(std::string_view name) { return name.ends_with(kTemporarySuffix); }
 
 void replace_file(FileSystem& fs, const std::string& name, std::string_view content) {
   std::string tmp = temporary_name(name);

@@ -91,4 +91,8 @@ void replace_file(FileSystem& fs, const std::string& name, std::string_view cont
 /// name (it does not end in ".WP").
 std::string temporary_name(const std::string& name);
 
+/// True when |name| is one that temporary_name gives: a file that only an
+/// interrupted replacement leaves behind.
+bool is_temporary_name(std::string_view name);
+
 }  // namespace plovan
