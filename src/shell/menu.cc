@@ -1,10 +1,11 @@
 #include "shell/menu.h"
 
-#include <memory>
 #include <string>
 
 #include "importers/jobs.h"
+#include "shell/banner.h"
 #include "shell/program.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan {
 
@@ -22,40 +23,7 @@ const char* const kMenuLines[] = {
     "In Starting new do USER.ZQ first then Hlookup as there will be more data in it.",
 };
 
-int centred_column(std::string_view text) {
-  int col = Screen::centring_column(static_cast<int>(text.size()));
-  return col < 1 ? 1 : col;
-}
-
 }  // namespace
-
-void show_status(Program& p, std::string_view text) {
-  Screen& s = p.screen();
-  s.locate(Screen::kStatusRow, 1);
-  s.write(std::string(79, ' '));
-  s.locate(Screen::kStatusRow, centred_column(text));
-  s.write(text);
-}
-
-void write_centred_line(Program& p, std::string_view text) {
-  Screen& s = p.screen();
-  s.locate(s.row(), centred_column(text));
-  s.write_line(text);
-}
-
-void show_banner(Program& p) {
-  Screen& s = p.screen();
-  s.locate(4, 5);
-  s.write_line(Program::kBanner);
-  s.locate(5, 29);
-  s.write_line(" ZQwhite Page Maker ");
-  s.locate(6, 1);
-  write_centred_line(p, "Files will be placed in " + p.ZQWPAG_DIR);
-  s.locate(7, 1);
-  write_centred_line(p, p.WP_FILE_TYPE == "S"
-                            ? " Your system is set up with the SMALL capacity format "
-                            : " Your system is set up with the MASTER/LARGE capacity format ");
-}
 
 bool main_menu(Program& p) {
   p.FROM_MERGE = false;
@@ -74,26 +42,21 @@ bool main_menu(Program& p) {
   char key = upper_key(p.console.read_key());
   s.locate(Screen::kStatusRow, 1);
   s.write(std::string(78, ' '));
-  // One job at a time on the WP directory: a run of plovan-wp from cron and
-  // this job wait for each other instead of mixing their writes.
-  std::unique_ptr<DirectoryLock> lock;
-  if (std::string_view("UHOWR").find(key) != std::string_view::npos)
-    lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
   switch (key) {
     case 'U':
-      import_user_file(p);
+      run_wp_job(p, import_user_file);
       break;
     case 'H':
-      import_lookup_file(p);
+      run_wp_job(p, import_lookup_file);
       break;
     case 'O':
-      import_other_file(p);
+      run_wp_job(p, import_other_file);
       break;
     case 'W':
-      merge_wp_files(p);
+      run_wp_job(p, merge_wp_files);
       break;
     case 'R':
-      recheck_rejects(p);
+      run_wp_job(p, recheck_rejects);
       break;
     case 'Q':
       s.clear();

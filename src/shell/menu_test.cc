@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "shell/run.h"
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {
@@ -86,52 +86,43 @@ TEST(MainMenu, ResetsTheRunStateOnEveryEntry) {
   EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
 }
 
-TEST(Banner, CentresTheWpDirectoryLineAndStartsOverlongOnesInColumnOne) {
+TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeftAndEndsItDurable) {
   struct Case {
-    std::string dir;
-    int column;
-  } cases[] = {{"", 28},
-               {"C:\\ZQ\\WP\\", 24},
-               {std::string(53, 'D'), 2},
-               {std::string(54, 'D'), 1},
-               {std::string(55, 'D'), 1},
-               {std::string(60, 'D'), 1}};
+    const char* keys;
+    const char* line;  // typed at the job's prompt
+  } cases[] = {{"U", nullptr}, {"H", nullptr}, {"O", "NOSUCH.TXT"}, {"W", "Q"}, {"R", "Q"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
     TestProgram t;
-    t.p.ZQWPAG_DIR = c.dir;
-    show_banner(t.p);
-    std::string row = t.screen().row_text(6);
-    EXPECT_EQ(row.find("Files will be placed in "), static_cast<std::size_t>(c.column - 1)) << c.dir;
+    t.fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\nUSER_FILE = USER.ZQ\r\nH_LOOKUP_FILE = HL.ZQ\r\n");
+    t.fs.put("WP\\1C.WP", "C~W1ABC Q~W1XYZ.#A O~900101 \r\n");
+    t.fs.put("WP\\1C.WP.~TMP", "half a new 1C.WP");
+    t.fs.put("WP\\PLOVAN.~tmp", "");
+    t.fs.put("WP\\NOTES.TXT", "the operator's");
+    t.fs.put("1C.WP.~TMP", "not in the WP directory");
+    t.console.keys(c.keys);
+    if (c.line != nullptr) t.console.line(c.line);
+    if (std::string(c.keys) == "O") t.console.keys("T");
+    run_until_script_ends(t);
+    EXPECT_FALSE(t.fs.has("WP\\1C.WP.~TMP"));
+    EXPECT_FALSE(t.fs.has("WP\\PLOVAN.~tmp"));
+    EXPECT_TRUE(t.fs.has("WP\\1C.WP"));
+    EXPECT_TRUE(t.fs.has("WP\\NOTES.TXT"));
+    EXPECT_TRUE(t.fs.has("1C.WP.~TMP"));
+    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kMakeDurable), 1);
   }
 }
 
-TEST(Banner, NamesTheCapacityFormat) {
-  struct Case {
-    const char* type;
-    const char* text;
-    int column;
-  } cases[] = {{"S", " Your system is set up with the SMALL capacity format ", 13},
-               {"M", " Your system is set up with the MASTER/LARGE capacity format ", 10},
-               {"", " Your system is set up with the MASTER/LARGE capacity format ", 10},
-               {"s", " Your system is set up with the MASTER/LARGE capacity format ", 10}};
-  for (const Case& c : cases) {
-    TestProgram t;
-    t.p.WP_FILE_TYPE = c.type;
-    show_banner(t.p);
-    EXPECT_EQ(t.screen().row_text(7).substr(c.column - 1, std::string(c.text).size()), c.text);
-    EXPECT_EQ(t.row(4), "    Plovan V2.12I :   Wpage utility");
-    EXPECT_EQ(t.row(5), std::string(28, ' ') + " ZQwhite Page Maker");
-  }
-}
-
-TEST(StatusRow, CentresItsTextAndBlanksTheRest) {
+TEST(MainMenu, EndsAJobOnTheErrorScreenWhenALeftTemporaryCannotBeRemoved) {
   TestProgram t;
-  t.screen().locate(25, 1);
-  t.screen().write(std::string(80, 'x'));
-  show_status(t.p, "Hit any key to stop");
-  EXPECT_EQ(t.screen().row_text(25),
-            std::string(29, ' ') + "Hit any key to stop" + std::string(31, ' ') + "x");
-  EXPECT_EQ(t.screen().col(), 49);
+  t.fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\n");
+  t.fs.put("WP\\1C.WP.~TMP", "half a new 1C.WP");
+  t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 1);
+  t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 2);
+  t.console.keys("W");
+  run_until_script_ends(t);
+  EXPECT_EQ(t.screen().bells(), 1);
+  EXPECT_TRUE(t.fs.has("WP\\1C.WP.~TMP"));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "shell/error_screen.h"
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {
@@ -24,6 +27,9 @@ struct ParmsCase {
   Settings want;
   int failure = 0;  // the error number raised, 0 for none
 };
+
+// Failure messages name the case by its description.
+void PrintTo(const ParmsCase& c, std::ostream* os) { *os << c.what; }
 
 class ReadParameters : public ::testing::TestWithParam<ParmsCase> {};
 

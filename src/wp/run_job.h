@@ -3,7 +3,6 @@
 // entries: the WP directory's lock, the lines of the screen on standard
 // output and in the log, the summary line and the exit status.
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,13 +28,13 @@ RunOptions take_run_options(Args& args);
 /// The usage and help text of the options above, for a command's help.
 extern const char* const kRunOptionsHelp;
 
-/// Runs |job| on the station of |c| (its parameters read) while holding the
-/// lock of the WP directory. Every row the job finishes on the screen goes
+/// Runs |job| on the station of |c| (its parameters read) as the menu runs
+/// its jobs (run_wp_job: under the WP directory's lock, all it wrote durable
+/// at its end). Every row the job finishes on the screen goes
 /// out as a line; at the end comes the summary "plovan-wp: |label|: N added,
 /// M replaced, K not filed". Returns the exit status above; the error
 /// screen's text goes to standard error. A stop signal ends the job between
 /// two entries, with the status 128 + the signal's number.
-int run_job(Context& c, const RunOptions& options, const std::string& label,
-            const std::function<void(Program&)>& job);
+int run_job(Context& c, const RunOptions& options, const std::string& label, void (*job)(Program&));
 
 }  // namespace plovan::wp

@@ -1,6 +1,5 @@
 #include "wpdb/wp_file.h"
 
-#include "platform/console.h"
 #include "shell/program.h"
 
 namespace plovan {
@@ -32,8 +31,7 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   if (c_field.size() < 3) return std::nullopt;
   char digit = bucket_digit(static_cast<unsigned char>(c_field[c_field.size() - 3]));
   if (digit == 0) return std::nullopt;
-  bool small = !p.WP_FILE_TYPE.empty() && upper_key(p.WP_FILE_TYPE.front()) == 'S';
-  if (small) digit = '0';
+  if (p.small_format()) digit = '0';
   std::string_view last = c_field.substr(c_field.size() - 2);
   while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
   std::string name;
@@ -43,6 +41,10 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   name += last;
   name += ".WP";
   return name;
+}
+
+void remove_leftover_temporaries(Program& p) {
+  for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR + "0A.WP")) remove_temporary(p.fs, tmp);
 }
 
 WpFile::WpFile(FileSystem& fs, std::string name, bool in_place)
@@ -84,6 +86,8 @@ void WpFile::append(std::string_view content) {
   std::string_view tail = content.substr(static_cast<std::size_t>(old));
   try {
     file_->write_at(old, tail);
+    // A write that reports more than it stored is a failed write.
+    if (file_->stored_length() != static_cast<std::int64_t>(content.size())) throw Failure{error::kDeviceIo};
   } catch (const Failure&) {
     // A short write leaves part of the line behind it: cut it off again, or,
     // if even that fails, put the old content back whole.
