@@ -32,6 +32,9 @@ constexpr int kTickMs = 50;
 // While a run scrolls without waiting for keys, it is painted at most this often.
 constexpr auto kPaintInterval = std::chrono::milliseconds(30);
 constexpr short kGreyOnBlack = 1;
+constexpr wint_t kCtrlC = 3;
+constexpr wint_t kCtrlBackslash = 28;
+constexpr wint_t kCtrlZ = 26;
 
 using Clock = std::chrono::steady_clock;
 
@@ -76,7 +79,9 @@ class TerminalGuard {
       throw std::runtime_error("the terminal could not be set up for the full screen");
     }
     active_ = true;
-    cbreak();  // Ctrl-C stays a signal
+    // Raw: Ctrl-S and Ctrl-Q are keys like any other (no flow control that
+    // freezes the screen), and Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes.
+    raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
@@ -209,8 +214,17 @@ std::optional<char> TerminalConsole::Impl::next_key(int timeout_ms, const Screen
         return std::nullopt;
     }
   }
-  // Ctrl-C as a byte (when the terminal does not make it a signal).
-  if (ch == 3) throw StopRequested{SIGINT};
+  // Ctrl-C and Ctrl-\ end the program as their signals would; Ctrl-Z
+  // suspends it as its signal does: curses gives the terminal back, and
+  // takes it again and repaints when the program is continued.
+  if (ch == kCtrlC) throw StopRequested{SIGINT};
+  if (ch == kCtrlBackslash) throw StopRequested{SIGQUIT};
+  if (ch == kCtrlZ) {
+    std::raise(SIGTSTP);
+    stale = true;
+    paint(s);
+    return std::nullopt;
+  }
   if (too_small) return std::nullopt;  // the operator cannot see what he chooses
   if (ch == 10 || ch == 13) return 13;
   if (ch == 127 || ch == 8) return 8;
