@@ -4,7 +4,10 @@ Writes one station directory per job under OUT, each with its PARMS.ZQ, its
 input files and its WP directory, and beside it a floor list: one
 "WPFILE<TAB>ENTRY LINE" row per entry the job files, with the line it files
 (its date as the job converts it, its home board's address as the lookup
-finds it, with HIER_CACHE's 50 slots), in the order the job files them.
+finds it, with HIER_CACHE's 50 slots), in the order the job files them. A
+row that replaces a line on file adds "<TAB>AT<TAB>LENGTH": where the old
+line begins in the file as the job finds it, and its length with its line
+end.
 """
 
 import os
@@ -15,6 +18,8 @@ from plovan_files import user_record, wp_file_name
 
 SEED = 4711
 LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+BUCKET_LETTERS = {"0": "0123456789", "1": "AB", "2": "CDE", "3": "FGH", "4": "IJK", "5": "LMN", "6": "OPQ",
+                  "7": "RST", "8": "UVW", "9": "XYZ"}
 STATES = ["MA", "NH", "VT", "ME", "CT", "RI", "NY", "NJ", "PA", "OH", "CA", "TX", "FL", "WA"]
 NAMES = ["JOE", "ANN", "BOB", "PAT", "SUE", "TOM", "KIM", "LEE", "RAY", "EVA", "MAX", "IDA"]
 TOWNS = ["SPRINGFIELD", "SALEM", "DOVER", "BRISTOL", "CLINTON", "FRANKLIN", "GREENVILLE"]
@@ -115,7 +120,93 @@ def write(path, data):
 
 
 def floor_list(path, rows):
-    write(path, "".join("%s\t%s\n" % (w, line) for w, line in rows if w))
+    write(path, "".join("\t".join(str(x) for x in row) + "\n" for row in rows if row[0]))
+
+
+def user_station(out, tag, text, records, start=None):
+    """A user-file import of |records| with the lookup file |text|, into WP
+    files that hold |start| (name to content) when given."""
+    d = station(out, tag)
+    write(os.path.join(d, "HLOOKUP.ZQ"), text)
+    write(os.path.join(d, "USER.ZQ"), records)
+    for name, content in (start or {}).items():
+        write(os.path.join(d, "WP", name), content)
+    return d
+
+
+def merge_station(out, tag, rng, calls, homes, big_text, names):
+    """A merge: 15,000 callsigns already on file, the source holding newer
+    lines for them (the old and the new name from names(rng)) and 15,000
+    callsigns new to the database; its floor list follows the WP files'
+    contents line by line."""
+    d = station(out, tag)
+    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+    on_file, source = {}, {}
+    for _ in range(15000):
+        call, (board, rt) = calls.next(), rng.choice(homes)
+        old_name, new_name = names(rng)
+        on_file.setdefault(wp_name(call)[3:], []).append("C~%s Q~%s%s O~%s N~%s \r\n" % (call, board, rt, yymmdd(rng, 1990, 1999), old_name))
+        line = "C~%s Q~%s%s O~%s N~%s " % (call, board, rt, yymmdd(rng, 2001, 2020), new_name)
+        source.setdefault(wp_name(call)[3:], []).append((call, board + rt, line))
+    for _ in range(15000):
+        call, (board, rt) = calls.next(), rng.choice(homes)
+        line = "C~%s Q~%s O~%s N~%s " % (call, board, yymmdd(rng, 2001, 2020), rng.choice(NAMES))
+        source.setdefault(wp_name(call)[3:], []).append((call, board, line))
+    os.makedirs(os.path.join(d, "MERGE"), exist_ok=True)
+    for name, lines in on_file.items():
+        write(os.path.join(d, "WP", name), "".join(lines))
+    for name, lines in source.items():
+        rng.shuffle(lines)
+        write(os.path.join(d, "MERGE", name), "".join(line + "\r\n" for _, _, line in lines))
+    # In the merge's order: letter outer, digit inner; a new callsign added to a
+    # file that is not empty has its home board looked up, one replacing an
+    # older line keeps its address.
+    rows, look = [], Lookup(big_text)
+    files = {n: "".join(v) for n, v in on_file.items()}
+    for name in [digit + letter + ".WP" for letter in LETTERS for digit in "0123456789"]:
+        for call, q, line in source.get(name, []):
+            text = files.get(name, "")
+            key = "C~%s " % call
+            at = 0 if text.startswith(key) else text.find("\n" + key) + 1
+            if at > 0 or text.startswith(key):
+                end = text.index("\n", at) + 1
+                rows.append(("WP\\" + name, line, at, end - at))
+                files[name] = text[:at] + line + "\r\n" + text[end:]
+                continue
+            if "." not in q and len(text) >= 5:
+                address = look.address(q)
+                if not address:
+                    continue
+                line = line.replace("Q~%s " % q, "Q~%s " % address, 1)
+            rows.append(("WP\\" + name, line))
+            files[name] = text + line + "\r\n"
+    floor_list(os.path.join(out, tag + ".floor"), rows)
+
+
+def full_files(rng, calls, rows, size):
+    """WP files that start 85 to 95 % full of |size|, never so full that the
+    entries of |rows| take them over it."""
+    added = {}
+    for row in rows:
+        added[row[0][3:]] = added.get(row[0][3:], 0) + len(row[1]) + 2
+    files = {}
+    for name, more in added.items():
+        goal = min(int(size * rng.uniform(0.85, 0.95)), size - more)
+        assert goal >= size * 0.85, "too many entries for nearly full files"
+        text = ""
+        while True:
+            # A callsign of its own, moved into this file.
+            call = calls.next()
+            call = call[:-2] + rng.choice(BUCKET_LETTERS[name[0]]) + name[1]
+            if call in calls.seen:
+                continue
+            calls.seen.add(call)
+            line = "C~%s Q~N0XYZ.#ABC.DE.USA.NA O~%s N~%s Z~%05d \r\n" % (call, yymmdd(rng), rng.choice(NAMES), rng.randint(1000, 99999))
+            if len(text) + len(line) > goal:
+                break
+            text += line
+        files[name] = text
+    return files
 
 
 def main(out):
@@ -153,10 +244,15 @@ def main(out):
         write(os.path.join(d, "USER.ZQ"), records)
         floor_list(os.path.join(out, tag + ".floor"), user_rows(text, 32767))
     for n in (8192, 16384, 32767):
-        d = station(out, "u-%d" % n)
-        write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
-        write(os.path.join(d, "USER.ZQ"), records[:96 * n])
+        user_station(out, "u-%d" % n, big_text, records[:96 * n])
         floor_list(os.path.join(out, "u-%d.floor" % n), user_rows(big_text, n))
+    # The same entries into empty WP files and into nearly full ones.
+    n = 4000
+    rows = user_rows(big_text, n)
+    user_station(out, "u-empty", big_text, records[:96 * n])
+    user_station(out, "u-full", big_text, records[:96 * n], full_files(rng, calls, rows, 32000))
+    floor_list(os.path.join(out, "u-empty.floor"), rows)
+    floor_list(os.path.join(out, "u-full.floor"), rows)
 
     d = station(out, "h")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
@@ -183,40 +279,15 @@ def main(out):
     write(os.path.join(d, "MSYS.TXT"), "".join(msys))
     floor_list(os.path.join(out, "o-m.floor"), mrows)
 
-    # Merge: 15,000 callsigns already on file, the source holding newer lines for them
-    # and 15,000 callsigns new to the database.
-    d = station(out, "w")
-    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
-    on_file, source = {}, {}
-    for _ in range(15000):
-        call, (board, rt) = calls.next(), rng.choice(homes)
-        on_file.setdefault(wp_name(call)[3:], []).append("C~%s Q~%s%s O~%s N~%s \r\n" % (call, board, rt, yymmdd(rng, 1990, 1999), rng.choice(NAMES)))
-        line = "C~%s Q~%s%s O~%s N~%s " % (call, board, rt, yymmdd(rng, 2001, 2020), rng.choice(NAMES))
-        source.setdefault(wp_name(call)[3:], []).append((call, board + rt, line))
-    for _ in range(15000):
-        call, (board, rt) = calls.next(), rng.choice(homes)
-        line = "C~%s Q~%s O~%s N~%s " % (call, board, yymmdd(rng, 2001, 2020), rng.choice(NAMES))
-        source.setdefault(wp_name(call)[3:], []).append((call, board, line))
-    os.makedirs(os.path.join(d, "MERGE"), exist_ok=True)
-    for name, lines in on_file.items():
-        write(os.path.join(d, "WP", name), "".join(lines))
-    for name, lines in source.items():
-        rng.shuffle(lines)
-        write(os.path.join(d, "MERGE", name), "".join(line + "\r\n" for _, _, line in lines))
-    # In the merge's order: letter outer, digit inner; a new callsign added to a
-    # file that is not empty has its home board looked up, one replacing an
-    # older line keeps its address.
-    wrows, look, sizes = [], Lookup(big_text), {n: len("".join(v)) for n, v in on_file.items()}
-    for name in [digit + letter + ".WP" for letter in LETTERS for digit in "0123456789"]:
-        for call, q, line in source.get(name, []):
-            if "." not in q and sizes.get(name, 0) >= 5:
-                address = look.address(q)
-                if not address:
-                    continue
-                line = line.replace("Q~%s " % q, "Q~%s " % address, 1)
-            sizes[name] = sizes.get(name, 0) + len(line) + 2
-            wrows.append(("WP\\" + name, line))
-    floor_list(os.path.join(out, "w.floor"), wrows)
+    # Merges: the newer lines of the same length as those they replace, and
+    # shorter or longer by up to 20 bytes.
+    merge_station(out, "w", rng, calls, homes, big_text, lambda r: (r.choice(NAMES), r.choice(NAMES)))
+
+    def other_lengths(r):
+        old = r.randint(1, 21)
+        return "X" * old, "Y" * max(1, old + r.randint(-20, 20))
+
+    merge_station(out, "w-lengths", rng, calls, homes, big_text, other_lengths)
 
     d = station(out, "r")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)

@@ -124,12 +124,7 @@ void run_jobs(Station& r) {
   run("H");
 }
 
-TEST(FastPaths, FileAndShowExactlyWhatThePlainPathsDo) {
-  Station fast, plain(Paths::kPlain);
-  set_up(fast);
-  set_up(plain);
-  run_jobs(fast);
-  run_jobs(plain);
+void expect_the_same(Station& fast, Station& plain) {
   std::map<std::string, std::string> fast_files = fast.files(), plain_files = plain.files();
   ASSERT_EQ(fast.fs.names(), plain.fs.names());
   for (const auto& [name, content] : plain_files) EXPECT_TRUE(fast_files[name] == content) << name;
@@ -137,9 +132,72 @@ TEST(FastPaths, FileAndShowExactlyWhatThePlainPathsDo) {
   for (std::size_t i = 0; i < fast.console.shots.size(); ++i)
     ASSERT_EQ(fast.console.shots[i], plain.console.shots[i]) << "at poll " << i;
   EXPECT_EQ(fast.p.RUN_COUNT, plain.p.RUN_COUNT);
+}
+
+TEST(FastPaths, FileAndShowExactlyWhatThePlainPathsDo) {
+  Station fast, plain(Paths::kPlain);
+  set_up(fast);
+  set_up(plain);
+  run_jobs(fast);
+  run_jobs(plain);
+  expect_the_same(fast, plain);
   EXPECT_GT(fast.console.shots.size(), 2000u) << "the jobs ran";
-  EXPECT_GT(fast.fs.count(MemoryFileSystem::Op::kRename), 0);
+  EXPECT_GT(fast.fs.count(MemoryFileSystem::Op::kExchange), 0);
   EXPECT_LT(fast.fs.count(MemoryFileSystem::Op::kRead), plain.fs.count(MemoryFileSystem::Op::kRead));
+}
+
+// A merge into WP files of more than one page: lines replaced by lines of
+// the same length, longer and shorter ones, the line across the first page
+// boundary, the last line, and a last line without its line end; new lines
+// appended to such a file too.
+void set_up_replacements(Station& r) {
+  set_up(r);
+  std::string on_file, merged;
+  auto call = [](int i) {
+    return std::string(1, "KWN"[i % 3]) + std::to_string(i % 10) + char('B' + i / 10) + "AC";
+  };
+  std::size_t crossing = 0;
+  for (int i = 0; i < 90; ++i) {
+    std::string line =
+        "C~" + call(i) + " Q~N0XYZ.#ABC.DE.USA.NA O~900101 N~" + std::string(1 + i % 7, 'O') + " \r\n";
+    if (on_file.size() < 4096 && on_file.size() + line.size() > 4096) crossing = static_cast<std::size_t>(i);
+    on_file += line;
+  }
+  for (int i = 0; i < 90; ++i) {
+    bool replaced = i % 9 == 4 || static_cast<std::size_t>(i) == crossing || i == 89 || i == 0;
+    if (!replaced) continue;
+    int length = 1 + i % 7 + (i % 4 == 0 ? 0 : i % 4 == 1 ? 5 : i % 4 == 2 ? -1 : 20);
+    merged += "C~" + call(i) + " Q~N0XYZ.#ABC.DE.USA.NA O~990101 N~" + std::string(std::max(length, 1), 'M') +
+              " \r\n";
+  }
+  merged += "C~K9ZAC Q~N0XYZ.#NEW.DE.USA.NA O~990101 N~NEW \r\n";
+  r.fs.put("C:\\ZQ\\WP\\1C.WP", on_file);
+  r.fs.put("C:\\ZQ\\MERGE\\1C.WP", merged);
+  // A last line without its line end, replaced, and one appended to.
+  r.fs.put("C:\\ZQ\\WP\\1D.WP", "C~K0BAD Q~N0XYZ.#ABC O~900101 \r\nC~K1BAD Q~N0XYZ.#ABC O~900101 ");
+  r.fs.put("C:\\ZQ\\MERGE\\1D.WP", "C~K1BAD Q~N0XYZ.#ABC O~990101 N~LONGER \r\n");
+  r.fs.put("C:\\ZQ\\WP\\1E.WP", "C~K0BAE Q~N0XYZ.#ABC O~900101 ");
+  r.fs.put("C:\\ZQ\\MERGE\\1E.WP", "C~K1BAE Q~N0XYZ.#ABC O~990101 \r\n");
+}
+
+TEST(FastPaths, ReplaceLinesOfEveryLengthAndPlaceAsThePlainPathsDo) {
+  Station fast, plain(Paths::kPlain);
+  for (Station* r : {&fast, &plain}) {
+    set_up_replacements(*r);
+    r->console.keys("W");
+    r->console.line("C:\\ZQ\\MERGE\\");
+    r->console.keys(" Q");
+    try {
+      run_program(r->p);
+    } catch (const ScriptEnded&) {
+    }
+  }
+  expect_the_same(fast, plain);
+  EXPECT_NE(fast.fs.content("C:\\ZQ\\WP\\1C.WP").find("O~990101 N~MMMMMMMMMMMMMMMMMMMMM"), std::string::npos)
+      << "the lines were replaced";
+  EXPECT_GT(fast.fs.count(MemoryFileSystem::Op::kExchange), 0);
+  EXPECT_LT(fast.fs.count(MemoryFileSystem::Op::kExchange), plain.fs.count(MemoryFileSystem::Op::kRename))
+      << "some were written in place";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/text.h"
+
 namespace plovan {
 
 std::string File::read_all() {
@@ -10,7 +12,16 @@ std::string File::read_all() {
   return data;
 }
 
-std::string temporary_name(const std::string& name) { return name + ".~TMP"; }
+namespace {
+constexpr std::string_view kTemporarySuffix = ".~TMP";
+}  // namespace
+
+std::string temporary_name(const std::string& name) { return name + std::string(kTemporarySuffix); }
+
+bool is_temporary_name(std::string_view name) {
+  if (name.size() < kTemporarySuffix.size()) return false;
+  return upper_cased(std::string(name.substr(name.size() - kTemporarySuffix.size()))) == kTemporarySuffix;
+}
 
 void remove_temporary(FileSystem& fs, const std::string& name) {
   constexpr int kTries = 2;
@@ -25,27 +36,33 @@ void remove_temporary(FileSystem& fs, const std::string& name) {
   }
 }
 
-void replace_file(FileSystem& fs, const std::string& name, std::string_view content) {
-  std::string tmp = temporary_name(name);
-  // The temporary is made, never opened: whatever stands at its name (one
-  // left by a killed run, a planted link) is removed first, and removing a
-  // name never follows a link.
-  std::unique_ptr<File> file;
+std::unique_ptr<File> create_temporary(FileSystem& fs, const std::string& name) {
   try {
-    file = fs.open(tmp, OpenMode::kCreateNew);
+    return fs.open(name, OpenMode::kCreateNew);
   } catch (const Failure& f) {
     if (f.number != error::kFileExists) throw;
-    fs.remove(tmp);
-    file = fs.open(tmp, OpenMode::kCreateNew);
   }
+  fs.remove(name);
+  return fs.open(name, OpenMode::kCreateNew);
+}
+
+void write_whole_durably(File& file, std::string_view content) {
+  auto length = static_cast<std::int64_t>(content.size());
+  file.write_at(0, content);
+  if (file.length() > length) file.truncate(length);
+  // A write may report more than it stored (some file systems do on a
+  // full disk): such a file is never swapped into place.
+  if (file.stored_length() != length) throw Failure{error::kDeviceIo};
+  // Durable before it is swapped in, so that a power cut finds the old
+  // content or the new, never an empty file.
+  file.sync();
+}
+
+void replace_file(FileSystem& fs, const std::string& name, std::string_view content) {
+  std::string tmp = temporary_name(name);
+  std::unique_ptr<File> file = create_temporary(fs, tmp);
   try {
-    file->write_at(0, content);
-    // A write may report more than it stored (some file systems do on a
-    // full disk): such a file is never renamed into place.
-    if (file->stored_length() != static_cast<std::int64_t>(content.size())) throw Failure{error::kDeviceIo};
-    // Durable before it is renamed in, so that a power cut finds the old
-    // content or the new, never an empty file.
-    file->sync();
+    write_whole_durably(*file, content);
     file.reset();
     fs.rename(tmp, name);
   } catch (const Failure&) {

@@ -46,6 +46,8 @@ enum class OpenMode {
   kReadWriteCreate,  // reading and writing; created empty when absent
   kCreateNew,        // reading and writing; created, and never an existing
                      // name (error 58), nor through a symbolic link
+  kRewrite,          // reading and writing a file that exists; never through
+                     // a symbolic link, never created
 };
 
 /// One state of a file: any write, cut or rename over it gives another.
@@ -73,6 +75,13 @@ class FileSystem {
   /// the new one, never missing. A |to| that is a symbolic link stays one:
   /// the file it points to is the one renamed over.
   virtual void rename(const std::string& from, const std::string& to) = 0;
+  /// Swaps the files named |from| and |to| in one step: after a kill or a
+  /// power cut each name holds one of the two. A |to| that is a symbolic
+  /// link stays one: the file it points to is swapped. Returns false,
+  /// changing nothing, when the file system cannot swap names.
+  virtual bool exchange(const std::string& from, const std::string& to) = 0;
+  /// Makes the entries of the directory of |name| durable now.
+  virtual void sync_directory_of(const std::string& name) = 0;
   /// The files beside |name| (in its directory, written as |name| writes
   /// it) whose names end in ".~TMP" in any case: temporaries a killed run
   /// left. Directories are not listed. Never fails: a directory that
@@ -109,6 +118,21 @@ void replace_file(FileSystem& fs, const std::string& name, std::string_view cont
 /// The temporary file that replace_file uses for |name|; never a WP file
 /// name (it ends in ".~TMP").
 std::string temporary_name(const std::string& name);
+
+/// True when |name| (with or without its directory, in any case) is a
+/// temporary file's name: one a killed run may have left.
+bool is_temporary_name(std::string_view name);
+
+/// Makes temporary file |name| anew, empty: whatever stands at its name (one
+/// left by a killed run, a planted link) is removed first, and removing a
+/// name never follows a link.
+std::unique_ptr<File> create_temporary(FileSystem& fs, const std::string& name);
+
+/// Writes |content| over |file| from its first byte and cuts the file
+/// there, checks that the file holds as many bytes (a write that lies is a
+/// failure, error 57) and makes it durable: all a file needs before it is
+/// swapped in for another.
+void write_whole_durably(File& file, std::string_view content);
 
 /// Removes temporary file |name|, trying again once more; a file already
 /// gone counts as removed. Raises UnremovedTemporary when it stays.

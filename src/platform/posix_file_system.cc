@@ -71,12 +71,6 @@ std::string dir_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool ends_with_temporary(const std::string& name) {
-  constexpr std::string_view kSuffix = ".~TMP";
-  if (name.size() < kSuffix.size()) return false;
-  return upper_cased(name.substr(name.size() - kSuffix.size())) == kSuffix;
-}
-
 class PosixFile : public File {
  public:
   // |length| is the size the open found; a file is held only within one
@@ -163,10 +157,13 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     case OpenMode::kCreateNew:
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       break;
+    case OpenMode::kRewrite:
+      flags |= O_RDWR | O_NOFOLLOW;
+      break;
   }
   int fd = ::open(host.path.c_str(), flags, 0666);
   if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
-  if (mode != OpenMode::kRead) {
+  if (mode == OpenMode::kReadWriteCreate || mode == OpenMode::kCreateNew) {
     listings_.added(host.dir, host.name);
     unsynced_.dirs.insert(host.dir);
   }
@@ -206,27 +203,63 @@ void PosixFileSystem::remove(const std::string& name) {
   unsynced_.dirs.insert(host.dir);
 }
 
+namespace {
+
+// Where a change of |path| lands: the file a symbolic link points to (the
+// operator's own choice of where the WP file lies), or |path| itself.
+std::string landing_of(const std::string& path, bool* link) {
+  struct stat st;
+  *link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (!*link) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) throw Failure{error_number_for_errno(errno)};
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+}  // namespace
+
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
   HostPath a = resolve(from);
   HostPath b = resolve(to);
-  // A WP file that is a symbolic link (the operator's own choice) stays
-  // one: the file it points to is replaced. On another file system than
-  // the temporary the rename fails, and nothing changes.
-  std::string target = b.path;
-  struct stat st;
-  bool link = ::lstat(b.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-  if (link) {
-    char* real = ::realpath(b.path.c_str(), nullptr);
-    if (real == nullptr) throw Failure{error_number_for_errno(errno)};
-    target = real;
-    std::free(real);
-  }
+  // A WP file that is a symbolic link stays one: the file it points to is
+  // replaced. On another file system than the temporary the rename fails,
+  // and nothing changes.
+  bool link = false;
+  std::string target = landing_of(b.path, &link);
   if (::rename(a.path.c_str(), target.c_str()) != 0)
     throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
   listings_.removed(a.dir, a.name);
   if (!link) listings_.added(b.dir, b.name);
   unsynced_.dirs.insert(a.dir);
   unsynced_.dirs.insert(link ? dir_of(target) : b.dir);
+}
+
+bool PosixFileSystem::exchange(const std::string& from, const std::string& to) {
+  HostPath a = resolve(from);
+  HostPath b = resolve(to);
+  bool link = false;
+  std::string target = landing_of(b.path, &link);
+  // Both names stay, so the kept listings stay true.
+  if (::renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return false;
+    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+  }
+  unsynced_.dirs.insert(a.dir);
+  unsynced_.dirs.insert(link ? dir_of(target) : b.dir);
+  return true;
+}
+
+void PosixFileSystem::sync_directory_of(const std::string& name) {
+  HostPath host = resolve(name);
+  int fd = ::open(host_dir(host.dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw Failure{error_number_for_errno(errno)};
+  int rc = sync_fd(fd, false);
+  int err = errno;
+  ::close(fd);
+  if (rc != 0) throw Failure{error_number_for_errno(err)};
+  unsynced_.dirs.erase(host.dir);
 }
 
 std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
@@ -255,7 +288,7 @@ std::vector<std::string> PosixFileSystem::temporaries_beside(const std::string& 
   if (d == nullptr) return found;  // no directory, no temporaries
   while (struct dirent* e = ::readdir(d)) {
     std::string entry = e->d_name;
-    if (!ends_with_temporary(entry)) continue;
+    if (!is_temporary_name(entry)) continue;
     bool is_dir = e->d_type == DT_DIR;
     if (e->d_type == DT_UNKNOWN) {
       struct stat st;

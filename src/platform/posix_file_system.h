@@ -22,6 +22,9 @@ class PosixFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
+  /// renameat2 with RENAME_EXCHANGE; false where the file system has none.
+  bool exchange(const std::string& from, const std::string& to) override;
+  void sync_directory_of(const std::string& name) override;
   std::optional<FileStamp> stamp(const std::string& name) override;
   std::vector<std::string> files_beside(const std::string& name) override;
   /// An flock on the directory itself: no file is created for it.

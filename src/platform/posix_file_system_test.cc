@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_writer.h"
+
 namespace plovan {
 namespace {
 
@@ -86,6 +88,32 @@ TEST_F(Station, KeepsAWpFileThatIsALinkAndReplacesTheFileItPointsTo) {
   EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 1);
   real.make_durable();
+}
+
+TEST_F(Station, AKeptTemporarySwapsWithAWpFileAndALinkedWpFileStaysALink) {
+  put("WP/1C.WP", "old 1C\r\n");
+  put("outside/0L.WP", "old 0L\r\n");
+  fs::create_symlink(root_ + "/outside/0L.WP", "WP/0L.WP");
+  PosixFileSystem real;
+  FileWriter writer(real, true);
+  writer.start_job("WP\\");
+  writer.replace("WP\\1C.WP", "new 1C\r\n");
+  writer.replace("WP\\0L.WP", "new 0L\r\n");
+  EXPECT_EQ(content("WP/1C.WP"), "new 1C\r\n");
+  EXPECT_TRUE(fs::is_symlink("WP/0L.WP"));
+  EXPECT_EQ(content("outside/0L.WP"), "new 0L\r\n");
+  EXPECT_EQ(content("WP/KEPT.~TMP"), "old 0L\r\n");
+  // A link planted at the kept name is never written through.
+  fs::remove("WP/KEPT.~TMP");
+  put("outside/victim", "not the program's\n");
+  fs::create_symlink(root_ + "/outside/victim", "WP/KEPT.~TMP");
+  writer.replace("WP\\1C.WP", "newer 1C\r\n");
+  EXPECT_EQ(content("outside/victim"), "not the program's\n");
+  EXPECT_EQ(content("WP/1C.WP"), "newer 1C\r\n");
+  writer.end_job();
+  real.make_durable();
+  EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 2);
 }
 
 TEST_F(Station, ListsTheTemporariesOfTheWpDirectoryButNoDirectory) {

@@ -11,6 +11,7 @@
 #include "entry/hier_cache.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/file_writer.h"
 #include "wpdb/wp_entry.h"
 
 namespace plovan {
@@ -32,8 +33,8 @@ using HierMemoPtr = std::unique_ptr<HierMemo, HierMemoDelete>;
 /// An empty memo.
 HierMemoPtr new_hier_memo();
 
-/// The fast paths (the lookup file's remembered answers, a growing write
-/// appended in place) or, for the tests that hold them to it, the plain
+/// The fast paths (the lookup file's remembered answers, changes of a WP
+/// file written in place or through a kept temporary) or, for the tests that hold them to it, the plain
 /// search and the whole-file replacement.
 enum class Paths { kFast, kPlain };
 
@@ -42,7 +43,7 @@ struct Program {
       : console(console_face),
         fs(file_system),
         hier_memo(paths == Paths::kFast ? new_hier_memo() : nullptr),
-        wp_append_in_place(paths == Paths::kFast) {}
+        wp_writer(file_system, paths == Paths::kFast) {}
 
   Console& console;
   FileSystem& fs;
@@ -81,8 +82,8 @@ struct Program {
 
   WpEntry entry;
   HierCache HIER_CACHE;
-  const HierMemoPtr hier_memo;    // none on the plain paths
-  const bool wp_append_in_place;  // a growing write of a WP file may append
+  const HierMemoPtr hier_memo;  // none on the plain paths
+  FileWriter wp_writer;         // how the WP files are changed
   int ENTRY_REJECTED = 0;
 
   // Importer state.

@@ -1,5 +1,6 @@
 #include "wpdb/filing.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +54,15 @@ bool complete_home_board(Program& p, Path path) {
 // another line (in its L~ text, say) is not that callsign's line: taking it
 // would cut the other line in two.
 std::size_t find_line(const std::string& text, const std::string& key) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-    if (at == 0 || text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n')) return at;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  // memmem: several times faster than std::string::find on a full WP file.
+  for (const char* hit = begin; hit < end; ++hit) {
+    hit =
+        static_cast<const char*>(::memmem(hit, static_cast<std::size_t>(end - hit), key.data(), key.size()));
+    if (hit == nullptr) break;
+    if (hit == begin || hit[-1] == '\n' || (hit[-1] == '\r' && hit[0] != '\n'))
+      return static_cast<std::size_t>(hit - begin);
   }
   return std::string::npos;
 }
@@ -143,12 +151,7 @@ void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t
   if (date_of_line(old_line) >= new_date(p.entry.O)) return;
   if (!complete_home_board(p, Path::kReplace)) return;
   std::string line = p.entry.entry_line();
-  std::string content;
-  content.reserve(at + line.size() + (text.size() - right));
-  content.append(text, 0, at);
-  content += line;
-  content.append(text, right, std::string::npos);
-  file.replace(content);
+  file.replace_range(text, at, right, line);
   // Reported once written, so that a failed write is never shown as filed.
   report(p, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
 }
@@ -168,7 +171,7 @@ void file_into_wp_file(Program& p) {
   if (p.FROM_MERGE) show_destination(p, *name);
 
   p.arm(Response::SKIP_ENTRY);
-  WpFile file(p.fs, *name, p.wp_append_in_place);
+  WpFile file(p.wp_writer, *name);
   std::int64_t length = file.length();
   if (length < kEmptyWpFile) return add_to_empty(p, file);
   if (p.WP_FILE_SIZE < length) {

@@ -249,7 +249,7 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
     bool short_write;
   } injections[] = {{Op::kOpen, false}, {Op::kLength, false},   {Op::kRead, false},   {Op::kWrite, false},
                     {Op::kWrite, true}, {Op::kTruncate, false}, {Op::kRename, false}, {Op::kRemove, false}};
-  // The growing write appends in place, or (plain) replaces the whole file.
+  // A change is written in place, or (plain) replaces the whole file.
   for (bool in_place : {true, false})
     for (const Path& path : paths) {
       for (const Injection& inj : injections) {
@@ -265,8 +265,7 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
           f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
           file_entry(f.t.p);
           bool fired = f.t.fs.count(inj.op) >= ran + nth;
-          bool renames = !in_place || std::strcmp(path.what, "replace") == 0 ||
-                         std::strcmp(path.what, "add to a file counted as empty") == 0;
+          bool renames = !in_place || std::strcmp(path.what, "add to a file counted as empty") == 0;
           bool always_runs =
               inj.op == Op::kOpen || inj.op == Op::kWrite || (inj.op == Op::kRename && renames);
           if (nth == 1 && always_runs) {

@@ -1,5 +1,7 @@
 #include "wpdb/wp_file.h"
 
+#include <algorithm>
+
 #include "shell/program.h"
 
 namespace plovan {
@@ -47,11 +49,8 @@ void remove_leftover_temporaries(Program& p) {
   for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR + "0A.WP")) remove_temporary(p.fs, tmp);
 }
 
-WpFile::WpFile(FileSystem& fs, std::string name, bool in_place)
-    : fs_(fs),
-      name_(std::move(name)),
-      in_place_(in_place),
-      file_(fs_.open(name_, OpenMode::kReadWriteCreate)) {}
+WpFile::WpFile(FileWriter& writer, std::string name)
+    : writer_(writer), name_(std::move(name)), file_(writer_.fs().open(name_, OpenMode::kReadWriteCreate)) {}
 
 std::int64_t WpFile::length() {
   if (length_ < 0) length_ = file_->length();
@@ -67,36 +66,74 @@ std::string WpFile::read_whole() {
   return text;
 }
 
+namespace {
+
+// The bytes [from, from + n) lie within one page.
+bool one_page(std::size_t from, std::size_t n) {
+  auto page = static_cast<std::size_t>(WpFile::kPage);
+  return n > 0 && from / page == (from + n - 1) / page;
+}
+
+}  // namespace
+
 void WpFile::write_growing(std::string_view content) {
   // The 1 to 4 bytes of a file counted as empty are not part of the new
   // content: only a replacement takes them away.
-  std::int64_t old = length();
-  // A write that stays within one page of the file is copied whole or not
-  // at all, even when the program is killed; one that crosses a page
-  // boundary could be cut there, so it takes the replacement.
-  constexpr std::int64_t kPage = 4096;
-  std::int64_t added = static_cast<std::int64_t>(content.size()) - old;
-  bool one_page = old % kPage + added <= kPage;
-  if (in_place_ && one_page && (old == 0 || old >= kEmptyWpFile)) return append(content);
+  auto old = static_cast<std::size_t>(length());
+  bool known = old == 0 || old >= static_cast<std::size_t>(kEmptyWpFile);
+  if (writer_.in_place() && known && one_page(old, content.size() - old))
+    return write_in_place(content.substr(0, old), old, content.substr(old));
   replace(content);
 }
 
-void WpFile::append(std::string_view content) {
-  std::int64_t old = length();
-  std::string_view tail = content.substr(static_cast<std::size_t>(old));
+void WpFile::replace_range(std::string_view text, std::size_t at, std::size_t end, std::string_view line) {
+  if (writer_.in_place() && line.size() >= end - at) {
+    std::string_view old_line = text.substr(at, end - at);
+    // Only the bytes that differ are written: of a line of the same length
+    // often just its date.
+    std::size_t same = 0;
+    while (same < old_line.size() && old_line[same] == line[same]) ++same;
+    if (line.size() == old_line.size()) {
+      std::size_t last = line.size();
+      while (last > same && old_line[last - 1] == line[last - 1]) --last;
+      if (same == last) return file_.reset();  // nothing changes
+      if (one_page(at + same, last - same))
+        return write_in_place(text, at + same, line.substr(same, last - same));
+    } else if (one_page(at + same, line.size() - same + (text.size() - end))) {
+      // A longer line moves the rest of the file along with it.
+      std::string bytes;
+      bytes.reserve(line.size() - same + (text.size() - end));
+      bytes.append(line.substr(same));
+      bytes.append(text.substr(end));
+      return write_in_place(text, at + same, bytes);
+    }
+  }
+  std::string content;
+  content.reserve(at + line.size() + (text.size() - end));
+  content.append(text.substr(0, at));
+  content.append(line);
+  content.append(text.substr(end));
+  replace(content);
+}
+
+void WpFile::write_in_place(std::string_view old, std::size_t from, std::string_view bytes) {
+  writer_.before_in_place(*file_, name_, static_cast<std::int64_t>(from) / kPage);
+  auto length = static_cast<std::int64_t>(std::max(old.size(), from + bytes.size()));
   try {
-    file_->write_at(old, tail);
+    file_->write_at(static_cast<std::int64_t>(from), bytes);
     // A write that reports more than it stored is a failed write.
-    if (file_->stored_length() != static_cast<std::int64_t>(content.size())) throw Failure{error::kDeviceIo};
+    if (file_->stored_length() != length) throw Failure{error::kDeviceIo};
   } catch (const Failure&) {
-    // A short write leaves part of the line behind it: cut it off again, or,
-    // if even that fails, put the old content back whole.
+    // A short write leaves part of the change behind it: put the old bytes
+    // back and cut the file to its old length, or, if even that fails, put
+    // the old content back whole.
     try {
-      file_->truncate(old);
+      if (from < old.size()) file_->write_at(static_cast<std::int64_t>(from), old.substr(from, bytes.size()));
+      file_->truncate(static_cast<std::int64_t>(old.size()));
     } catch (const Failure&) {
       file_.reset();
       try {
-        replace_file(fs_, name_, content.substr(0, static_cast<std::size_t>(old)));
+        writer_.replace(name_, old);
       } catch (const Failure&) {
         // Nothing more can be done.
       }
@@ -108,8 +145,8 @@ void WpFile::append(std::string_view content) {
 }
 
 void WpFile::replace(std::string_view content) {
-  file_.reset();  // the old file is not held open while it is renamed over
-  replace_file(fs_, name_, content);
+  file_.reset();  // the old file is not held open while it is swapped
+  writer_.replace(name_, content);
 }
 
 }  // namespace plovan

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/file_writer.h"
 
 namespace plovan {
 
@@ -21,17 +22,15 @@ struct Program;
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
 /// A WP file opened for one entry: created empty when absent. Closed when
-/// destroyed. A failing change leaves the old file whole: a replacement
-/// writes the whole new content beside the file and renames it over the old
-/// one; a growing write of a file that is empty (0 bytes) or holds lines
-/// appends the new bytes in one write, when they stay within one 4 KB page
-/// of the file, and cuts the file back to its old length when that fails
-/// (or the file holds another length than was written after it);
-/// any other growing write (and every one with |in_place| false) is a
-/// replacement too. A change closes the file, which is not read after it.
+/// destroyed. A change leaves the file as it was or as it is meant to be,
+/// never between: written in place in one write when the bytes it changes
+/// lie within one 4 KB page of the file and the file does not shrink (and
+/// |writer| allows it), put back as it was when that write fails; any other
+/// change is a replacement by |writer|. A change closes the file, which is
+/// not read after it.
 class WpFile {
  public:
-  WpFile(FileSystem& fs, std::string name, bool in_place = true);
+  WpFile(FileWriter& writer, std::string name);
   const std::string& name() const { return name_; }
   /// The length of the file as opened.
   std::int64_t length();
@@ -40,15 +39,18 @@ class WpFile {
   /// Writes |content|, which begins with the old content unchanged (or the
   /// file counted as empty), all or nothing.
   void write_growing(std::string_view content);
-  /// Replaces the content with |content| (which may be shorter), all or
-  /// nothing.
-  void replace(std::string_view content);
+  /// Replaces bytes [|at|, |end|) of |text| (the whole file as read) with
+  /// |line|, all or nothing.
+  void replace_range(std::string_view text, std::size_t at, std::size_t end, std::string_view line);
+
+  /// The page size within which a change is written in place.
+  static constexpr std::int64_t kPage = 4096;
 
  private:
-  void append(std::string_view content);
-  FileSystem& fs_;
+  void write_in_place(std::string_view old, std::size_t from, std::string_view bytes);
+  void replace(std::string_view content);
+  FileWriter& writer_;
   std::string name_;
-  bool in_place_;
   std::unique_ptr<File> file_;
   std::int64_t length_ = -1;  // taken once, at the first length()
 };

@@ -13,19 +13,25 @@ bool run_wp_job(Program& p, void (*job)(Program&), bool wait) {
   std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, wait);
   if (!lock) return false;
   remove_leftover_temporaries(p);
+  p.wp_writer.start_job(p.ZQWPAG_DIR);
   try {
     job(p);
   } catch (const BackToMenu&) {
+    p.wp_writer.end_job();
     p.fs.make_durable();
     throw;
   } catch (...) {
     try {
+      p.wp_writer.end_job();
       p.fs.make_durable();
     } catch (const Failure&) {
       // The failure that ended the job is the one to show.
+    } catch (const UnremovedTemporary&) {
+      // Removed when the next job starts.
     }
     throw;
   }
+  p.wp_writer.end_job();
   p.fs.make_durable();
   return true;
 }

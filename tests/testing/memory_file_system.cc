@@ -174,6 +174,7 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode m
     return std::make_unique<MemoryFile>(*this, k, false);
   }
   if (it != files_.end() && mode == OpenMode::kCreateNew) throw Failure{error::kFileExists};
+  if (it == files_.end() && mode == OpenMode::kRewrite) throw Failure{error::kFileNotFound};
   if (it != files_.end() && it->second.read_only) throw Failure{error::kPermissionDenied};
   if (it == files_.end()) changed(files_[k] = Stored{name, ""}, true);
   return std::make_unique<MemoryFile>(*this, k, true);
@@ -204,6 +205,22 @@ void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     changed(files_[key(to)] = moved);
   }
 }
+
+bool MemoryFileSystem::exchange(const std::string& from, const std::string& to) {
+  if (!can_exchange_) return false;
+  check(Op::kExchange);
+  auto a = files_.find(key(from));
+  auto b = files_.find(key(to));
+  if (a == files_.end() || b == files_.end()) throw Failure{error::kFileNotFound};
+  std::swap(a->second.data, b->second.data);
+  std::swap(a->second.id, b->second.id);
+  std::swap(a->second.read_only, b->second.read_only);
+  changed(a->second);
+  changed(b->second);
+  return true;
+}
+
+void MemoryFileSystem::sync_directory_of(const std::string& /*name*/) { check(Op::kSyncDirectory); }
 
 class MemoryLock : public DirectoryLock {
  public:
@@ -244,7 +261,7 @@ std::vector<std::string> MemoryFileSystem::temporaries_beside(const std::string&
   std::string d = dir_of(key(name));
   std::vector<std::string> out;
   for (const auto& [k, f] : files_) {
-    if (dir_of(k) == d && k.size() > 5 && k.substr(k.size() - 5) == ".~TMP") out.push_back(f.name);
+    if (dir_of(k) == d && is_temporary_name(k)) out.push_back(f.name);
   }
   return out;
 }
