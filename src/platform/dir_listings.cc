@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace plovan {
@@ -29,7 +31,7 @@ bool DirListings::read(const std::string& dir, Listing& out) {
   if (d == nullptr) return false;
   while (struct dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
-    out.folded.emplace(upper_cased(name), name);
+    out.folded[upper_cased(name)].push_back(name);
     out.exact.insert(std::move(name));
   }
   ::closedir(d);
@@ -63,7 +65,7 @@ std::string DirListings::match(const std::string& dir, const std::string& name, 
     Listing& l = it->second;
     if (l.exact.count(name) > 0) return name;
     auto f = l.folded.find(upper_cased(name));
-    if (f != l.folded.end()) return f->second;
+    if (f != l.folded.end()) return f->second.front();
     if (fresh || same_as_disk(dir, l)) return name;
     if (!read(dir, l)) {
       listings_.erase(it);
@@ -79,7 +81,7 @@ void DirListings::added(const std::string& dir, const std::string& name) {
   if (it == listings_.end()) return;
   Listing& l = it->second;
   if (!l.exact.insert(name).second) return;  // known already: nothing changed
-  l.folded.emplace(upper_cased(name), name);
+  l.folded[upper_cased(name)].push_back(name);
   restat(dir, l);
 }
 
@@ -88,15 +90,12 @@ void DirListings::removed(const std::string& dir, const std::string& name) {
   if (it == listings_.end()) return;
   Listing& l = it->second;
   if (l.exact.erase(name) == 0) return;
-  std::string key = upper_cased(name);
-  auto f = l.folded.find(key);
-  if (f != l.folded.end() && f->second == name) {
-    l.folded.erase(f);
-    for (const std::string& other : l.exact)
-      if (upper_cased(other) == key) {
-        l.folded.emplace(key, other);
-        break;
-      }
+  auto f = l.folded.find(upper_cased(name));
+  if (f != l.folded.end()) {
+    std::vector<std::string>& names = f->second;
+    auto at = std::find(names.begin(), names.end(), name);
+    if (at != names.end()) names.erase(at);
+    if (names.empty()) l.folded.erase(f);
   }
   restat(dir, l);
 }

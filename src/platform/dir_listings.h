@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace plovan {
 
@@ -25,7 +26,8 @@ class DirListings {
  private:
   struct Listing {
     std::unordered_set<std::string> exact;
-    std::unordered_map<std::string, std::string> folded;  // upper case -> first entry read
+    // Upper case -> the entries of that name in any case, the first read first.
+    std::unordered_map<std::string, std::vector<std::string>> folded;
     std::int64_t mtime_ns = 0;
     std::uint64_t inode = 0;
   };

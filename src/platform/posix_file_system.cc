@@ -178,11 +178,8 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     ::close(fd);
     throw Failure{error::kPathFileAccess};
   }
-  if (::fcntl(fd, F_SETFL, 0) != 0) {
-    int err = errno;
-    ::close(fd);
-    throw Failure{error_number_for_errno(err)};
-  }
+  // O_NONBLOCK stays: on a regular file it changes nothing, and taking it
+  // off would cost a call for every entry.
   return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size), host.path, unsynced_);
 }
 
