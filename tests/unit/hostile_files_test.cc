@@ -423,5 +423,49 @@ TEST(HostileFiles, AReadOnlyWpFileInMemoryIsLeftAsItWas) {
   EXPECT_TRUE(files.has("WP\\9Z.WP")) << "the other user is filed";
 }
 
+TEST(HostileFiles, SymbolicLinksChangeNothingOutsideTheStationButTheOperatorsOwnWpFile) {
+  const std::string k1C =
+      "C~K1ABC Q~K1ABC.#X.MA.USA.NA O~900101 \r\n"
+      "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 \r\n"
+      "C~N0ABC Q~W1AW.#NE.CT.USA.NA \r\n";
+  enum class Link { kPlantedTemporary, kWpFile, kWpDirectory };
+  for (Link link : {Link::kPlantedTemporary, Link::kWpFile, Link::kWpDirectory}) {
+    SCOPED_TRACE(static_cast<int>(link));
+    char tmpl[] = "/tmp/plovan-outside.XXXXXX";
+    fs::path outside = mkdtemp(tmpl);
+    std::ofstream(outside / "victim", std::ios::binary) << "not the program's\n";
+    {
+      HostileStation s;
+      if (link == Link::kPlantedTemporary) fs::create_symlink(outside / "victim", s.path("WP/1C.WP.~TMP"));
+      if (link == Link::kWpFile) {
+        fs::rename(s.path("WP/1C.WP"), outside / "1C.WP");
+        fs::create_symlink(outside / "1C.WP", s.path("WP/1C.WP"));
+      }
+      if (link == Link::kWpDirectory) {
+        fs::rename(s.path("WP"), outside / "WP");
+        fs::create_symlink(outside / "WP", s.path("WP"));
+      }
+      s.run(kEveryJob);
+      std::map<std::string, std::string> there = wp_files(outside);
+      EXPECT_EQ(there["victim"], "not the program's\n");
+      if (link == Link::kPlantedTemporary) {
+        EXPECT_EQ(there.size(), 1u);
+        EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], k1C);
+      }
+      if (link == Link::kWpFile) {
+        EXPECT_TRUE(fs::is_symlink(s.path("WP/1C.WP")));
+        EXPECT_EQ(there.size(), 2u);
+        EXPECT_EQ(there["1C.WP"], k1C);
+      }
+      if (link == Link::kWpDirectory) {
+        EXPECT_TRUE(fs::is_symlink(s.path("WP")));
+        EXPECT_EQ(wp_files(outside / "WP")["1C.WP"], k1C);
+      }
+      EXPECT_EQ(s.console.errors, std::vector<std::string>{});
+    }
+    fs::remove_all(outside);
+  }
+}
+
 }  // namespace
 }  // namespace plovan
