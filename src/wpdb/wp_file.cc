@@ -72,11 +72,14 @@ void WpFile::write_growing(std::string_view content) {
   // content: only a replacement takes them away.
   std::int64_t old = length();
   // A write that stays within one page of the file is copied whole or not
-  // at all, even when the program is killed; one that crosses a page
-  // boundary could be cut there, so it takes the replacement.
+  // at all, even when the program is killed or the power fails; one that
+  // crosses a page boundary could be cut there, so it takes the
+  // replacement. So does one that begins a new page: a power cut could keep
+  // that page and the new length without the last lines of the page
+  // before, which need not be on the disk yet.
   constexpr std::int64_t kPage = 4096;
   std::int64_t added = static_cast<std::int64_t>(content.size()) - old;
-  bool one_page = old % kPage + added <= kPage;
+  bool one_page = old % kPage + added <= kPage && (old == 0 || old % kPage != 0);
   if (in_place_ && one_page && (old == 0 || old >= kEmptyWpFile)) return append(content);
   replace(content);
 }

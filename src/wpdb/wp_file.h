@@ -25,7 +25,7 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
 /// writes the whole new content beside the file and renames it over the old
 /// one; a growing write of a file that is empty (0 bytes) or holds lines
 /// appends the new bytes in one write, when they stay within one 4 KB page
-/// of the file, and cuts the file back to its old length when that fails
+/// of the file and do not begin a new one, and cuts the file back to its old length when that fails
 /// (or the file holds another length than was written after it);
 /// any other growing write (and every one with |in_place| false) is a
 /// replacement too. A change closes the file, which is not read after it.

@@ -72,8 +72,8 @@ TEST(WpFile, AppendsInPlaceOnlyWithinOnePageOfTheFile) {
     std::size_t old_length;
     bool renamed;  // the growing write went through the replacement
   } cases[] = {
-      {0, false},    {3, true},   {100, false}, {4096 - line.size(), false}, {4096 - line.size() + 1, true},
-      {4096, false}, {8190, true}};
+      {0, false},   {3, true},     {100, false}, {4096 - line.size(), false}, {4096 - line.size() + 1, true},
+      {4096, true}, {4097, false}, {8190, true}};
   for (const Case& c : cases) {
     testing::TestProgram t;
     const std::string old(c.old_length, 'x');
