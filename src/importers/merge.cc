@@ -6,7 +6,7 @@
 #include "importers/input_path.h"
 #include "importers/jobs.h"
 #include "platform/text_reader.h"
-#include "shell/menu.h"
+#include "shell/banner.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 
@@ -57,7 +57,7 @@ void merge_source(Program& p, TextReader& source) {
       continue;
     }
     p.FROM_MERGE = true;
-    file_entry(p, Announce::kAnnounced);
+    file_entry(p);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scripted_console.h"
+#include "testing/scripted_console.h"
 
 namespace plovan {
 namespace {
@@ -30,7 +30,11 @@ TEST(LineEditor, ShowsExactlyTheTextItTakesWhereverBackspaceTakesACharacterBack)
       {"back across the wrap of row 22", 22, kA61 + "B\b\b\r", kA60, 22, {kBlank19 + kA60, ""}},
       {"back past the first character", 22, "AB\b\b\bC\r", "C", 22, {kBlank19 + "C", ""}},
       {"back across the wrap of the status row", 25, kA61 + "B\b\b\r", kA60, 24, {"", kBlank19 + kA60}},
-      {"typed again after going back across the status row", 25, kA61 + "B\b\bXY\r", kA60 + "XY", 23,
+      {"typed again after going back across the status row",
+       25,
+       kA61 + "B\b\bXY\r",
+       kA60 + "XY",
+       23,
        {"Y", "", kBlank19 + kA60 + "X"}},
       {"back across a wrap that scrolled row 24", 24, kA61 + "BC\b\b\b\r", kA60, 23, {kBlank19 + kA60, ""}},
   };
@@ -41,7 +45,8 @@ TEST(LineEditor, ShowsExactlyTheTextItTakesWhereverBackspaceTakesACharacterBack)
     console.screen().locate(c.row, 20);
     EXPECT_EQ(console.read_line(), c.taken);
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(trimmed_row(console.screen(), c.first_row + static_cast<int>(i)), c.rows[i]) << "row " << c.first_row + i;
+      EXPECT_EQ(trimmed_row(console.screen(), c.first_row + static_cast<int>(i)), c.rows[i])
+          << "row " << c.first_row + i;
     }
   }
 }

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "importers/import_test_station.h"
 #include "shell/run.h"
+#include "testing/station.h"
 
 namespace plovan {
 namespace {
@@ -129,7 +129,8 @@ TEST(AnyKey, AddsOnlyItsCharacterToATypedLine) {
       s.t.console.keys(testing::kLookupFile + "\r" + format);
       s.run();
       if (*format == '\0') {
-        EXPECT_EQ(s.t.row(22), std::string(19, ' ') + k.typed + testing::kLookupFile) << "at the format prompt";
+        EXPECT_EQ(s.t.row(22), std::string(19, ' ') + k.typed + testing::kLookupFile)
+            << "at the format prompt";
       } else {
         EXPECT_EQ(s.t.p.CURRENT_FILE_NAME, k.typed + testing::kLookupFile) << "the name taken";
       }
