@@ -14,7 +14,7 @@ namespace {
 // "Q~" and a home board of at least 3 characters, with its blank.
 constexpr std::size_t kShortestBoardField = 6;
 
-// The columns of a line up to its date.
+// A line this long holds every column, up to the last digits of its date.
 constexpr std::size_t kFullLength = 62;
 
 // The part of |line| that holds its columns. A full-length line keeps every
