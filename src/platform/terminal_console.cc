@@ -25,13 +25,10 @@ namespace plovan {
 
 namespace {
 
-// The one global of the program: a signal handler may do no more than set it.
-// The key waits look at it and turn it into StopRequested.
-volatile std::sig_atomic_t g_stop_signal = 0;
-
-void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Each ends the program between two file operations with the terminal given
+// back; SIGPIPE and SIGXFSZ would otherwise end it at once, SIGQUIT with a
+// core dump.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 constexpr int kNeededRows = 24;
 constexpr int kNeededCols = 80;
 // A key wait wakes this often to notice a stop signal or a resize.
@@ -46,9 +43,7 @@ constexpr short kGreyOnBlack = 1;
 
 using Clock = std::chrono::steady_clock;
 
-void check_stop() {
-  if (g_stop_signal != 0) throw StopRequested{static_cast<int>(g_stop_signal)};
-}
+void check_stop() { check_stop_signal(); }
 
 // A terminal that went away without a hang-up signal (its window closed)
 // makes every read fail at once; it ends the program like a hang-up.
@@ -82,7 +77,7 @@ class TerminalGuard {
     std::string reason = terminal_unusable_reason();
     if (!reason.empty()) throw std::runtime_error(reason);
     // Installed before curses starts, so that curses leaves these signals to us.
-    g_stop_signal = 0;
+    clear_stop_signal();
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
       struct sigaction action {};
       action.sa_handler = note_stop_signal;

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Keys that type no character are keys: Up, F1, PgDn or a keypad key waiting
 # at the keyboard poll of an import pauses it, the same key at the pause
 # prompt lets the run go on to its end; Up during the error screen's wait

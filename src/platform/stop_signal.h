@@ -1,0 +1,26 @@
+#pragma once
+// The stop signals (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT): a handler notes the
+// signal, and every wait and every long read looks at the note, so that the
+// program ends between two file operations within a fraction of a second.
+
+#include <csignal>
+
+namespace plovan {
+
+/// Thrown from a key wait or a source read when the operator asked the
+/// program to end. It is not a numbered failure: no error response takes
+/// it; it unwinds to main.
+struct StopRequested {
+  int signal_number;
+};
+
+/// Notes |signal_number|; all a signal handler may do.
+void note_stop_signal(int signal_number);
+
+/// Forgets a noted signal (when the terminal is taken over afresh).
+void clear_stop_signal();
+
+/// Raises StopRequested when a stop signal was noted.
+void check_stop_signal();
+
+}  // namespace plovan
