@@ -45,4 +45,9 @@ std::string Console::edit_line(const std::function<Keystroke()>& next_key) {
   }
 }
 
+void Console::echo_typed(const std::string& text) {
+  for (char c : text) screen_.write(std::string_view(&c, 1));
+  screen_.line_end();
+}
+
 }  // namespace plovan

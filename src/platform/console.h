@@ -60,6 +60,9 @@ class Console {
  protected:
   /// The line editor of read_line over the keys |next_key| yields.
   std::string edit_line(const std::function<Keystroke()>& next_key);
+  /// Shows |text| as typed at the cursor, then the line end of Enter (a line
+  /// answered before it was asked for).
+  void echo_typed(const std::string& text);
 
  private:
   Screen screen_;

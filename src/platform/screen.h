@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plovan {
 
@@ -48,6 +50,11 @@ class Screen {
   std::string row_text(int row) const;
   /// How often rows 1 to 24 have scrolled up.
   std::uint64_t scrolls() const { return scrolls_; }
+  /// Called with the row (1 to 24) that a line end leaves, before the cursor
+  /// moves on or the rows scroll: a face without a terminal writes it out.
+  using RowFinished = std::function<void(const Screen&, int row)>;
+  void on_row_finished(RowFinished listener) { row_finished_ = std::move(listener); }
+
   /// Counts every change; a face repaints only when it has moved.
   std::uint64_t version() const { return version_; }
   /// The bell was sounded this many times.
@@ -68,6 +75,7 @@ class Screen {
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
   int bells_ = 0;
+  RowFinished row_finished_;
 };
 
 }  // namespace plovan

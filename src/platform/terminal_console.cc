@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -25,10 +26,6 @@ namespace plovan {
 
 namespace {
 
-// Each ends the program between two file operations with the terminal given
-// back; SIGPIPE and SIGXFSZ would otherwise end it at once, SIGQUIT with a
-// core dump.
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 constexpr int kNeededRows = 24;
 constexpr int kNeededCols = 80;
 // A key wait wakes this often to notice a stop signal or a resize.
@@ -77,15 +74,7 @@ class TerminalGuard {
     std::string reason = terminal_unusable_reason();
     if (!reason.empty()) throw std::runtime_error(reason);
     // Installed before curses starts, so that curses leaves these signals to us.
-    clear_stop_signal();
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-      struct sigaction action {};
-      action.sa_handler = note_stop_signal;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = 0;  // no restart: a wait wakes at once
-      sigaction(kStopSignals[i], &action, &old_actions_[i]);
-    }
-    handlers_installed_ = true;
+    stop_signals_.emplace();
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
       restore();
@@ -120,11 +109,7 @@ class TerminalGuard {
       delscreen(screen_);
       screen_ = nullptr;
     }
-    if (handlers_installed_) {
-      handlers_installed_ = false;
-      for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-        sigaction(kStopSignals[i], &old_actions_[i], nullptr);
-    }
+    if (stop_signals_) stop_signals_->restore();
   }
 
   bool active() const { return active_; }
@@ -133,9 +118,8 @@ class TerminalGuard {
  private:
   SCREEN* screen_ = nullptr;
   bool active_ = false;
-  bool handlers_installed_ = false;
+  std::optional<StopSignals> stop_signals_;
   short colour_pair_ = 0;
-  struct sigaction old_actions_[std::size(kStopSignals)]{};
 };
 
 }  // namespace

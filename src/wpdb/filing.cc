@@ -83,13 +83,9 @@ double new_date(const std::string& o_field) {
   return date_value(std::string_view(o_field).substr(o_field.size() - n));
 }
 
-double old_date(std::string_view old_line) {
-  std::size_t o = old_line.find("O~");
-  return o == std::string_view::npos ? 0 : date_value(old_line.substr(o + 2, 7));
-}
-
 void report(Program& p, std::string_view word, const std::string& line, const std::string& name,
             std::int64_t size) {
+  ++(word == "Add " ? p.tally.added : p.tally.replaced);
   Screen& s = p.screen();
   s.write(word);
   s.write(std::string_view(line).substr(0, line.size() - 3));  // without blank, CR, LF
@@ -138,7 +134,7 @@ void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t
   if (p.RUN_MODE == 0) return;  // a plain import never changes a line on file
   std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
-  if (old_date(old_line) >= new_date(p.entry.O)) return;
+  if (date_of_line(old_line) >= new_date(p.entry.O)) return;
   if (!complete_home_board(p, Path::kReplace)) return;
   std::string line = p.entry.entry_line();
   std::string content;
@@ -181,6 +177,11 @@ void file_into_wp_file(Program& p) {
 }
 
 }  // namespace
+
+double date_of_line(std::string_view line) {
+  std::size_t o = line.find("O~");
+  return o == std::string_view::npos ? 0 : date_value(line.substr(o + 2, 7));
+}
 
 void file_entry(Program& p) {
   try {

@@ -36,10 +36,8 @@ std::string ScriptedConsole::read_line() {
   if (!input_.front().is_line) return Console::read_line();
   std::string text = input_.front().text;
   input_.pop_front();
-  // Typed as it stands, then Enter.
-  std::size_t next = 0;
-  return edit_line(
-      [&] { return next < text.size() ? Keystroke{text[next++]} : Keystroke{Keystroke::kEnter}; });
+  echo_typed(text);
+  return text;
 }
 
 void ScriptedConsole::wait_for_key_or(double seconds) { waits_.push_back(seconds); }

@@ -20,9 +20,9 @@ class ScriptedConsole : public Console {
   void keys(const std::string& keys);
   /// Queues one keystroke (a key without a character among them).
   void key(Keystroke key);
-  /// Queues a typed line (without its Enter), taken by the next read_line.
-  /// Keys queued by keys() and key() are taken by a read_line too, key by
-  /// key, through the line editor.
+  /// Queues a typed line (without its Enter), taken whole by the next
+  /// read_line. Keys queued by keys() and key() are taken by a read_line
+  /// too, key by key, through the line editor.
   void line(const std::string& text);
   /// A key that the |n|-th poll from now (1 = the next poll) finds waiting.
   /// Polls see only these; queued keys are for the waits.
