@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: makes sure the packages they need are there,
 # installing them with apt-get when run as root.
 
@@ -12,11 +13,13 @@ plovan_missing_packages() {
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   # The power-cut test and the kill sweep record and kill with strace.
   command -v strace >/dev/null 2>&1 || missing+=(strace)
-  # The package test: cpack's dependency list, man -l of the manual page.
+  # The package test: cpack's dependency list, man -l of the manual page,
+  # Debian's checker.
   command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
   command -v man >/dev/null 2>&1 || missing+=(man-db)
   command -v nroff >/dev/null 2>&1 || missing+=(groff-base)
   command -v gzip >/dev/null 2>&1 || missing+=(gzip)
+  command -v lintian >/dev/null 2>&1 || missing+=(lintian)
   echo "${missing[*]}"
 }
 

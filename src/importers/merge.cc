@@ -48,6 +48,7 @@ void merge_source(Program& p, TextReader& source) {
   while (!source.at_end()) {
     std::string line = source.read_line();
     if (!line.starts_with("C~")) continue;
+    ++p.tally.taken;
     // From here on a failure in this file shows the error screen.
     validate_entry(p, line);
     if (p.ENTRY_REJECTED != 0) {
@@ -96,7 +97,7 @@ void merge_pause(Program& p) {
   int row = s.row();
   int col = s.col();
   show_status(p, p.MERGE_DONE ? "Hit any key to return to menu" : "Hit any key to continue or <Q>uit");
-  char key = upper_key(p.console.read_key());
+  char key = p.console.read_key().choice();
   if (key == 'Q' || p.MERGE_DONE) {
     p.MERGE_DONE = false;
     throw BackToMenu{};

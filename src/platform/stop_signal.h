@@ -3,6 +3,7 @@
 // signal, and every wait and every long read looks at the note, so that the
 // program ends between two file operations within a fraction of a second.
 
+#include <array>
 #include <csignal>
 
 namespace plovan {
@@ -22,5 +23,23 @@ void clear_stop_signal();
 
 /// Raises StopRequested when a stop signal was noted.
 void check_stop_signal();
+
+/// Installs note_stop_signal for the stop signals (SIGINT, SIGTERM, SIGHUP,
+/// SIGQUIT, and SIGPIPE and SIGXFSZ, which would end the program at once)
+/// for as long as it lives, and puts the old handlers back after. The
+/// handlers do not restart interrupted calls, so a wait wakes at once.
+class StopSignals {
+ public:
+  StopSignals();
+  ~StopSignals() { restore(); }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  /// Puts the old handlers back; safe to call more than once.
+  void restore();
+
+ private:
+  bool installed_ = false;
+  std::array<struct sigaction, 6> saved_{};
+};
 
 }  // namespace plovan

@@ -5,7 +5,7 @@
 #include "importers/jobs.h"
 #include "shell/banner.h"
 #include "shell/program.h"
-#include "wpdb/wp_file.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan {
 
@@ -23,27 +23,6 @@ const char* const kMenuLines[] = {
     "In Starting new do USER.ZQ first then Hlookup as there will be more data in it.",
 };
 
-// A job writes the WP directory: it starts without the temporaries a killed
-// run left there, and all it wrote is durable before the menu is back,
-// however it ends.
-void run_job(Program& p, void (*job)(Program&)) {
-  remove_leftover_temporaries(p);
-  try {
-    job(p);
-  } catch (const BackToMenu&) {
-    p.fs.make_durable();
-    throw;
-  } catch (...) {
-    try {
-      p.fs.make_durable();
-    } catch (const Failure&) {
-      // The failure that ended the job is the one to show.
-    }
-    throw;
-  }
-  p.fs.make_durable();
-}
-
 }  // namespace
 
 bool main_menu(Program& p) {
@@ -60,28 +39,30 @@ bool main_menu(Program& p) {
   s.write_line(std::string(79, ' '));
   s.locate(Screen::kStatusRow, 5);
   s.write(" Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit? ");
-  char key = upper_key(p.console.read_key());
+  char key = p.console.read_key().choice();
   s.locate(Screen::kStatusRow, 1);
   s.write(std::string(78, ' '));
   switch (key) {
     case 'U':
-      run_job(p, import_user_file);
+      run_wp_job(p, import_user_file);
       break;
     case 'H':
-      run_job(p, import_lookup_file);
+      run_wp_job(p, import_lookup_file);
       break;
     case 'O':
-      run_job(p, import_other_file);
+      run_wp_job(p, import_other_file);
       break;
     case 'W':
-      run_job(p, merge_wp_files);
+      run_wp_job(p, merge_wp_files);
       break;
     case 'R':
-      run_job(p, recheck_rejects);
+      run_wp_job(p, recheck_rejects);
       break;
     case 'Q':
       s.clear();
       s.locate(Screen::kStatusRow, 1);
+      // Seen on a terminal without an alternate screen after the program ends.
+      p.console.show();
       return false;
     default:
       break;

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Sources that never end or never open: /dev/zero, a FIFO and a directory,
 # typed at O's prompt in every format and named as the lookup file for H,
 # are refused with the error screen (error 75) and the menu follows; a

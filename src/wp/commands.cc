@@ -1,0 +1,18 @@
+// The command table of plovan-wp: one line a command, in the order of the
+// help. Each command is defined in its own file.
+#include "wp/command.h"
+
+namespace plovan::wp {
+
+extern const Command run_command;
+extern const Command find_command;
+
+const std::vector<const Command*>& commands() {
+  static const std::vector<const Command*> table = {
+      &run_command,
+      &find_command,
+  };
+  return table;
+}
+
+}  // namespace plovan::wp
