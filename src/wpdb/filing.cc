@@ -142,7 +142,7 @@ void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t
   content.append(text, 0, at);
   content += line;
   content.append(text, right, std::string::npos);
-  file.replace(content);
+  file.rewrite(text, content);
   // Reported once written, so that a failed write is never shown as filed.
   report(p, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
 }

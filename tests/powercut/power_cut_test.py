@@ -58,7 +58,8 @@ def main():
         no_sync = os.path.join(scratch, "no_sync.so")
         subprocess.run(["cc", "-shared", "-fPIC", "-o", no_sync, os.path.join(HERE, "no_sync.c")], check=True)
         for job in ("U", "W"):
-            faults, _ = faults_of(headless, scratch, job, no_sync)
+            # A cut within the run, not only one after it.
+            faults = [f for f in faults_of(headless, scratch, job, no_sync)[0] if "once the run has ended" not in f]
             print("%-9s without fdatasync: %s" % (job, faults[0] if faults else "NOTHING FOUND"))
             failed += not faults
     finally:

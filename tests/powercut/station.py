@@ -49,13 +49,14 @@ def make(station, users=40):
         write(os.path.join(station, "WP", name), "".join(lines))
     # One WP file near the end of its first page: its next lines cross it.
     text = "".join(on_file.get("1A.WP", []))
-    while len(text) < 3900:
+    while len(text) < 4075:
         text += "C~N%dFILL Q~W1AW.#NE.CT.USA.NA O~900101 N~FILLER \r\n" % (len(text) % 97)
     write(os.path.join(station, "WP", "1A.WP"), text)
     merge = {}
     for i, c in enumerate(calls):
         merge.setdefault(plovan_files.wp_file_name(c), []).append(
-            "C~%s Q~%s O~%02d0101 N~MERGED \r\n" % (c, boards[i % 3], 1 + i % 20))
+            # Longer or shorter than the line on file (N~OLD).
+            "C~%s Q~%s O~%02d0101 N~%s \r\n" % (c, boards[i % 3], 1 + i % 20, "MERGED" if i % 4 else "M"))
     merge.setdefault("1A.WP", []).append("C~W9NEWA Q~N0XYZ O~050505 N~NEW \r\n")
     for name, lines in merge.items():
         write(os.path.join(station, "MERGE", name), "".join(lines))

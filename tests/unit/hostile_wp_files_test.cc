@@ -141,13 +141,26 @@ TEST(HostileFiles, AReadOnlyWpFileOrDirectoryIsLeftAsItWas) {
     } else {
       fs::permissions(s.path("WP/1C.WP"), fs::perms::owner_read | fs::perms::others_read);
     }
+    // In a read-only directory the files themselves may still change in
+    // place (their lines are sound, run() checks that), but no file is
+    // made or removed there.
+    std::map<std::string, std::string> before = wp_files(s.path("WP"));
+    auto left_as_it_was = [&] {
+      std::map<std::string, std::string> now = wp_files(s.path("WP"));
+      if (!whole_directory) {
+        EXPECT_EQ(now["1C.WP"], kOld1C);
+        return;
+      }
+      EXPECT_EQ(now.size(), before.size());
+      for (const auto& [name, content] : before) EXPECT_EQ(now.count(name), 1u) << name;
+    };
     bool ran = run_unprivileged(s, [&] {
       s.run("UW|SRC\\| ");
-      EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], kOld1C);
+      left_as_it_was();
       EXPECT_EQ(s.console.errors, std::vector<std::string>{});
     });
     if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
-    EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], kOld1C);
+    left_as_it_was();
   }
 }
 
