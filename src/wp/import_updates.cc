@@ -8,7 +8,7 @@
 #include "wp/update_reader.h"
 #include "wpdb/filing.h"
 
-namespace plovan {
+namespace plovan::wp {
 
 namespace {
 
@@ -50,4 +50,4 @@ void import_updates(Program& p, UpdateReader& source, std::string_view types, Up
   }
 }
 
-}  // namespace plovan
+}  // namespace plovan::wp

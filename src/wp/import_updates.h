@@ -8,8 +8,11 @@
 #include <string_view>
 
 namespace plovan {
-
 struct Program;
+}
+
+namespace plovan::wp {
+
 class UpdateReader;
 
 struct UpdateCounts {
@@ -28,4 +31,4 @@ inline constexpr std::string_view kDefaultUpdateTypes = "UI";
 /// as in the merge.
 void import_updates(Program& p, UpdateReader& source, std::string_view types, UpdateCounts& counts);
 
-}  // namespace plovan
+}  // namespace plovan::wp

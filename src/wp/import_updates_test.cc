@@ -9,12 +9,12 @@
 #include "importers/import_test_station.h"
 #include "wp/update_reader.h"
 
-namespace plovan {
+namespace plovan::wp {
 namespace {
 
-using testing::kWpDir;
-using testing::TestProgram;
-using testing::wp_file;
+using plovan::testing::kWpDir;
+using plovan::testing::TestProgram;
+using plovan::testing::wp_file;
 
 const std::string kMessage = "C:\\IN\\UPDATE.TXT";
 
@@ -23,7 +23,7 @@ const std::string kMessage = "C:\\IN\\UPDATE.TXT";
 UpdateCounts import_message(TestProgram& t, const std::map<char, std::string>& before,
                             const std::string& message, std::string_view types = kDefaultUpdateTypes,
                             int wp_file_size = 32000) {
-  testing::set_up_station(t);
+  plovan::testing::set_up_station(t);
   t.p.WP_FILE_SIZE = wp_file_size;
   for (const auto& [last, content] : before) t.fs.put(wp_file(last), content);
   t.fs.put(kMessage, message);
@@ -195,4 +195,4 @@ TEST(UpdateImport, EndsOnTheCapacityMessageWhenAWpFileIsFull) {
 }
 
 }  // namespace
-}  // namespace plovan
+}  // namespace plovan::wp

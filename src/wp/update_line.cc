@@ -6,7 +6,7 @@
 #include "importers/strip_ssid.h"
 #include "platform/text.h"
 
-namespace plovan {
+namespace plovan::wp {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::optional<std::string> update_line_of(const WpEntry& e, char type) {
   return line;
 }
 
-}  // namespace plovan
+}  // namespace plovan::wp

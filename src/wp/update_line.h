@@ -10,7 +10,7 @@
 
 #include "wpdb/wp_entry.h"
 
-namespace plovan {
+namespace plovan::wp {
 
 /// One update line's station. A field written as a lone "?" is empty.
 struct UpdateLine {
@@ -63,4 +63,4 @@ std::string wp_line_of(const UpdateLine& u);
 /// name) written as "_". Nothing when the entry has no six-digit date.
 std::optional<std::string> update_line_of(const WpEntry& e, char type);
 
-}  // namespace plovan
+}  // namespace plovan::wp

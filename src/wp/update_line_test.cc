@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-namespace plovan {
+namespace plovan::wp {
 namespace {
 
 struct ParseCase {
@@ -171,4 +171,4 @@ TEST(UpdateLineRoundTrip, AnEntryWrittenAndReadBackGivesItsLine) {
 }
 
 }  // namespace
-}  // namespace plovan
+}  // namespace plovan::wp

@@ -6,7 +6,7 @@
 
 #include "platform/posix_file_system.h"
 
-namespace plovan {
+namespace plovan::wp {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool UpdateReader::next(std::string& line, bool& too_long) {
   return true;
 }
 
-}  // namespace plovan
+}  // namespace plovan::wp

@@ -9,7 +9,7 @@
 
 #include "platform/file_system.h"
 
-namespace plovan {
+namespace plovan::wp {
 
 class UpdateReader {
  public:
@@ -38,4 +38,4 @@ class UpdateReader {
 /// where the last read ended, whatever position it is given.
 std::unique_ptr<File> standard_input();
 
-}  // namespace plovan
+}  // namespace plovan::wp

@@ -7,7 +7,7 @@
 
 #include "platform/memory_file_system.h"
 
-namespace plovan {
+namespace plovan::wp {
 namespace {
 
 struct Read {
@@ -70,4 +70,4 @@ TEST(UpdateReader, ReadsLinesAcrossTheBlocksWhole) {
 }
 
 }  // namespace
-}  // namespace plovan
+}  // namespace plovan::wp

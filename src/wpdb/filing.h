@@ -2,6 +2,8 @@
 // Filing one entry into its WP file by date, with its report, and the
 // common end of every entry.
 
+#include <string_view>
+
 namespace plovan {
 
 struct Program;
@@ -19,5 +21,15 @@ void file_entry(Program& p, Announce announce = Announce::kAnnounced);
 /// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or
 /// FROM_REJECT and returns to the driver.
 void finish_entry(Program& p);
+
+/// The date test's reading of |text|: a number read from its start
+/// (leading blanks skipped, up to the first character that cannot continue
+/// it, 0 when there is none), with the years 00 to 80 after 81 to 99, so
+/// that a greater value is a later date.
+long long date_order(std::string_view text);
+
+/// The date of a line on file as the filing step reads it: the 7
+/// characters after its first "O~"; 0, the oldest, when it has none.
+long long line_date(std::string_view line);
 
 }  // namespace plovan
