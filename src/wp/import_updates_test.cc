@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <string>
 
 #include "importers/import_test_station.h"
+#include "wp/test_names.h"
 #include "wp/update_reader.h"
 
 namespace plovan::wp {
@@ -48,18 +48,6 @@ struct FilingCase {
 };
 
 void PrintTo(const FilingCase& c, std::ostream* os) { *os << c.what; }
-
-std::string case_name(const ::testing::TestParamInfo<FilingCase>& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c != 0; ++c) {
-    if (std::isalnum(static_cast<unsigned char>(*c)) != 0) {
-      name += *c;
-    } else if (!name.empty() && name.back() != '_') {
-      name += '_';
-    }
-  }
-  return name;
-}
 
 class UpdateFiling : public ::testing::TestWithParam<FilingCase> {};
 
@@ -147,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
             "On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM zip ? ? ?\r\n\r\n/EX\r\n",
             "UI",
             {{'F', "C~N4ZKF Q~N4ZKF.#NFL.FL.USA.NOAM O~111120 N~Dave Z~32118 L~32955 \r\n"}, {'C', ""}}}),
-    case_name);
+    testing::CaseName());
 
 TEST(UpdateImport, CountsTakenAndPassedOverLinesAndSaysWhyAnUpdateLineIsPassedOver) {
   TestProgram t;

@@ -162,9 +162,11 @@ std::string wp_line_of(const UpdateLine& u) {
   return line;
 }
 
+bool has_update_date(const WpEntry& e) { return six_digits(value_of(e.O)); }
+
 std::optional<std::string> update_line_of(const WpEntry& e, char type) {
+  if (!has_update_date(e)) return std::nullopt;
   std::string_view date = value_of(e.O);
-  if (!six_digits(date)) return std::nullopt;
   std::string line = "On ";
   line += date;
   line += ' ';

@@ -58,6 +58,10 @@ bool looks_like_update_line(std::string_view text);
 /// without its line end: C~ (no SSID) Q~ O~ N~ Z~ L~, empty fields left out.
 std::string wp_line_of(const UpdateLine& u);
 
+/// True when the O~ value of |e| is six digits, the date an update line
+/// needs.
+bool has_update_date(const WpEntry& e);
+
 /// The update line of entry |e| with type |type|, without its line end:
 /// "?" for an absent field, the blanks of a one-word field (board, ZIP,
 /// name) written as "_". Nothing when the entry has no six-digit date.

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
+
+#include "wp/test_names.h"
 
 namespace plovan::wp {
 namespace {
@@ -17,21 +18,6 @@ struct ParseCase {
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.what; }
-
-// A case's name in the test output: its description, words joined by "_".
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c != 0; ++c) {
-    bool word = std::isalnum(static_cast<unsigned char>(*c)) != 0;
-    if (word) {
-      name += *c;
-    } else if (!name.empty() && name.back() != '_') {
-      name += '_';
-    }
-  }
-  return name;
-}
 
 class UpdateLineParsing : public ::testing::TestWithParam<ParseCase> {};
 
@@ -112,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"an empty line", "", PassedOver::kNotAnUpdateLine, ""},
         ParseCase{"text that begins with On", "On the air tonight @ nine zip it up folks",
                   PassedOver::kNotAnUpdateLine, ""}),
-    case_name<ParseCase>);
+    testing::CaseName());
 
 TEST(UpdateLineLooks, AnUpdateLineBeginsWithTheWordOn) {
   EXPECT_TRUE(looks_like_update_line("On 11112 KR8ZY"));
@@ -159,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"C~KR8ZY ", "Q~KR8ZY ", "O~9901 ", "", "", "", ""},
                                 'G',
                                 std::nullopt}),
-    case_name<WriteCase>);
+    testing::CaseName());
 
 TEST(UpdateLineRoundTrip, AnEntryWrittenAndReadBackGivesItsLine) {
   WpEntry e{"C~VE3ABC ",  "Q~VE3XYZ.#ON.CAN.NOAM ", "O~050101 ", "", "N~Mary Ann ",
