@@ -17,9 +17,9 @@
 #include <string>
 
 #include "platform/posix_file_system.h"
-#include "platform/scripted_console.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "testing/scripted_console.h"
 
 namespace {
 

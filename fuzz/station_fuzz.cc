@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
-#include "platform/scripted_console.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_console.h"
+#include "testing/user_records.h"
 
 namespace {
 
@@ -38,14 +39,10 @@ constexpr const char* kFiledIn1C[] = {"C~W1ABC ", "C~K1ABC "};
 
 // A user record for |call| with home board |board|, dated 15 March 1992.
 std::string user_record(const std::string& call, const std::string& board) {
-  std::string r(96, '\0');
-  r[4] = static_cast<char>(call.size());
-  std::memcpy(&r[5], call.data(), call.size());
-  r[35] = static_cast<char>(board.size());
-  std::memcpy(&r[36], board.data(), board.size());
-  const std::uint32_t stamp = 176731200;
-  for (int i = 0; i < 4; ++i) r[64 + i] = static_cast<char>((stamp >> (8 * i)) & 0xff);
-  return r;
+  plovan::testing::TestUser u;
+  u.call = call;
+  u.board = board;
+  return plovan::testing::user_record_bytes(u);
 }
 
 struct Station {

@@ -9,8 +9,9 @@ finds it, with HIER_CACHE's 50 slots), in the order the job files them.
 
 import os
 import random
-import struct
 import sys
+
+from plovan_files import user_record, wp_file_name
 
 SEED = 4711
 LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -20,18 +21,9 @@ TOWNS = ["SPRINGFIELD", "SALEM", "DOVER", "BRISTOL", "CLINTON", "FRANKLIN", "GRE
 MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
 
 
-def bucket(ch):
-    c = ord(ch)
-    for lo, hi, d in ((48, 57, "0"), (65, 66, "1"), (67, 69, "2"), (70, 72, "3"), (73, 75, "4"),
-                      (76, 78, "5"), (79, 81, "6"), (82, 84, "7"), (85, 87, "8"), (88, 122, "9")):
-        if lo <= c <= hi:
-            return d
-    return None
-
-
 def wp_name(call):
-    d = bucket(call[-2])
-    return None if d is None else "WP\\" + d + call[-1] + ".WP"
+    name = wp_file_name(call)
+    return None if name is None else "WP\\" + name
 
 
 class Calls:
@@ -99,23 +91,6 @@ def lookup_text(boards):
     return "".join("%-8s%s\r\n" % (b, r) for b, r in boards)
 
 
-def user_record(call, name, board, zipcode, stamp, flags=0):
-    rec = bytearray(96)
-
-    def text(off, width, value):
-        data = value.encode("latin-1")
-        rec[off] = len(data)
-        rec[off + 1:off + 1 + min(width, len(data))] = data[:width]
-
-    text(4, 6, call)
-    text(14, 20, name)
-    text(35, 6, board)
-    text(46, 10, zipcode)
-    rec[59:61] = struct.pack("<h", flags)
-    rec[64:68] = struct.pack("<i", stamp)
-    return bytes(rec)
-
-
 def yymmdd(rng, lo=1992, hi=2024):
     return "%02d%02d%02d" % (rng.randint(lo, hi) % 100, rng.randint(1, 12), rng.randint(1, 28))
 
@@ -162,7 +137,7 @@ def main(out):
         board = rng.choices(homes, weights)[0][0]
         users.append((call, rng.choice(NAMES), board, "%05d" % rng.randint(1000, 99999),
                       rng.randint(300000000, 1400000000)))
-    records = b"".join(user_record(*u) for u in users)
+    records = b"".join(user_record(call, name, board, zipcode, stamp=stamp) for call, name, board, zipcode, stamp in users)
 
     def user_rows(text, n):
         look, rows = Lookup(text), []

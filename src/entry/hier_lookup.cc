@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry/lookup_memo.h"
 #include "shell/program.h"
 
 namespace plovan {
@@ -32,11 +33,11 @@ const std::string* cached(const HierCache& cache, const std::string& key) {
 // The lookup file's answer for |key|: from what it answered before while it
 // is unchanged, or from a search of it.
 std::optional<std::string> search_lookup(Program& p, const std::string& key) {
-  std::optional<FileStamp> now = p.fast_paths ? p.fs.stamp(p.H_LOOKUP_FILE) : std::nullopt;
-  HierMemo& memo = p.hier_memo;
-  if (now && memo.stamp == now) {
-    auto known = memo.routes.find(key);
-    if (known != memo.routes.end()) return known->second;
+  HierMemo* memo = p.hier_memo.get();  // none on the plain paths
+  std::optional<FileStamp> now = memo != nullptr ? p.fs.stamp(p.H_LOOKUP_FILE) : std::nullopt;
+  if (now && memo->stamp == now) {
+    auto known = memo->routes.find(key);
+    if (known != memo->routes.end()) return known->second;
   }
   // A read-only lookup file is only read; a missing one is created empty
   // (and then fails as an empty file does).
@@ -44,18 +45,22 @@ std::optional<std::string> search_lookup(Program& p, const std::string& key) {
   OpenMode mode = present ? OpenMode::kRead : OpenMode::kReadWriteCreate;
   std::unique_ptr<File> file = p.fs.open(p.H_LOOKUP_FILE, mode);
   if (!now) return search_lookup_file(*file, key);
-  if (memo.stamp != now || memo.routes.size() >= HierMemo::kMaxKeys) {
-    memo.stamp.reset();
-    memo.routes.clear();
-    memo.index.reset(file->length());
-    memo.stamp = now;
+  if (memo->stamp != now || memo->routes.size() >= HierMemo::kMaxKeys) {
+    memo->stamp.reset();
+    memo->routes.clear();
+    memo->index.reset(file->length());
+    memo->stamp = now;
   }
-  std::optional<std::string> route = memo.index.search(*file, key);
-  memo.routes.emplace(key, route);
+  std::optional<std::string> route = memo->index.search(*file, key);
+  memo->routes.emplace(key, route);
   return route;
 }
 
 }  // namespace
+
+void HierMemoDelete::operator()(HierMemo* memo) const { delete memo; }
+
+HierMemoPtr new_hier_memo() { return HierMemoPtr(new HierMemo); }
 
 void lookup_hier_address(Program& p) {
   std::string& q = p.entry.Q;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {
@@ -19,7 +19,7 @@ const std::string kRejected = "Rejected   no hier.address on file";
 
 struct Lookup : ::testing::Test {
   void TestBody() override {}
-  Lookup() {
+  explicit Lookup(Paths paths = Paths::kFast) : t(paths) {
     t.p.H_LOOKUP_FILE = kLookupFile;
     t.fs.put(kLookupFile,
              "W1XYZ   .#ABC.DE.USA.NA  BBS OF THE WEST\r\n"
@@ -155,8 +155,12 @@ std::string large_lookup_file(const std::string& last_line) {
   return text;
 }
 
-TEST_F(Lookup, SearchesALargeFileInPiecesCutAtALineFeed) {
-  t.p.fast_paths = false;  // the reads counted are those of the plain search
+// The reads counted are those of the plain search.
+struct PlainLookup : Lookup {
+  PlainLookup() : Lookup(Paths::kPlain) {}
+};
+
+TEST_F(PlainLookup, SearchesALargeFileInPiecesCutAtALineFeed) {
   t.fs.put(kLookupFile, large_lookup_file("W1XYZ   .#ABC.DE.USA.NA HOME"));
   ASSERT_EQ(t.fs.content(kLookupFile).size(), 25000u);
   struct Case {

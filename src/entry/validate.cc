@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace plovan {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "importers/import_test_station.h"
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "testing/station.h"
 
 namespace plovan {
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "importers/import_test_station.h"
 #include "importers/jobs.h"
-#include "platform/memory_file_system.h"
-#include "platform/scripted_console.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_console.h"
+#include "testing/station.h"
 
 namespace plovan {
 namespace {
@@ -36,9 +36,10 @@ class RecordingConsole : public ScriptedConsole {
 };
 
 struct Station {
+  explicit Station(Paths paths = Paths::kFast) : p(console, fs, paths) {}
   RecordingConsole console;
   MemoryFileSystem fs;
-  Program p{console, fs};
+  Program p;
   std::map<std::string, std::string> files() const {
     std::map<std::string, std::string> out;
     for (const std::string& name : fs.names()) out[name] = fs.content(name);
@@ -124,10 +125,9 @@ void run_jobs(Station& r) {
 }
 
 TEST(FastPaths, FileAndShowExactlyWhatThePlainPathsDo) {
-  Station fast, plain;
+  Station fast, plain(Paths::kPlain);
   set_up(fast);
   set_up(plain);
-  plain.p.fast_paths = false;
   run_jobs(fast);
   run_jobs(plain);
   std::map<std::string, std::string> fast_files = fast.files(), plain_files = plain.files();

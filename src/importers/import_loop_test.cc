@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "importers/import_test_station.h"
 #include "importers/jobs.h"
 #include "shell/error_screen.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "testing/station.h"
 
 namespace plovan {
 namespace {

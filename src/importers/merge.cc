@@ -6,7 +6,7 @@
 #include "importers/input_path.h"
 #include "importers/jobs.h"
 #include "platform/text_reader.h"
-#include "shell/menu.h"
+#include "shell/banner.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 
@@ -64,7 +64,7 @@ bool merge_line(Program& p, std::string& line) {
     return false;
   }
   p.FROM_MERGE = true;
-  file_entry(p, Announce::kAnnounced);
+  file_entry(p);
   return true;
 }
 

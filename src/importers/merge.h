@@ -17,7 +17,7 @@ void merge_wp_files(Program& p);
 /// One entry line of a merge source, in the RUN_MODE the caller set:
 /// judged by validate_entry (which extends |line|); a rejected line gets
 /// "Bad format" and its first 20 characters, an acceptable one is filed by
-/// the announced file_entry with FROM_MERGE set. True when it reached
+/// file_entry with FROM_MERGE set. True when it reached
 /// the filing step.
 bool merge_line(Program& p, std::string& line);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {

@@ -8,8 +8,9 @@
 #include "importers/input_path.h"
 #include "importers/jobs.h"
 #include "importers/strip_ssid.h"
+#include "platform/text.h"
 #include "platform/text_reader.h"
-#include "shell/menu.h"
+#include "shell/banner.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 
@@ -73,7 +74,7 @@ void recheck_rejects(Program& p) {
       continue;
     }
     p.FROM_REJECT = true;
-    file_entry(p, Announce::kQuiet);
+    file_entry(p);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/error_screen.h"
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "importers/import_loop.h"
 #include "shell/program.h"
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {

@@ -6,6 +6,7 @@
 #include "importers/import_loop.h"
 #include "importers/strip_ssid.h"
 #include "importers/wp_date.h"
+#include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 

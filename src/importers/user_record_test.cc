@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "importers/import_loop.h"
-#include "importers/import_test_station.h"
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "testing/station.h"
 
 namespace plovan {
 namespace {

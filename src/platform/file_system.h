@@ -3,7 +3,7 @@
 // names in any case), raw files read and written at byte positions, and
 // deletion and renaming by name. Every failure raises Failure with its error
 // number. Faces: the real one (posix_file_system.h) and the in-memory one of
-// the tests (memory_file_system.h), which can fail on demand.
+// the tests (testing/memory_file_system.h), which can fail on demand.
 
 #include <cstddef>
 #include <cstdint>

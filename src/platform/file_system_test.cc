@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
 #include "platform/text_reader.h"
+#include "testing/memory_file_system.h"
 
 namespace plovan {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The text rules every part of the program shares: upper-casing changes
-// only a to z, and trimming removes only the blank (code 32).
+// only a to z, trimming removes only the blank (code 32), and a digit is 0
+// to 9.
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ inline std::string_view trim_blanks(std::string_view text) {
   if (first == std::string_view::npos) return {};
   std::size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
+}
+
+/// True when a character of |text| is a digit 0 to 9 (the test every
+/// reader makes of a callsign and a home board).
+inline bool has_digit(std::string_view text) {
+  for (char c : text)
+    if (c >= '0' && c <= '9') return true;
+  return false;
 }
 
 }  // namespace plovan

@@ -5,10 +5,10 @@
 // it by reference; there is no other state.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "entry/hier_cache.h"
-#include "entry/lookup_memo.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "wpdb/wp_entry.h"
@@ -22,8 +22,27 @@ enum class Response { ERROR_SCREEN, SKIP_ENTRY, NEXT_MERGE_FILE, IGNORE_ERRORS }
 /// abandoned and the main menu is shown. Only the menu loop catches it.
 struct BackToMenu {};
 
+/// What the lookup file answered while it is unchanged: seen inside only by
+/// the lookup (entry/lookup_memo.h).
+struct HierMemo;
+struct HierMemoDelete {
+  void operator()(HierMemo* memo) const;
+};
+using HierMemoPtr = std::unique_ptr<HierMemo, HierMemoDelete>;
+/// An empty memo.
+HierMemoPtr new_hier_memo();
+
+/// The fast paths (the lookup file's remembered answers, a growing write
+/// appended in place) or, for the tests that hold them to it, the plain
+/// search and the whole-file replacement.
+enum class Paths { kFast, kPlain };
+
 struct Program {
-  Program(Console& console_face, FileSystem& file_system) : console(console_face), fs(file_system) {}
+  Program(Console& console_face, FileSystem& file_system, Paths paths = Paths::kFast)
+      : console(console_face),
+        fs(file_system),
+        hier_memo(paths == Paths::kFast ? new_hier_memo() : nullptr),
+        wp_append_in_place(paths == Paths::kFast) {}
 
   Console& console;
   FileSystem& fs;
@@ -37,6 +56,9 @@ struct Program {
   std::string H_LOOKUP_FILE;
   std::string USER_FILE;
   std::string CURRENT_FILE_NAME = "PARMS.ZQ";
+  /// The SMALL capacity format is in force (WP_FILE_TYPE holds one
+  /// upper-cased character once read).
+  bool small_format() const { return WP_FILE_TYPE == "S"; }
 
   Response armed = Response::ERROR_SCREEN;
   void arm(Response r) { armed = r; }
@@ -49,10 +71,8 @@ struct Program {
 
   WpEntry entry;
   HierCache HIER_CACHE;
-  HierMemo hier_memo;  // the lookup file's answers while it is unchanged
-  // Off only where a test holds the remembered answers and the appending
-  // growing write to the plain search and the whole-file replacement.
-  bool fast_paths = true;
+  const HierMemoPtr hier_memo;    // none on the plain paths
+  const bool wp_append_in_place;  // a growing write of a WP file may append
   int ENTRY_REJECTED = 0;
 
   // Importer state.

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "importers/import_test_station.h"
+#include "testing/case_name.h"
+#include "testing/station.h"
 #include "wp/import_updates.h"
-#include "wp/test_names.h"
 #include "wp/update_reader.h"
 #include "wpdb/filing.h"
 

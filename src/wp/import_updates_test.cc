@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "importers/import_test_station.h"
-#include "wp/test_names.h"
+#include "testing/case_name.h"
+#include "testing/station.h"
 #include "wp/update_reader.h"
 
 namespace plovan::wp {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "wp/test_names.h"
+#include "testing/case_name.h"
 
 namespace plovan::wp {
 namespace {

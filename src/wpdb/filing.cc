@@ -137,9 +137,9 @@ void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t
   report(p, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
 }
 
-void file_into_wp_file(Program& p, Announce announce) {
+void file_into_wp_file(Program& p) {
   Screen& s = p.screen();
-  if (announce == Announce::kAnnounced) {
+  if (!p.FROM_REJECT) {
     s.line_end();
     s.write("Checking ");
     s.write_line(p.entry.C);
@@ -152,7 +152,7 @@ void file_into_wp_file(Program& p, Announce announce) {
   if (p.FROM_MERGE) show_destination(p, *name);
 
   p.arm(Response::SKIP_ENTRY);
-  WpFile file(p.fs, *name, p.fast_paths);
+  WpFile file(p.fs, *name, p.wp_append_in_place);
   std::int64_t length = file.length();
   if (length < kEmptyWpFile) return add_to_empty(p, file);
   if (p.WP_FILE_SIZE < length) {
@@ -186,9 +186,9 @@ long long line_date(std::string_view line) {
   return o == std::string_view::npos ? 0 : date_order(line.substr(o + 2, 7));
 }
 
-void file_entry(Program& p, Announce announce) {
+void file_entry(Program& p) {
   try {
-    file_into_wp_file(p, announce);
+    file_into_wp_file(p);
   } catch (const Failure&) {
     if (p.armed != Response::SKIP_ENTRY) throw;  // the capacity failure ends the run
   }

@@ -8,14 +8,13 @@ namespace plovan {
 
 struct Program;
 
-enum class Announce { kAnnounced, kQuiet };
-
 /// Files p.entry: adds it, replaces an older line or drops it, as RUN_MODE
 /// allows, with the lookup where the run asks for one; reports on the
-/// screen; always ends in finish_entry. The announced form first writes an
-/// empty line and "Checking " with the C~ field. A WP file over capacity
-/// sets RUN_MODE 3 and raises a Failure under ERROR_SCREEN.
-void file_entry(Program& p, Announce announce = Announce::kAnnounced);
+/// screen; always ends in finish_entry. Unless FROM_REJECT is set (the
+/// re-check has written its own), it first writes an empty line and
+/// "Checking " with the C~ field. A WP file over capacity sets RUN_MODE 3
+/// and raises a Failure under ERROR_SCREEN.
+void file_entry(Program& p);
 
 /// Ends an entry: arms ERROR_SCREEN, empties the entry, polls the keyboard
 /// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or

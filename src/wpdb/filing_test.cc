@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/error_screen.h"
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 
 namespace plovan {
 namespace {
@@ -36,7 +36,7 @@ const std::string kLastCr = "C~N0ABC Q~N0BB O~900101 \r";
 std::string without_line_end(const std::string& line) { return line.substr(0, line.size() - 2); }
 
 struct Filing {
-  Filing() {
+  explicit Filing(Paths paths = Paths::kFast) : t(paths) {
     t.p.ZQWPAG_DIR = "C:\\ZQ\\WP\\";
     t.p.WP_FILE_TYPE = "M";
     t.p.WP_FILE_SIZE = 32000;
@@ -172,7 +172,8 @@ TEST(Filing, CountsPast32767AndDropsCallsignsWithoutAWpFile) {
   EXPECT_EQ(f.t.fs.names().size(), 1u) << "only the lookup file";
 
   f.set_entry();
-  file_entry(f.t.p, Announce::kQuiet);
+  f.t.p.FROM_REJECT = true;  // the quiet form
+  file_entry(f.t.p);
   EXPECT_EQ(f.t.row(4), filed_in(kNew.size(), 32769));
   EXPECT_EQ(f.t.row(3), "Add " + kNew.substr(0, kNew.size() - 3));
 }
@@ -182,8 +183,9 @@ TEST(Filing, ShowsTheWpFileOnTheStatusRowInAMerge) {
   f.t.p.RUN_MODE = 2;
   f.t.p.FROM_MERGE = true;
   f.set_entry();
+  f.t.p.FROM_REJECT = true;  // the quiet form: the report alone on the rows
   f.t.screen().locate(24, 1);
-  file_entry(f.t.p, Announce::kQuiet);
+  file_entry(f.t.p);
   std::string status = f.t.screen().row_text(25);
   EXPECT_EQ(status.substr(49, 30), " To > C:\\ZQ\\WP\\1C.WP          ");
   // The report begins with a line end from column 79 of the status row.
@@ -255,8 +257,7 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
           SCOPED_TRACE(std::string(path.what) + " op " + std::to_string(static_cast<int>(inj.op)) + " nth " +
                        std::to_string(nth) + (inj.short_write ? " short" : "") +
                        (in_place ? " in place" : " plain"));
-          Filing f;
-          f.t.p.fast_paths = in_place;
+          Filing f(in_place ? Paths::kFast : Paths::kPlain);
           if (path.before) f.t.fs.put(kWp, *path.before);
           f.t.p.RUN_MODE = 2;
           f.set_entry("Q~W1XYZ.#MERGED ");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/test_program.h"
+#include "testing/test_program.h"
 #include "wpdb/filing.h"
 
 namespace plovan {

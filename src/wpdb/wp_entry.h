@@ -4,7 +4,6 @@
 // absent, and the entry line built from them.
 
 #include <string>
-#include <string_view>
 
 namespace plovan {
 
@@ -25,14 +24,6 @@ struct WpEntry {
   /// blanks reduced to one.
   std::string search_key() const;
 };
-
-/// True when a character of |text| is a digit 0 to 9 (the test every
-/// reader makes of a callsign and a home board).
-inline bool has_digit(std::string_view text) {
-  for (char c : text)
-    if (c >= '0' && c <= '9') return true;
-  return false;
-}
 
 /// The O~ field of an entry whose source gives no date.
 inline constexpr const char* kNoDate = "O~810101 ";

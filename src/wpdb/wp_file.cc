@@ -1,6 +1,5 @@
 #include "wpdb/wp_file.h"
 
-#include "platform/console.h"
 #include "shell/program.h"
 
 namespace plovan {
@@ -32,8 +31,7 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   if (c_field.size() < 3) return std::nullopt;
   char digit = bucket_digit(static_cast<unsigned char>(c_field[c_field.size() - 3]));
   if (digit == 0) return std::nullopt;
-  bool small = !p.WP_FILE_TYPE.empty() && upper_key(p.WP_FILE_TYPE.front()) == 'S';
-  if (small) digit = '0';
+  if (p.small_format()) digit = '0';
   std::string_view last = c_field.substr(c_field.size() - 2);
   while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
   std::string name;

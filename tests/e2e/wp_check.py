@@ -16,8 +16,10 @@
 import json
 import os
 import random
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from plovan_files import user_record, wp_file_name  # noqa: E402
 
 BOARDS = ["N0XYZ", "W1AW", "K1ABC", "KB2DEF"]
 ROUTES = {"N0XYZ": ".#ABC.DE.USA.NA", "W1AW": ".#NE.CT.USA.NA", "K1ABC": ".#X.MA.USA.NA",
@@ -27,29 +29,6 @@ ROUTES = {"N0XYZ": ".#ABC.DE.USA.NA", "W1AW": ".#NE.CT.USA.NA", "K1ABC": ".#X.MA
 def callsign(i):
     letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     return "K%d%s%s%s" % (i % 10, letters[i // 10 % 26], letters[i // 260 % 26], letters[i // 6760 % 26])
-
-
-def record(call, board, stamp):
-    r = bytearray(96)
-    r[4] = len(call)
-    r[5:5 + len(call)] = call.encode()
-    r[14] = 3
-    r[15:18] = b"JOE"
-    r[35] = len(board)
-    r[36:36 + len(board)] = board.encode()
-    r[64:68] = struct.pack("<i", stamp)
-    return bytes(r)
-
-
-def wp_name(call):
-    # MASTER/LARGE: bucket digit of the second-to-last character, last character.
-    c = call[-2]
-    if c.isdigit():
-        digit = "0"
-    else:
-        ranges = ["AB", "CDE", "FGH", "IJK", "LMN", "OPQ", "RST", "UVW", "XYZ"]
-        digit = str(1 + next(k for k, r in enumerate(ranges) if c in r))
-    return digit + call[-1] + ".WP"
 
 
 def make(station, users):
@@ -68,12 +47,12 @@ def make(station, users):
             call = callsign(i)
             board = BOARDS[i % len(BOARDS)]
             # Dated 15 March 1992: newer than the lines on file, older than the merge's.
-            f.write(record(call, board, 176731200))
+            f.write(user_record(call, "JOE", board, stamp=176731200))
             if i % 3 == 0:
-                old.setdefault(wp_name(call), []).append(
+                old.setdefault(wp_file_name(call), []).append(
                     "C~%s Q~%s%s O~900101 N~OLD \r\n" % (call, board, ROUTES[board]))
             if i % 4 == 0:
-                source.setdefault(wp_name(call), []).append(
+                source.setdefault(wp_file_name(call), []).append(
                     "C~%s Q~%s%s O~99%02d%02d N~NEW \r\n" % (call, board, ROUTES[board],
                                                             rnd.randint(1, 12), rnd.randint(1, 28)))
     for name, lines in old.items():

@@ -19,11 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/scripted_console.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_console.h"
+#include "testing/user_records.h"
 
 namespace plovan {
 namespace {
@@ -41,14 +42,10 @@ const std::string kCapacity = "Wpage capacity exceeded make larger filesize or e
 
 // A user record for |call| with home board |board|, dated 15 March 1992.
 std::string user_record(const std::string& call, const std::string& board) {
-  std::string r(96, '\0');
-  r[4] = static_cast<char>(call.size());
-  r.replace(5, call.size(), call);
-  r[35] = static_cast<char>(board.size());
-  r.replace(36, board.size(), board);
-  const std::uint32_t stamp = 176731200;
-  for (int i = 0; i < 4; ++i) r[64 + i] = static_cast<char>((stamp >> (8 * i)) & 0xff);
-  return r;
+  plovan::testing::TestUser u;
+  u.call = call;
+  u.board = board;
+  return plovan::testing::user_record_bytes(u);
 }
 
 const std::string kUsers = user_record("W1ABC", "N0XYZ") + user_record("KA1ZZZ", "W1AW");

@@ -1,13 +1,13 @@
 #pragma once
-// For the tests of the commands: a table case's name in the test output is
-// its description ("what"), its words joined by "_".
+// For table tests: a case's name in the test output is its description
+// ("what"), its words joined by "_".
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-namespace plovan::wp::testing {
+namespace plovan::testing {
 
 struct CaseName {
   template <typename Case>
@@ -24,4 +24,4 @@ struct CaseName {
   }
 };
 
-}  // namespace plovan::wp::testing
+}  // namespace plovan::testing

@@ -4,16 +4,17 @@
 
 #include <string>
 
-#include "platform/memory_file_system.h"
-#include "platform/scripted_console.h"
 #include "shell/program.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_console.h"
 
 namespace plovan::testing {
 
 struct TestProgram {
+  explicit TestProgram(Paths paths = Paths::kFast) : p(console, fs, paths) {}
   ScriptedConsole console;
   MemoryFileSystem fs;
-  Program p{console, fs};
+  Program p;
 
   Screen& screen() { return console.screen(); }
   /// Row |row| with its trailing blanks removed.
