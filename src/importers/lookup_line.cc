@@ -37,6 +37,7 @@ void read_lookup_line(Program& p, ImportSource& source) {
     finish_entry(p);
     return;
   }
+  ++p.tally.taken;
   p.arm(Response::SKIP_ENTRY);
   if (!take_lookup_line(p.SOURCE_LINE, p.entry)) {
     finish_entry(p);

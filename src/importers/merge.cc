@@ -47,6 +47,7 @@ void merge_source(Program& p, TextReader& source) {
   while (!source.at_end()) {
     std::string line = source.read_line();
     if (!line.starts_with("C~")) continue;
+    ++p.tally.taken;
     // From here on a failure in this file shows the error screen.
     merge_line(p, line);
   }

@@ -57,6 +57,7 @@ void recheck_rejects(Program& p) {
   TextReader rejects(p.fs.open(p.CURRENT_FILE_NAME, OpenMode::kRead));
   while (!rejects.at_end()) {
     std::string line = rejects.read_line();
+    ++p.tally.taken;
     validate_entry(p, line);
     if (!needs_hier_address(p)) {
       p.entry.clear();  // nothing of a skipped line may reach a later run

@@ -43,6 +43,7 @@ bool next_text_line(Program& p, ImportSource& source) {
   std::size_t lf = window.find('\n');
   if (lf != std::string::npos) {
     p.SOURCE_LINE = window.substr(0, lf + 1);
+    ++p.tally.taken;
     return true;
   }
   if (window.size() < static_cast<std::size_t>(kTextWindow)) {

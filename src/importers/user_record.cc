@@ -109,6 +109,7 @@ void read_user_record(Program& p, ImportSource& source) {
   std::int64_t at = static_cast<std::int64_t>(UserRecord::kSize) * (p.USER_RECORD_NO - 1);
   std::size_t got = source.file->read_at(at, bytes.data(), bytes.size());
   bytes.resize(got);
+  if (got > 0) ++p.tally.taken;  // the read past the last record takes nothing
   if (got < UserRecord::kSize) source.ended = true;
   if (take_user_record(p, decode_user_record(bytes))) {
     file_entry(p);

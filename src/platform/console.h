@@ -7,16 +7,10 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/stop_signal.h"
 #include "platform/text.h"
 
 namespace plovan {
-
-/// Thrown from a key wait or a file operation when the operator asked the
-/// program to end (Ctrl-C, SIGTERM, SIGHUP). It is not a numbered failure:
-/// no error response takes it; it unwinds to main.
-struct StopRequested {
-  int signal_number;
-};
 
 class Console {
  public:

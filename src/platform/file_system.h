@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
 
@@ -47,6 +48,12 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+/// A directory's lock, held for as long as it lives.
+class DirectoryLock {
+ public:
+  virtual ~DirectoryLock() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -60,6 +67,18 @@ class FileSystem {
   /// The present state of file |name|, or nothing when it cannot be seen
   /// (never fails).
   virtual std::optional<FileStamp> stamp(const std::string& name) = 0;
+  /// The names of the files in the directory that holds, or would hold, a
+  /// file called |name| (the name of a file in it, or a plain prefix such as
+  /// "C:\ZQ\WP\"), each without the directory; empty when the directory
+  /// cannot be read (never fails).
+  virtual std::vector<std::string> files_beside(const std::string& name) = 0;
+  /// Locks the directory that holds, or would hold, file |name| against
+  /// every other program that locks it, so that two runs never write its
+  /// files at once. Waits when |wait| is set; otherwise gives nothing while
+  /// another holds it. A directory that cannot be opened gives a lock of
+  /// nothing (the files in it then fail as they would). A stop signal
+  /// during the wait raises StopRequested.
+  virtual std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) = 0;
 };
 
 /// Replaces the content of |name| with |content| all or nothing: the new

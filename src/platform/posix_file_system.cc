@@ -1,12 +1,16 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/stop_signal.h"
 
 namespace plovan {
 
@@ -171,6 +175,63 @@ std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
   } catch (const Failure&) {
     return std::nullopt;
   }
+}
+
+namespace {
+
+// The directory of a name; "X" is added so that a plain prefix names its
+// directory as the files made from it would.
+std::string host_dir_of(const HostPath& host) { return host.dir.empty() ? std::string(".") : host.dir; }
+
+class FlockedDirectory : public DirectoryLock {
+ public:
+  explicit FlockedDirectory(int fd) : fd_(fd) {}
+  ~FlockedDirectory() override {
+    if (fd_ >= 0) ::close(fd_);  // closing the descriptor ends the lock
+  }
+  FlockedDirectory(const FlockedDirectory&) = delete;
+  FlockedDirectory& operator=(const FlockedDirectory&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) {
+  std::vector<std::string> names;
+  try {
+    std::string dir = host_dir_of(resolve(name + "X"));
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return names;
+    while (const dirent* e = ::readdir(d)) {
+      std::string entry = e->d_name;
+      struct stat st;
+      if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) names.push_back(entry);
+    }
+    ::closedir(d);
+  } catch (const Failure&) {
+    names.clear();
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::unique_ptr<DirectoryLock> PosixFileSystem::lock_directory_of(const std::string& name, bool wait) {
+  int fd = -1;
+  try {
+    fd = ::open(host_dir_of(resolve(name + "X")).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } catch (const Failure&) {
+    fd = -1;
+  }
+  if (fd < 0) return std::make_unique<FlockedDirectory>(-1);
+  auto lock = std::make_unique<FlockedDirectory>(fd);
+  while (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+    if (errno == EWOULDBLOCK && !wait) return nullptr;
+    if (errno != EINTR) break;  // a file system without locks: as without the lock
+    check_stop();
+  }
+  return lock;
 }
 
 }  // namespace plovan

@@ -20,6 +20,9 @@ class PosixFileSystem : public FileSystem {
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
   std::optional<FileStamp> stamp(const std::string& name) override;
+  std::vector<std::string> files_beside(const std::string& name) override;
+  /// An flock on the directory itself: no file is created for it.
+  std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
 
  private:
   HostPath resolve(const std::string& name) { return paths_.resolve(name, &listings_); }

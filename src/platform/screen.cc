@@ -27,6 +27,7 @@ void Screen::put(char c) {
 }
 
 void Screen::line_end() {
+  if (row_finished_ && row_ <= kScrollRows) row_finished_(*this, row_);
   if (row_ >= kScrollRows) {
     row_ = kScrollRows;
     scroll_up();

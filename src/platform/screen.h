@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plovan {
 
@@ -45,6 +47,11 @@ class Screen {
   std::uint8_t cell(int row, int col) const { return cells_[row - 1][col - 1]; }
   /// The 80 bytes of |row| (1-based).
   std::string row_text(int row) const;
+  /// Called with the row (1 to 24) that a line end leaves, before the cursor
+  /// moves on or the rows scroll: a face without a terminal writes it out.
+  using RowFinished = std::function<void(const Screen&, int row)>;
+  void on_row_finished(RowFinished listener) { row_finished_ = std::move(listener); }
+
   /// Counts every change; a face repaints only when it has moved.
   std::uint64_t version() const { return version_; }
   /// The bell was sounded this many times.
@@ -64,6 +71,7 @@ class Screen {
   int col_ = 1;
   std::uint64_t version_ = 0;
   int bells_ = 0;
+  RowFinished row_finished_;
 };
 
 }  // namespace plovan

@@ -18,19 +18,13 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/stop_signal.h"
 #include "platform/terminal_probe.h"
 
 namespace plovan {
 
 namespace {
 
-// The one global of the program: a signal handler may do no more than set it.
-// The key waits look at it and turn it into StopRequested.
-volatile std::sig_atomic_t g_stop_signal = 0;
-
-void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kNeededRows = 24;
 constexpr int kNeededCols = 80;
 // A key wait wakes this often to notice a stop signal or a resize.
@@ -40,10 +34,6 @@ constexpr auto kPaintInterval = std::chrono::milliseconds(30);
 constexpr short kGreyOnBlack = 1;
 
 using Clock = std::chrono::steady_clock;
-
-void check_stop() {
-  if (g_stop_signal != 0) throw StopRequested{static_cast<int>(g_stop_signal)};
-}
 
 // A terminal that went away without a hang-up signal (its window closed)
 // makes every read fail at once; it ends the program like a hang-up.
@@ -77,15 +67,7 @@ class TerminalGuard {
     std::string reason = terminal_unusable_reason();
     if (!reason.empty()) throw std::runtime_error(reason);
     // Installed before curses starts, so that curses leaves these signals to us.
-    g_stop_signal = 0;
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-      struct sigaction action {};
-      action.sa_handler = note_stop_signal;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = 0;  // no restart: a wait wakes at once
-      sigaction(kStopSignals[i], &action, &old_actions_[i]);
-    }
-    handlers_installed_ = true;
+    stop_signals_.emplace();
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
       restore();
@@ -120,11 +102,7 @@ class TerminalGuard {
       delscreen(screen_);
       screen_ = nullptr;
     }
-    if (handlers_installed_) {
-      handlers_installed_ = false;
-      for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-        sigaction(kStopSignals[i], &old_actions_[i], nullptr);
-    }
+    if (stop_signals_) stop_signals_->restore();
   }
 
   bool active() const { return active_; }
@@ -133,9 +111,8 @@ class TerminalGuard {
  private:
   SCREEN* screen_ = nullptr;
   bool active_ = false;
-  bool handlers_installed_ = false;
+  std::optional<StopSignals> stop_signals_;
   short colour_pair_ = 0;
-  struct sigaction old_actions_[std::size(kStopSignals)]{};
 };
 
 }  // namespace

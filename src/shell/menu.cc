@@ -1,5 +1,6 @@
 #include "shell/menu.h"
 
+#include <memory>
 #include <string>
 
 #include "importers/jobs.h"
@@ -41,6 +42,11 @@ bool main_menu(Program& p) {
   char key = upper_key(p.console.read_key());
   s.locate(Screen::kStatusRow, 1);
   s.write(std::string(78, ' '));
+  // One job at a time on the WP directory: a run of plovan-wp from cron and
+  // this job wait for each other instead of mixing their writes.
+  std::unique_ptr<DirectoryLock> lock;
+  if (std::string_view("UHOWR").find(key) != std::string_view::npos)
+    lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
   switch (key) {
     case 'U':
       import_user_file(p);

@@ -69,6 +69,16 @@ struct Program {
   bool FROM_REJECT = false;
   std::int64_t RUN_COUNT = 0;  // entries that reached the filing step; never wraps
 
+  /// What the jobs did since start: records and lines taken from their
+  /// sources as entries, entries added and lines replaced. Only reported by
+  /// runs without a terminal.
+  struct Tally {
+    std::int64_t taken = 0;
+    std::int64_t added = 0;
+    std::int64_t replaced = 0;
+  };
+  Tally tally;
+
   WpEntry entry;
   HierCache HIER_CACHE;
   const HierMemoPtr hier_memo;    // none on the plain paths

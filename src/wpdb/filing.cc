@@ -76,6 +76,7 @@ long long new_date(const std::string& o_field) {
 
 void report(Program& p, std::string_view word, const std::string& line, const std::string& name,
             std::int64_t size) {
+  ++(word == "Add " ? p.tally.added : p.tally.replaced);
   Screen& s = p.screen();
   s.write(word);
   s.write(std::string_view(line).substr(0, line.size() - 3));  // without blank, CR, LF

@@ -200,4 +200,39 @@ void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
   }
 }
 
+class MemoryLock : public DirectoryLock {
+ public:
+  MemoryLock(MemoryFileSystem& fs, std::string dir) : fs_(fs), dir_(std::move(dir)) { ++fs_.locks_[dir_]; }
+  ~MemoryLock() override { --fs_.locks_[dir_]; }
+  MemoryLock(const MemoryLock&) = delete;
+  MemoryLock& operator=(const MemoryLock&) = delete;
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string dir_;
+};
+
+std::vector<std::string> MemoryFileSystem::files_beside(const std::string& name) {
+  std::string d = dir_of(key(name + "X"));
+  std::vector<std::string> names;
+  for (const auto& [k, f] : files_) {
+    if (dir_of(k) != d) continue;
+    std::size_t cut = f.name.find_last_of("\\/:");
+    names.push_back(cut == std::string::npos ? f.name : f.name.substr(cut + 1));
+  }
+  return names;
+}
+
+void MemoryFileSystem::hold_lock_of(const std::string& name) { ++locks_[dir_of(key(name + "X"))]; }
+
+bool MemoryFileSystem::locked(const std::string& name) const {
+  auto it = locks_.find(dir_of(key(name + "X")));
+  return it != locks_.end() && it->second > 0;
+}
+
+std::unique_ptr<DirectoryLock> MemoryFileSystem::lock_directory_of(const std::string& name, bool /*wait*/) {
+  if (locked(name)) return nullptr;
+  return std::make_unique<MemoryLock>(*this, dir_of(key(name + "X")));
+}
+
 }  // namespace plovan

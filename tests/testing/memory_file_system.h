@@ -30,6 +30,11 @@ class MemoryFileSystem : public FileSystem {
   /// Makes |name| refuse to be opened for writing (error 70).
   void make_read_only(const std::string& name);
 
+  /// Another program holds the lock of the directory of |name| from now on.
+  void hold_lock_of(const std::string& name);
+  /// True while a lock of the directory of |name| is held.
+  bool locked(const std::string& name) const;
+
   /// The |nth| operation of kind |op| from now (1 = the next) fails with
   /// error |number|; with |short_write| a failing write first writes half.
   void fail(Op op, int number, int nth = 1, bool short_write = false);
@@ -43,6 +48,9 @@ class MemoryFileSystem : public FileSystem {
   /// A file's stamp: its creation number, size and a version that every
   /// change of it advances.
   std::optional<FileStamp> stamp(const std::string& name) override;
+  std::vector<std::string> files_beside(const std::string& name) override;
+  /// Never waits: a lock held by another gives nothing, also with |wait|.
+  std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
 
   /// Called by the files it hands out.
   void check(Op op, std::string* data = nullptr, std::int64_t pos = 0, std::string_view write = {});
@@ -71,7 +79,9 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> dirs_;           // upper-cased, without final "\"
   std::vector<Planned> plan_;
   std::map<Op, int> counts_;
+  std::map<std::string, int> locks_;  // by directory: how many hold its lock
   friend class MemoryFile;
+  friend class MemoryLock;
 };
 
 }  // namespace plovan

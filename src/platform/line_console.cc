@@ -1,0 +1,55 @@
+#include "platform/line_console.h"
+
+namespace plovan {
+
+std::string trimmed_row(const Screen& s, int row) {
+  std::string text = s.row_text(row);
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+RowTap::RowTap(Screen& screen, Sink sink) : screen_(screen), sink_(std::move(sink)) {
+  screen_.on_row_finished([this](const Screen& s, int row) { finished(s, row); });
+}
+
+void RowTap::finished(const Screen& s, int row) {
+  sink_(trimmed_row(s, row));
+  fresh_row_ = row < Screen::kScrollRows ? row + 1 : Screen::kScrollRows;
+}
+
+void RowTap::flush() {
+  if (fresh_row_ == 0) return;
+  std::string last = trimmed_row(screen_, fresh_row_);
+  if (!last.empty()) sink_(last);
+  fresh_row_ = 0;
+}
+
+LineConsole::LineConsole(RowTap::Sink sink) : tap_(screen(), std::move(sink)) {}
+
+char LineConsole::read_key() {
+  check_stop();
+  if (keys_.empty()) return 'Q';
+  char key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<char> LineConsole::poll_key() {
+  check_stop();
+  return std::nullopt;
+}
+
+std::string LineConsole::read_line() {
+  check_stop();
+  std::string text = "Q";
+  if (!lines_.empty()) {
+    text = std::move(lines_.front());
+    lines_.pop_front();
+  }
+  echo_typed(text);
+  return text;
+}
+
+void LineConsole::wait_for_key_or(double /*seconds*/) { check_stop(); }
+
+}  // namespace plovan

@@ -1,0 +1,63 @@
+#pragma once
+// A console face without a terminal, for runs from a script or cron: every
+// row of the scrolling area that a line end finishes goes out as one line of
+// text, in order; the status row is never written out. No key is ever
+// waiting, so a run is not paused; prompts take the answers queued before
+// the run.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace plovan {
+
+/// Takes the rows a screen finishes, each without its trailing blanks.
+class RowTap {
+ public:
+  using Sink = std::function<void(std::string_view line)>;
+  /// Listens to |screen| from now on; |sink| takes every finished row.
+  RowTap(Screen& screen, Sink sink);
+  /// Writes out the row the last line end moved to, when text has been
+  /// written there since: the end of a run finishes it.
+  void flush();
+
+ private:
+  void finished(const Screen& s, int row);
+  Screen& screen_;
+  Sink sink_;
+  int fresh_row_ = 0;  // where the last line end left the cursor (0: none yet)
+};
+
+/// The row |row| of |s| without its trailing blanks.
+std::string trimmed_row(const Screen& s, int row);
+
+class LineConsole : public Console {
+ public:
+  explicit LineConsole(RowTap::Sink sink);
+
+  /// Queues the answer to the next line prompt.
+  void answer_line(std::string text) { lines_.push_back(std::move(text)); }
+  /// Queues the answer to the next key prompt.
+  void answer_key(char key) { keys_.push_back(key); }
+  /// Writes out what the last row holds (see RowTap::flush).
+  void flush() { tap_.flush(); }
+
+  /// The next queued key; "Q" when none is left, which leaves any prompt.
+  char read_key() override;
+  /// Never a key; raises StopRequested once a stop signal has arrived.
+  std::optional<char> poll_key() override;
+  /// The next queued line, echoed like a typed one; "Q" when none is left.
+  std::string read_line() override;
+  /// Does not wait: no key can cut it short and nobody reads the screen.
+  void wait_for_key_or(double seconds) override;
+
+ private:
+  RowTap tap_;
+  std::deque<std::string> lines_;
+  std::deque<char> keys_;
+};
+
+}  // namespace plovan

@@ -1,0 +1,46 @@
+#include "platform/stop_signal.h"
+
+#include <csignal>
+#include <iterator>
+
+namespace plovan {
+
+namespace {
+
+// The one global of the program: a signal handler may do no more than set it.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+}  // namespace
+
+static_assert(std::size(kStopSignals) == 3);
+
+StopSignals::StopSignals() {
+  g_stop_signal = 0;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = note_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart
+    sigaction(kStopSignals[i], &action, &saved_[i]);
+  }
+  installed_ = true;
+}
+
+void StopSignals::restore() {
+  if (installed_) {
+    installed_ = false;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &saved_[i], nullptr);
+  }
+}
+
+int pending_stop_signal() { return g_stop_signal; }
+
+void check_stop() {
+  if (g_stop_signal != 0) throw StopRequested{static_cast<int>(g_stop_signal)};
+}
+
+}  // namespace plovan

@@ -1,0 +1,16 @@
+// The command table of plovan-wp: one line a command, in the order of the
+// help. Each command is defined in its own file.
+#include "wp/command.h"
+
+namespace plovan::wp {
+
+extern const Command run_command;
+
+const std::vector<const Command*>& commands() {
+  static const std::vector<const Command*> table = {
+      &run_command,
+  };
+  return table;
+}
+
+}  // namespace plovan::wp
