@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "wp/update_reader.h"
+#include "wp/wp_test_station.h"
 
 namespace plovan::wp {
 namespace {
@@ -180,6 +184,76 @@ TEST(UpdateImport, EndsOnTheCapacityMessageWhenAWpFileIsFull) {
                Failure);
   EXPECT_EQ(t.p.RUN_MODE, 3);
   EXPECT_EQ(t.fs.content(wp_file('Y')), kOld);
+}
+
+// A message as one arrives at the demo station: headers, R: lines, text.
+const std::string kDemoMessage =
+    "From: N4ZKF@N4ZKF.#NFL.FL.USA.NOAM\r\n"
+    "R:111120/1200Z @:N0CALL.#NE.MA.USA.NA #:1 [Plovan]\r\n\r\n"
+    "On 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\r\n"
+    "On 111120 KR8ZY/U @ KR8ZY zip ? john ?\r\n"
+    "On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM zip ? ? ?\r\n";
+
+TEST(ImportUpdatesCommand, WritesTheFilingLinesAndTheSummaryOfEveryCount) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("UPDATE.TXT", kDemoMessage);
+  fs.put("MORE.TXT", "On 111121 KR8ZY/U @ KR8ZY.#NEOH.OH.USA.NOAM zip 44101 John ?\r\n");
+  plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"import-updates", "UPDATE.TXT", "MORE.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> out = r.lines();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(),
+            "plovan-wp: import-updates UPDATE.TXT MORE.TXT: 3 taken, 2 added, 1 replaced, 0 not filed, 4 "
+            "passed over");
+  EXPECT_EQ(std::count(out.begin(), out.end(), "Checking C~KR8ZY"), 2);
+  EXPECT_EQ(fs.content("WP\\0Y.WP"), "C~KR8ZY Q~KR8ZY.#NEOH.OH.USA.NOAM O~111121 N~John Z~44101 \r\n");
+  EXPECT_EQ(fs.content("WP\\0F.WP"), "C~N4ZKF Q~N4ZKF.#NFL.FL.USA.NOAM O~111120 N~Dave Z~32118 L~32955 \r\n");
+  EXPECT_FALSE(fs.has("WP\\0C.WP"));  // the G line
+}
+
+TEST(ImportUpdatesCommand, EndsWithTheStatusOfHowTheRunEnded) {
+  const std::vector<std::tuple<const char*, std::vector<std::string>, int, std::string>> cases = {
+      {"missing message", {"import-updates", "NOPE.TXT"}, 1, "plovan-wp: Cant find NOPE.TXT"},
+      {"full WP file",
+       {"import-updates", "UPDATE.TXT"},
+       2,
+       "plovan-wp: Wpage capacity exceeded make larger filesize or edit WP\\0F.WP"},
+      {"locked WP directory",
+       {"import-updates", "--no-wait", "UPDATE.TXT"},
+       3,
+       "plovan-wp: another run holds the WP directory WP\\"},
+      {"no message", {"import-updates"}, 64, "plovan-wp: too few operands"},
+      {"unknown type",
+       {"import-updates", "--types", "UX", "UPDATE.TXT"},
+       64,
+       "plovan-wp: --types takes letters of U, G and I, not UX"},
+  };
+  for (const auto& [what, words, status, err] : cases) {
+    SCOPED_TRACE(what);
+    MemoryFileSystem fs;
+    plovan::testing::put_demo_station(fs);
+    fs.put("UPDATE.TXT", kDemoMessage);
+    if (status == 2) fs.put("WP\\0F.WP", "C~KF1F \r\n" + std::string(32000, 'x'));
+    if (status == 3) fs.hold_lock_of("WP\\");
+    plovan::testing::WpResult r = plovan::testing::run_wp(fs, words);
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), err);
+    if (status != 2) EXPECT_FALSE(fs.has("WP\\0F.WP"));
+  }
+}
+
+TEST(ImportUpdatesCommand, TakesGuessesWithTheTypesUGI) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("UPDATE.TXT", kDemoMessage);
+  plovan::testing::WpResult r =
+      plovan::testing::run_wp(fs, {"import-updates", "--quiet", "--types=ugi", "UPDATE.TXT"});
+  EXPECT_EQ(
+      r.out,
+      "plovan-wp: import-updates UPDATE.TXT: 3 taken, 3 added, 0 replaced, 0 not filed, 3 passed over\n");
+  EXPECT_EQ(fs.content("WP\\0C.WP"), "C~N0DEC Q~N0ARY.#NCA.CA.USA.NOAM O~111120 \r\n");
 }
 
 }  // namespace
