@@ -1,37 +1,16 @@
 #include "wp/export.h"
 
 #include "entry/validate.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
 #include "shell/program.h"
+#include "wp/command.h"
+#include "wp/entry_table.h"
 #include "wp/update_line.h"
+#include "wp/wp_files.h"
 #include "wpdb/filing.h"
 
 namespace plovan::wp {
-
-namespace {
-
-// The fields of a line on file as they were stored: each value runs to the
-// blank before the next tag, so that a name or a ZIP with blanks inside
-// (as the user file gives them) is whole. validate_entry, which judges the
-// line, cuts such a value at its first blank.
-WpEntry stored_fields(std::string_view line) {
-  WpEntry e;
-  std::string* fields[] = {&e.C, &e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L};
-  static constexpr std::string_view kTags[] = {" Q~", " O~", " E~", " N~", " Z~", " L~"};
-  std::size_t start = 0;
-  std::string* field = fields[0];
-  for (std::size_t i = 0; i < std::size(kTags); ++i) {
-    std::size_t at = line.find(kTags[i], start);
-    if (at == std::string_view::npos) continue;
-    field->assign(line.substr(start, at + 1 - start));
-    start = at + 1;
-    field = fields[i + 1];
-  }
-  field->assign(line.substr(start));
-  if (!field->ends_with(' ')) *field += ' ';
-  return e;
-}
-
-}  // namespace
 
 void select_entries(Program& p, std::string_view wp_text, const ExportSelection& s,
                     const std::function<void(const WpEntry&)>& take) {
@@ -64,5 +43,97 @@ long long export_update_lines(Program& p, std::string_view wp_text, const Export
   });
   return count;
 }
+
+namespace {
+
+constexpr int kExportFailed = 1;
+
+bool six_digits(std::string_view text) {
+  return text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string read_wp_file(Program& p, const std::string& name) {
+  try {
+    return p.fs.open(name, OpenMode::kRead)->read_all();
+  } catch (const Failure& f) {
+    throw CommandFailure{kExportFailed,
+                         "error " + std::to_string(f.number) + " (" + error_text(f.number) + ") in " + name};
+  }
+}
+
+int run(Context& c, Args& args) {
+  ExportSelection selection;
+  std::optional<std::string> output = args.value("-o");
+  bool lf = args.flag("--lf");
+  std::string type = upper_cased(args.value("--type").value_or("G"));
+  if (type != "U" && type != "G" && type != "I") throw UsageError{"--type is one of U G I, not " + type};
+  if (std::optional<std::string> since = args.value("--since")) {
+    if (!six_digits(*since)) throw UsageError{"--since takes a date YYMMDD, not " + *since};
+    selection.since = date_order(*since);
+  }
+  selection.only_ha = args.flag("--only-ha");
+  std::optional<TableFormat> table;
+  if (std::optional<std::string> format = args.value("--format")) {
+    if (*format == "csv") {
+      table = TableFormat::kCsv;
+    } else if (*format == "json") {
+      table = TableFormat::kJson;
+    } else {
+      throw UsageError{"--format is csv or json, not " + *format};
+    }
+  }
+  args.operands(0, 0);
+  c.load_parameters(kExportFailed);
+
+  std::string lines;
+  long long count = 0;
+  if (table) {
+    EntryTable rows(
+        *table, [&c](std::string_view bytes) { return c.shown(bytes); }, lines);
+    for (const std::string& name : wp_files(c.p)) {
+      select_entries(c.p, read_wp_file(c.p, name), selection, [&](const WpEntry& e) {
+        rows.add(e, name);
+        ++count;
+      });
+    }
+    rows.finish();
+  } else {
+    for (const std::string& name : wp_files(c.p))
+      count +=
+          export_update_lines(c.p, read_wp_file(c.p, name), selection, type[0], lf ? "\n" : "\r\n", lines);
+  }
+  if (!output) {
+    c.out << lines;
+    return 0;
+  }
+  try {
+    replace_file(c.p.fs, *output, lines);
+  } catch (const Failure& f) {
+    throw CommandFailure{kExportFailed, "cannot write " + *output + ": error " + std::to_string(f.number) +
+                                            " (" + error_text(f.number) + ")"};
+  }
+  c.out << "plovan-wp: export " << c.shown(*output) << ": " << count << " entries\n";
+  return 0;
+}
+
+}  // namespace
+
+extern const Command export_command{
+    "export", "write the database as WP update lines for the neighbour boards",
+    "export [-o FILE] [--lf] [--type U|G|I] [--since YYMMDD] [--only-ha] [--format csv|json]",
+    "Writes one WP update line for every entry on file with a six-digit date\n"
+    "that the merge would take, as the packet boards of today read them:\n"
+    "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
+    "\"?\" stands for an absent ZIP, name or QTH; the blanks of a home board, a\n"
+    "ZIP or a name are written as \"_\". Lines end in CR LF.\n"
+    "  -o FILE         write FILE (all or nothing) instead of standard output\n"
+    "  --lf            end the lines in LF alone\n"
+    "  --type T        the update type written: G (the default, so that a\n"
+    "                  neighbour never takes it over its own users' data), U or I\n"
+    "  --since YYMMDD  only entries dated that day or later (00 to 80 read as\n"
+    "                  2000 to 2080, as the filing step reads dates)\n"
+    "  --only-ha       only entries whose home board has a hierarchical address\n"
+    "  --format F      the same entries as the columns of find instead, F csv or json\n",
+    run};
 
 }  // namespace plovan::wp
