@@ -1,0 +1,34 @@
+# plovan takes the WP directory's lock for each job it runs: while another
+# program holds it (a cron run of plovan-wp), U waits and files nothing;
+# once it is free the job runs and the menu comes back. --help and
+# --version alone are answered without the terminal.
+. "$(dirname "$0")/lib.sh"
+
+use_demo_station
+
+for arg in --help --version; do
+  status=0
+  "$PLOVAN" "$arg" </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
+  [ "$status" -eq 0 ] || fail "plovan $arg ended with $status"
+  [ -s "$WORK/out" ] && [ ! -s "$WORK/err" ] || fail "plovan $arg wrote '$(cat "$WORK/out")' and '$(cat "$WORK/err")'"
+done
+grep -q '^plovan 2\.' "$WORK/out" || fail "plovan --version wrote $(cat "$WORK/out")"
+
+start_plovan 80 25
+wait_for_screen "$EXPECTED/menu.txt"
+# This shell holds the lock, as a run of plovan-wp would (taken once tmux
+# runs, so that its server does not inherit it).
+exec 9<"$STATION/WP"
+flock 9
+send_keys u
+sleep 1
+[ -z "$(ls "$STATION/WP")" ] || fail "U filed while another program held the WP directory: $(ls "$STATION/WP")"
+
+exec 9<&-
+wait_until '[ -s "$STATION/WP/0C.WP" ]' "U to file once the lock is free"
+wait_for_screen "$EXPECTED/menu.txt"
+expect_wp_files "$EXPECTED/user_import/after_user_file"
+
+send_keys q
+expect_exit_status 0
+expect_terminal_restored
