@@ -112,7 +112,8 @@ int run(Context& c, Args& args) {
     throw CommandFailure{kExportFailed, "cannot write " + *output + ": error " + std::to_string(f.number) +
                                             " (" + error_text(f.number) + ")"};
   }
-  c.out << "plovan-wp: export " << c.shown(*output) << ": " << count << " entries\n";
+  c.out << "plovan-wp: export " << c.shown(*output) << ": " << count
+        << (count == 1 ? " entry\n" : " entries\n");
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "testing/station.h"
 #include "wp/import_updates.h"
 #include "wp/update_reader.h"
+#include "wp/wp_test_station.h"
 #include "wpdb/filing.h"
 
 namespace plovan::wp {
@@ -100,6 +101,23 @@ TEST(UpdateRoundTrip, ExportReadBackIntoAnEmptyStationGivesTheSameEntries) {
             "C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY_ANN Z~07_001 L~NEWARK  NJ \r\n"
             "C~N2ABC Q~N2XYZ.#NY.USA.NOAM O~991231 \r\n");
   EXPECT_EQ(to.fs.content(wp_file('Z')), k0Z);
+}
+
+TEST(ExportCommand, WritesItsFileAllOrNothing) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("WP\\0Z.WP", k0Z);
+  fs.put("OUT.TXT", "an older export\r\n");
+  fs.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull);
+  plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plovan-wp: cannot write OUT.TXT: error 61 (disk full)\n");
+  EXPECT_EQ(fs.content("OUT.TXT"), "an older export\r\n");
+
+  r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 1 entry\n");
+  EXPECT_EQ(fs.content("OUT.TXT"), kN0XYZ);
 }
 
 }  // namespace
