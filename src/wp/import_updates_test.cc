@@ -213,6 +213,23 @@ TEST(ImportUpdatesCommand, WritesTheFilingLinesAndTheSummaryOfEveryCount) {
   EXPECT_FALSE(fs.has("WP\\0C.WP"));  // the G line
 }
 
+TEST(ImportUpdatesCommand, FilesTheDemoStationsMessageAsItsReadmeSays) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("UPDATE.TXT", plovan::testing::demo_station_file("UPDATE.TXT"));
+  ASSERT_EQ(plovan::testing::run_wp(fs, {"run", "U"}).status, 0);
+  plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"import-updates", "UPDATE.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.lines().back(),
+      "plovan-wp: import-updates UPDATE.TXT: 5 taken, 2 added, 1 replaced, 2 not filed, 10 passed over");
+  r = plovan::testing::run_wp(fs, {"export", "--since", "260101"});
+  EXPECT_EQ(r.out,
+            "On 261220 W1ABC/G @ W1ABC.#NEB.MA.USA.NA zip 02101 ? Boston MA\r\n"
+            "On 261220 KA1XYZ/G @ N0XYZ.#ABC.DE.USA.NA zip 03101 Kate Manchester NH\r\n"
+            "On 261221 K1ZZZ/G @ W1ABC.#NEB.MA.USA.NA zip ? Zoe ?\r\n");
+}
+
 TEST(ImportUpdatesCommand, EndsWithTheStatusOfHowTheRunEnded) {
   const std::vector<std::tuple<const char*, std::vector<std::string>, int, std::string>> cases = {
       {"missing message", {"import-updates", "NOPE.TXT"}, 1, "plovan-wp: Cant find NOPE.TXT"},
