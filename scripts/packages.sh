@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: makes sure the packages they need are there,
 # installing them with apt-get when run as root.
 

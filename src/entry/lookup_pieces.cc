@@ -1,5 +1,6 @@
 #include "entry/lookup_pieces.h"
 
+#include "platform/stop_signal.h"
 #include "platform/text.h"
 
 namespace plovan {
@@ -67,6 +68,7 @@ std::optional<std::string> search_lookup_file(File& file, const std::string& key
   std::int64_t length = file.length();
   std::string buffer;
   for (std::int64_t pos = 0;;) {
+    check_stop_signal();  // a lookup file may be very long
     LookupPiece piece = read_lookup_piece(file, length, pos, buffer);
     // A text with nothing but control characters holds no line: the lookup
     // fails (as the character code of an empty text did), for the caller.
@@ -120,6 +122,7 @@ std::optional<std::string> LookupIndex::search(File& file, const std::string& ke
     if (at != std::string_view::npos) return route_at(piece.text, at);
   }
   while (!ended_ && !blank_) {
+    check_stop_signal();  // a lookup file may be very long
     LookupPiece piece = read_lookup_piece(file, length_, next_, buffer);
     if (piece.blank) {
       blank_ = true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "importers/import_loop.h"
+#include "platform/stop_signal.h"
 #include "shell/program.h"
 
 namespace plovan {
@@ -20,6 +21,7 @@ std::string read_window(ImportSource& source, std::int64_t at) {
 void skip_long_line(Program& p, ImportSource& source) {
   std::int64_t at = p.TEXT_POSITION + kTextWindow;
   for (;;) {
+    check_stop_signal();  // a line may be as long as the file
     std::string window = read_window(source, at);
     std::size_t lf = window.find('\n');
     if (lf != std::string::npos) {

@@ -8,6 +8,13 @@ struct Failure {
   int number;
 };
 
+/// A temporary file that could not be removed: no error response takes it,
+/// so it is never left silently; it ends the job on the error screen with
+/// its number.
+struct UnremovedTemporary {
+  int number;
+};
+
 // The error numbers the program uses (only 52 and 53 are tested by it; the
 // error screen shows the others).
 namespace error {

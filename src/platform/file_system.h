@@ -3,7 +3,9 @@
 // names in any case), raw files read and written at byte positions, and
 // deletion and renaming by name. Every failure raises Failure with its error
 // number. Faces: the real one (posix_file_system.h) and the in-memory one of
-// the tests (testing/memory_file_system.h), which can fail on demand.
+// the tests (testing/memory_file_system.h), which can fail on demand. Only
+// regular files are opened: a FIFO, a device or a directory is refused
+// (error 75), without waiting for it to open.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,11 @@ class File {
   virtual void write_at(std::int64_t pos, std::string_view data) = 0;
   /// Cuts the file to |length| bytes.
   virtual void truncate(std::int64_t length) = 0;
+  /// The length the file system holds for the file now (not what the
+  /// writes reported): a write that claims more than it stored shows here.
+  virtual std::int64_t stored_length() = 0;
+  /// Makes the file's content durable: a power cut after it keeps it.
+  virtual void sync() = 0;
   /// Reads the whole file.
   std::string read_all();
 };
@@ -37,7 +44,8 @@ class File {
 enum class OpenMode {
   kRead,             // an existing file, for reading; a missing one fails (53)
   kReadWriteCreate,  // reading and writing; created empty when absent
-  kCreateTruncate,   // reading and writing; created, or emptied when present
+  kCreateNew,        // reading and writing; created, and never an existing
+                     // name (error 58), nor through a symbolic link
 };
 
 /// One state of a file: any write, cut or rename over it gives another.
@@ -62,8 +70,17 @@ class FileSystem {
   virtual bool exists(const std::string& name) = 0;
   virtual void remove(const std::string& name) = 0;
   /// Renames |from| over |to| in one step: |to| is either the old file or
-  /// the new one, never missing.
+  /// the new one, never missing. A |to| that is a symbolic link stays one:
+  /// the file it points to is the one renamed over.
   virtual void rename(const std::string& from, const std::string& to) = 0;
+  /// The files beside |name| (in its directory, written as |name| writes
+  /// it) whose names end in ".~TMP" in any case: temporaries a killed run
+  /// left. Directories are not listed. Never fails: a directory that
+  /// cannot be read has none.
+  virtual std::vector<std::string> temporaries_beside(const std::string& name) = 0;
+  /// Makes every change since the last call durable: the data of the files
+  /// written in place and the directories whose entries changed.
+  virtual void make_durable() = 0;
   /// The present state of file |name|, or nothing when it cannot be seen
   /// (never fails).
   virtual std::optional<FileStamp> stamp(const std::string& name) = 0;
@@ -82,13 +99,19 @@ class FileSystem {
 };
 
 /// Replaces the content of |name| with |content| all or nothing: the new
-/// content goes to a temporary file beside it, which is then renamed over
-/// it. On any failure the old file stays whole, the temporary file is
-/// removed, and the failure is raised again.
+/// content goes to a new temporary file beside it, is checked for its
+/// length and made durable, and the temporary is then renamed over it. On
+/// any failure the old file stays whole, the temporary file is removed, and
+/// the failure is raised again (UnremovedTemporary when the temporary
+/// cannot be removed).
 void replace_file(FileSystem& fs, const std::string& name, std::string_view content);
 
 /// The temporary file that replace_file uses for |name|; never a WP file
-/// name (it does not end in ".WP").
+/// name (it ends in ".~TMP").
 std::string temporary_name(const std::string& name);
+
+/// Removes temporary file |name|, trying again once more; a file already
+/// gone counts as removed. Raises UnremovedTemporary when it stays.
+void remove_temporary(FileSystem& fs, const std::string& name);
 
 }  // namespace plovan

@@ -14,14 +14,63 @@ TEST(ReplaceFile, LeavesTheOldFileWholeAndNoTemporaryFileOnAnyFailure) {
   struct Case {
     Op op;
     bool short_write;
-  } cases[] = {{Op::kOpen, false}, {Op::kWrite, false}, {Op::kWrite, true}, {Op::kRename, false}};
+    bool lie;  // the write reports all its bytes and stores half
+  } cases[] = {{Op::kOpen, false, false}, {Op::kWrite, false, false}, {Op::kWrite, true, false},
+               {Op::kWrite, false, true}, {Op::kSync, false, false},  {Op::kRename, false, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.op));
     MemoryFileSystem fs;
     fs.put("WP\\1C.WP", "old line\r\n");
-    fs.fail(c.op, 61, 1, c.short_write);
+    if (c.lie) {
+      fs.lie_on_write();
+    } else {
+      fs.fail(c.op, 61, 1, c.short_write);
+    }
     EXPECT_THROW(replace_file(fs, "WP\\1C.WP", "old line\r\nnew line\r\n"), Failure);
     EXPECT_EQ(fs.content("WP\\1C.WP"), "old line\r\n");
     EXPECT_EQ(fs.names().size(), 1u);
+  }
+}
+
+TEST(ReplaceFile, MakesTheNewContentDurableBeforeItIsRenamedIn) {
+  MemoryFileSystem fs;
+  fs.put("WP\\1C.WP", "old");
+  fs.fail(Op::kRename, 61);
+  EXPECT_THROW(replace_file(fs, "WP\\1C.WP", "new"), Failure);
+  EXPECT_EQ(fs.count(Op::kSync), 1);
+}
+
+TEST(ReplaceFile, RemovesWhatStandsAtTheTemporarysNameFirst) {
+  MemoryFileSystem fs;
+  fs.put("WP\\1C.WP", "old");
+  fs.put(temporary_name("WP\\1C.WP"), "left by a killed run");
+  replace_file(fs, "WP\\1C.WP", "new");
+  EXPECT_EQ(fs.content("WP\\1C.WP"), "new");
+  EXPECT_EQ(fs.names().size(), 1u);
+}
+
+TEST(ReplaceFile, TriesOnceMoreToRemoveTheTemporaryAndNeverLeavesItSilently) {
+  struct Case {
+    int failing_removes;
+    bool left;
+  } cases[] = {{1, false}, {2, true}};
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.put("WP\\1C.WP", "old");
+    fs.fail(Op::kWrite, 61);
+    for (int i = 1; i <= c.failing_removes; ++i) fs.fail(Op::kRemove, 57, i);
+    try {
+      replace_file(fs, "WP\\1C.WP", "new");
+      FAIL();
+    } catch (const Failure& f) {
+      EXPECT_FALSE(c.left);
+      EXPECT_EQ(f.number, 61);
+    } catch (const UnremovedTemporary& t) {
+      EXPECT_TRUE(c.left);
+      EXPECT_EQ(t.number, 57);
+    }
+    EXPECT_EQ(fs.content("WP\\1C.WP"), "old");
+    EXPECT_EQ(fs.has(temporary_name("WP\\1C.WP")), c.left);
   }
 }
 
@@ -77,6 +126,23 @@ TEST(TextReader, ReadsLinesAcrossItsBufferAndLongLinesWhole) {
   std::string split = std::string(65535, 'a') + "\r\n" + "b";
   EXPECT_EQ(lines_of(content), (std::vector<std::string>{big, "y"}));
   EXPECT_EQ(lines_of(split), (std::vector<std::string>{std::string(65535, 'a'), "b"}));
+}
+
+TEST(TextReader, DropsALineLongerThanItKeepsUpToItsLineEnd) {
+  const std::size_t longest = TextReader::kLongestLine;
+  std::string kept(longest, 'k');
+  std::string dropped(longest + 1, 'd');
+  struct Case {
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {kept + "\r\nnext\r\n", {kept, "next"}},
+      {"first\r\n" + dropped + "\r\nnext\r\n", {"first", "next"}},
+      {dropped + "\r" + "next", {"next"}},
+      {"first\n" + dropped + std::string(300000, 'd'), {"first"}},
+      {dropped + "\r\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lines_of(c.content), c.lines) << c.content.size();
 }
 
 TEST(TextReader, FailsPastTheEnd) {

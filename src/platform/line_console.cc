@@ -27,7 +27,7 @@ void RowTap::flush() {
 LineConsole::LineConsole(RowTap::Sink sink) : tap_(screen(), std::move(sink)) {}
 
 char LineConsole::read_key() {
-  check_stop();
+  check_stop_signal();
   if (keys_.empty()) return 'Q';
   char key = keys_.front();
   keys_.pop_front();
@@ -35,12 +35,12 @@ char LineConsole::read_key() {
 }
 
 std::optional<char> LineConsole::poll_key() {
-  check_stop();
+  check_stop_signal();
   return std::nullopt;
 }
 
 std::string LineConsole::read_line() {
-  check_stop();
+  check_stop_signal();
   std::string text = "Q";
   if (!lines_.empty()) {
     text = std::move(lines_.front());
@@ -50,6 +50,6 @@ std::string LineConsole::read_line() {
   return text;
 }
 
-void LineConsole::wait_for_key_or(double /*seconds*/) { check_stop(); }
+void LineConsole::wait_for_key_or(double /*seconds*/) { check_stop_signal(); }
 
 }  // namespace plovan

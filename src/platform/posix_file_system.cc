@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/stop_signal.h"
+#include "platform/text.h"
 
 namespace plovan {
 
@@ -52,11 +54,35 @@ int error_number_for_errno(int err, bool parent_exists) {
 
 namespace {
 
+// Retried while a signal cuts it short.
+int sync_fd(int fd, bool data_only) {
+  int rc = 0;
+  do {
+    rc = data_only ? ::fdatasync(fd) : ::fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+const char* host_dir(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
+
+std::string dir_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool ends_with_temporary(const std::string& name) {
+  constexpr std::string_view kSuffix = ".~TMP";
+  if (name.size() < kSuffix.size()) return false;
+  return upper_cased(name.substr(name.size() - kSuffix.size())) == kSuffix;
+}
+
 class PosixFile : public File {
  public:
   // |length| is the size the open found; a file is held only within one
   // entry or one lookup, so only its own writes change it meanwhile.
-  PosixFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}
+  PosixFile(int fd, std::int64_t length, std::string path, PosixFileSystem::Unsynced& unsynced)
+      : fd_(fd), length_(length), path_(std::move(path)), unsynced_(unsynced) {}
   ~PosixFile() override { ::close(fd_); }
 
   std::int64_t length() override { return length_; }
@@ -76,6 +102,10 @@ class PosixFile : public File {
   }
 
   void write_at(std::int64_t pos, std::string_view data) override {
+    if (!noted_) {
+      unsynced_.files.insert(path_);
+      noted_ = true;
+    }
     std::size_t done = 0;
     while (done < data.size()) {
       ssize_t put =
@@ -95,9 +125,24 @@ class PosixFile : public File {
     length_ = length;
   }
 
+  std::int64_t stored_length() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) throw Failure{error_number_for_errno(errno)};
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  void sync() override {
+    if (sync_fd(fd_, true) != 0) throw Failure{error_number_for_errno(errno)};
+    if (noted_) unsynced_.files.erase(path_);
+    noted_ = false;
+  }
+
  private:
   int fd_;
   std::int64_t length_;
+  std::string path_;
+  PosixFileSystem::Unsynced& unsynced_;
+  bool noted_ = false;  // its path is among the files to make durable
 };
 
 }  // namespace
@@ -106,7 +151,8 @@ PosixFileSystem::PosixFileSystem(DosPaths paths) : paths_(std::move(paths)) {}
 
 std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mode) {
   HostPath host = resolve(name);
-  int flags = O_CLOEXEC;
+  // Not blocking in the open: a FIFO would wait there for a writer.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case OpenMode::kRead:
       flags |= O_RDONLY;
@@ -114,24 +160,33 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     case OpenMode::kReadWriteCreate:
       flags |= O_RDWR | O_CREAT;
       break;
-    case OpenMode::kCreateTruncate:
-      flags |= O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kCreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       break;
   }
   int fd = ::open(host.path.c_str(), flags, 0666);
   if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
-  if (mode != OpenMode::kRead) listings_.added(host.dir, host.name);
+  if (mode != OpenMode::kRead) {
+    listings_.added(host.dir, host.name);
+    unsynced_.dirs.insert(host.dir);
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     ::close(fd);
     throw Failure{error_number_for_errno(err)};
   }
-  if (S_ISDIR(st.st_mode)) {
+  // A FIFO, a device or a directory never ends or never answers as a file.
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     throw Failure{error::kPathFileAccess};
   }
-  return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size));
+  if (::fcntl(fd, F_SETFL, 0) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw Failure{error_number_for_errno(err)};
+  }
+  return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size), host.path, unsynced_);
 }
 
 bool PosixFileSystem::exists(const std::string& name) {
@@ -148,21 +203,30 @@ void PosixFileSystem::remove(const std::string& name) {
   HostPath host = resolve(name);
   if (::unlink(host.path.c_str()) != 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
   listings_.removed(host.dir, host.name);
+  unsynced_.dirs.insert(host.dir);
 }
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
   HostPath a = resolve(from);
   HostPath b = resolve(to);
-  // Over an existing file, the two are swapped in one step and the old one
-  // then removed: ext4 writes a file out before a plain rename over another,
-  // which makes every WP file replacement wait for the disk.
-  if (::renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, b.path.c_str(), RENAME_EXCHANGE) == 0) {
-    ::unlink(a.path.c_str());  // a leftover old file would do no harm to the new one
-  } else if (::rename(a.path.c_str(), b.path.c_str()) != 0) {
-    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+  // A WP file that is a symbolic link (the operator's own choice) stays
+  // one: the file it points to is replaced. On another file system than
+  // the temporary the rename fails, and nothing changes.
+  std::string target = b.path;
+  struct stat st;
+  bool link = ::lstat(b.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (link) {
+    char* real = ::realpath(b.path.c_str(), nullptr);
+    if (real == nullptr) throw Failure{error_number_for_errno(errno)};
+    target = real;
+    std::free(real);
   }
+  if (::rename(a.path.c_str(), target.c_str()) != 0)
+    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
   listings_.removed(a.dir, a.name);
-  listings_.added(b.dir, b.name);
+  if (!link) listings_.added(b.dir, b.name);
+  unsynced_.dirs.insert(a.dir);
+  unsynced_.dirs.insert(link ? dir_of(target) : b.dir);
 }
 
 std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
@@ -177,11 +241,64 @@ std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
   }
 }
 
-namespace {
+std::vector<std::string> PosixFileSystem::temporaries_beside(const std::string& name) {
+  HostPath host;
+  try {
+    host = resolve(name);
+  } catch (const Failure&) {
+    return {};  // a name that leads nowhere has nothing beside it
+  }
+  std::size_t cut = name.find_last_of("\\/:");
+  std::string dos_dir = cut == std::string::npos ? "" : name.substr(0, cut + 1);
+  std::vector<std::string> found;
+  DIR* d = ::opendir(host_dir(host.dir));
+  if (d == nullptr) return found;  // no directory, no temporaries
+  while (struct dirent* e = ::readdir(d)) {
+    std::string entry = e->d_name;
+    if (!ends_with_temporary(entry)) continue;
+    bool is_dir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      std::string path = host.dir.empty() ? entry : host.dir + "/" + entry;
+      is_dir = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (!is_dir) found.push_back(dos_dir + entry);
+  }
+  ::closedir(d);
+  return found;
+}
 
-// The directory of a name; "X" is added so that a plain prefix names its
-// directory as the files made from it would.
-std::string host_dir_of(const HostPath& host) { return host.dir.empty() ? std::string(".") : host.dir; }
+void PosixFileSystem::make_durable() {
+  while (!unsynced_.files.empty()) {
+    const std::string& path = *unsynced_.files.begin();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st;
+      int rc = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? sync_fd(fd, true) : 0;
+      int err = errno;
+      ::close(fd);
+      if (rc != 0) throw Failure{error_number_for_errno(err)};
+    } else if (errno != ENOENT) {
+      throw Failure{error_number_for_errno(errno)};
+    }
+    unsynced_.files.erase(unsynced_.files.begin());
+  }
+  while (!unsynced_.dirs.empty()) {
+    const std::string& dir = *unsynced_.dirs.begin();
+    int fd = ::open(host_dir(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      int rc = sync_fd(fd, false);
+      int err = errno;
+      ::close(fd);
+      if (rc != 0) throw Failure{error_number_for_errno(err)};
+    } else if (errno != ENOENT) {
+      throw Failure{error_number_for_errno(errno)};
+    }
+    unsynced_.dirs.erase(unsynced_.dirs.begin());
+  }
+}
+
+namespace {
 
 class FlockedDirectory : public DirectoryLock {
  public:
@@ -201,8 +318,10 @@ class FlockedDirectory : public DirectoryLock {
 std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) {
   std::vector<std::string> names;
   try {
-    std::string dir = host_dir_of(resolve(name + "X"));
-    DIR* d = ::opendir(dir.c_str());
+    // "X" is added so that a plain prefix names its directory as the
+    // files made from it would.
+    HostPath host = resolve(name + "X");
+    DIR* d = ::opendir(host_dir(host.dir));
     if (d == nullptr) return names;
     while (const dirent* e = ::readdir(d)) {
       std::string entry = e->d_name;
@@ -220,7 +339,8 @@ std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) 
 std::unique_ptr<DirectoryLock> PosixFileSystem::lock_directory_of(const std::string& name, bool wait) {
   int fd = -1;
   try {
-    fd = ::open(host_dir_of(resolve(name + "X")).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    HostPath host = resolve(name + "X");
+    fd = ::open(host_dir(host.dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } catch (const Failure&) {
     fd = -1;
   }
@@ -229,7 +349,7 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lock_directory_of(const std::str
   while (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
     if (errno == EWOULDBLOCK && !wait) return nullptr;
     if (errno != EINTR) break;  // a file system without locks: as without the lock
-    check_stop();
+    check_stop_signal();
   }
   return lock;
 }

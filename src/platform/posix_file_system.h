@@ -1,6 +1,9 @@
 #pragma once
 // The real file system: DOS names resolved by DosPaths, errno turned into
-// the program's error numbers.
+// the program's error numbers. It keeps note of what it changed (files
+// written in place, directories whose entries changed) for make_durable.
+
+#include <set>
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -23,11 +26,20 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> files_beside(const std::string& name) override;
   /// An flock on the directory itself: no file is created for it.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
+  std::vector<std::string> temporaries_beside(const std::string& name) override;
+  void make_durable() override;
+
+  /// What is not durable yet: host paths of files and of directories.
+  struct Unsynced {
+    std::set<std::string> files;
+    std::set<std::string> dirs;
+  };
 
  private:
   HostPath resolve(const std::string& name) { return paths_.resolve(name, &listings_); }
   DosPaths paths_;
   DirListings listings_;
+  Unsynced unsynced_;
 };
 
 }  // namespace plovan

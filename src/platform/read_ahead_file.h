@@ -22,6 +22,8 @@ class ReadAheadFile : public File {
   /// Source files are only read; a write is an access they were not opened for.
   void write_at(std::int64_t, std::string_view) override { throw Failure{error::kBadFileMode}; }
   void truncate(std::int64_t) override { throw Failure{error::kBadFileMode}; }
+  std::int64_t stored_length() override { return file_->stored_length(); }
+  void sync() override { throw Failure{error::kBadFileMode}; }
 
  private:
   std::unique_ptr<File> file_;

@@ -1,6 +1,5 @@
 #include "platform/stop_signal.h"
 
-#include <csignal>
 #include <iterator>
 
 namespace plovan {
@@ -10,21 +9,18 @@ namespace {
 // The one global of the program: a signal handler may do no more than set it.
 volatile std::sig_atomic_t g_stop_signal = 0;
 
-void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
 }  // namespace
 
-static_assert(std::size(kStopSignals) == 3);
-
 StopSignals::StopSignals() {
-  g_stop_signal = 0;
+  static_assert(std::size(kStopSignals) == std::tuple_size_v<decltype(saved_)>);
+  clear_stop_signal();
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
     struct sigaction action {};
     action.sa_handler = note_stop_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart
+    action.sa_flags = 0;  // no restart: a wait wakes at once
     sigaction(kStopSignals[i], &action, &saved_[i]);
   }
   installed_ = true;
@@ -37,9 +33,11 @@ void StopSignals::restore() {
   }
 }
 
-int pending_stop_signal() { return g_stop_signal; }
+void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
 
-void check_stop() {
+void clear_stop_signal() { g_stop_signal = 0; }
+
+void check_stop_signal() {
   if (g_stop_signal != 0) throw StopRequested{static_cast<int>(g_stop_signal)};
 }
 

@@ -1,22 +1,33 @@
 #pragma once
-// The operator's or the system's request to end the program (Ctrl-C,
-// SIGTERM, SIGHUP). A handler only notes the signal; the key waits and polls
-// of the console faces turn it into StopRequested, so a run ends between two
-// entries and never inside a write.
+// The stop signals (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT): a handler notes the
+// signal, and every wait and every long read looks at the note, so that the
+// program ends between two file operations within a fraction of a second.
 
 #include <array>
 #include <csignal>
 
 namespace plovan {
 
-/// Thrown from a key wait or poll when a stop signal has arrived. It is not
-/// a numbered failure: no error response takes it; it unwinds to main.
+/// Thrown from a key wait or a source read when the operator asked the
+/// program to end. It is not a numbered failure: no error response takes
+/// it; it unwinds to main.
 struct StopRequested {
   int signal_number;
 };
 
-/// Installs the handlers for as long as it lives and puts the old ones back
-/// after. Handlers do not restart interrupted calls, so a wait wakes at once.
+/// Notes |signal_number|; all a signal handler may do.
+void note_stop_signal(int signal_number);
+
+/// Forgets a noted signal (when the terminal is taken over afresh).
+void clear_stop_signal();
+
+/// Raises StopRequested when a stop signal was noted.
+void check_stop_signal();
+
+/// Installs note_stop_signal for the stop signals (SIGINT, SIGTERM, SIGHUP,
+/// SIGQUIT, and SIGPIPE and SIGXFSZ, which would end the program at once)
+/// for as long as it lives, and puts the old handlers back after. The
+/// handlers do not restart interrupted calls, so a wait wakes at once.
 class StopSignals {
  public:
   StopSignals();
@@ -28,13 +39,7 @@ class StopSignals {
 
  private:
   bool installed_ = false;
-  std::array<struct sigaction, 3> saved_{};  // SIGINT, SIGTERM, SIGHUP
+  std::array<struct sigaction, 6> saved_{};
 };
-
-/// The stop signal noted so far, or 0.
-int pending_stop_signal();
-
-/// Raises StopRequested when a stop signal has been noted.
-void check_stop();
 
 }  // namespace plovan

@@ -15,10 +15,10 @@
 #include <csignal>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "platform/stop_signal.h"
 #include "platform/terminal_probe.h"
 
 namespace plovan {
@@ -34,6 +34,8 @@ constexpr auto kPaintInterval = std::chrono::milliseconds(30);
 constexpr short kGreyOnBlack = 1;
 
 using Clock = std::chrono::steady_clock;
+
+void check_stop() { check_stop_signal(); }
 
 // A terminal that went away without a hang-up signal (its window closed)
 // makes every read fail at once; it ends the program like a hang-up.

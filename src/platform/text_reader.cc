@@ -1,5 +1,7 @@
 #include "platform/text_reader.h"
 
+#include "platform/stop_signal.h"
+
 namespace plovan {
 
 namespace {
@@ -11,8 +13,12 @@ TextReader::TextReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
 bool TextReader::fill() {
   if (ended_) return false;
+  // A file that never ends (or a very long line) is read on only while
+  // nobody asked the program to stop.
+  check_stop_signal();
   if (next_ > 0) {
     buffer_.erase(0, next_);
+    scanned_ -= next_;
     next_ = 0;
   }
   std::size_t old = buffer_.size();
@@ -26,37 +32,55 @@ bool TextReader::fill() {
     ended_ = true;
   }
   if (got == 0) ended_ = true;
-  return got > 0;
+  return buffer_.size() > old;
 }
 
-bool TextReader::at_end() {
-  while (next_ >= buffer_.size()) {
-    if (!fill()) return next_ >= buffer_.size();
-  }
-  return false;
-}
-
-std::string TextReader::read_line() {
-  if (at_end()) throw Failure{error::kInputPastEnd};
-  for (;;) {
-    std::size_t end = buffer_.find_first_of("\r\n", next_);
+bool TextReader::find_line() {
+  while (!found_) {
+    std::size_t end = buffer_.find_first_of("\r\n", scanned_);
     if (end == std::string::npos) {
+      scanned_ = buffer_.size();
+      if (scanned_ - next_ > kLongestLine) {
+        dropping_ = true;  // nothing of it is kept
+        next_ = scanned_;
+      }
       if (fill()) continue;
-      std::string line = buffer_.substr(next_);
-      next_ = buffer_.size();
-      return line;
+      if (dropping_ || next_ >= buffer_.size()) return false;
+      line_end_ = buffer_.size();
+      found_ = true;
+      break;
     }
     // A CR at the very end of the buffer may be followed by the LF of the
     // next chunk.
     if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !ended_) {
+      scanned_ = end;
       fill();
       continue;
     }
-    std::string line = buffer_.substr(next_, end - next_);
-    next_ = end + 1;
-    if (buffer_[end] == '\r' && next_ < buffer_.size() && buffer_[next_] == '\n') ++next_;
-    return line;
+    if (dropping_ || end - next_ > kLongestLine) {
+      dropping_ = false;
+      next_ = end + 1;
+      if (buffer_[end] == '\r' && next_ < buffer_.size() && buffer_[next_] == '\n') ++next_;
+      scanned_ = next_;
+      continue;
+    }
+    line_end_ = end;
+    found_ = true;
   }
+  return true;
+}
+
+std::string TextReader::read_line() {
+  if (!find_line()) throw Failure{error::kInputPastEnd};
+  found_ = false;
+  std::string line = buffer_.substr(next_, line_end_ - next_);
+  next_ = line_end_;
+  if (next_ < buffer_.size()) {
+    ++next_;
+    if (buffer_[line_end_] == '\r' && next_ < buffer_.size() && buffer_[next_] == '\n') ++next_;
+  }
+  scanned_ = next_;
+  return line;
 }
 
 }  // namespace plovan

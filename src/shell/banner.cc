@@ -38,9 +38,8 @@ void show_banner(Program& p) {
   s.locate(6, 1);
   write_centred_line(p, "Files will be placed in " + p.ZQWPAG_DIR);
   s.locate(7, 1);
-  write_centred_line(p, p.small_format()
-                            ? " Your system is set up with the SMALL capacity format "
-                            : " Your system is set up with the MASTER/LARGE capacity format ");
+  write_centred_line(p, p.small_format() ? " Your system is set up with the SMALL capacity format "
+                                         : " Your system is set up with the MASTER/LARGE capacity format ");
 }
 
 }  // namespace plovan

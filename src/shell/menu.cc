@@ -1,11 +1,11 @@
 #include "shell/menu.h"
 
-#include <memory>
 #include <string>
 
 #include "importers/jobs.h"
 #include "shell/banner.h"
 #include "shell/program.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan {
 
@@ -42,26 +42,21 @@ bool main_menu(Program& p) {
   char key = upper_key(p.console.read_key());
   s.locate(Screen::kStatusRow, 1);
   s.write(std::string(78, ' '));
-  // One job at a time on the WP directory: a run of plovan-wp from cron and
-  // this job wait for each other instead of mixing their writes.
-  std::unique_ptr<DirectoryLock> lock;
-  if (std::string_view("UHOWR").find(key) != std::string_view::npos)
-    lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
   switch (key) {
     case 'U':
-      import_user_file(p);
+      run_wp_job(p, import_user_file);
       break;
     case 'H':
-      import_lookup_file(p);
+      run_wp_job(p, import_lookup_file);
       break;
     case 'O':
-      import_other_file(p);
+      run_wp_job(p, import_other_file);
       break;
     case 'W':
-      merge_wp_files(p);
+      run_wp_job(p, merge_wp_files);
       break;
     case 'R':
-      recheck_rejects(p);
+      run_wp_job(p, recheck_rejects);
       break;
     case 'Q':
       s.clear();

@@ -86,5 +86,44 @@ TEST(MainMenu, ResetsTheRunStateOnEveryEntry) {
   EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
 }
 
+TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeftAndEndsItDurable) {
+  struct Case {
+    const char* keys;
+    const char* line;  // typed at the job's prompt
+  } cases[] = {{"U", nullptr}, {"H", nullptr}, {"O", "NOSUCH.TXT"}, {"W", "Q"}, {"R", "Q"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\nUSER_FILE = USER.ZQ\r\nH_LOOKUP_FILE = HL.ZQ\r\n");
+    t.fs.put("WP\\1C.WP", "C~W1ABC Q~W1XYZ.#A O~900101 \r\n");
+    t.fs.put("WP\\1C.WP.~TMP", "half a new 1C.WP");
+    t.fs.put("WP\\PLOVAN.~tmp", "");
+    t.fs.put("WP\\NOTES.TXT", "the operator's");
+    t.fs.put("1C.WP.~TMP", "not in the WP directory");
+    t.console.keys(c.keys);
+    if (c.line != nullptr) t.console.line(c.line);
+    if (std::string(c.keys) == "O") t.console.keys("T");
+    run_until_script_ends(t);
+    EXPECT_FALSE(t.fs.has("WP\\1C.WP.~TMP"));
+    EXPECT_FALSE(t.fs.has("WP\\PLOVAN.~tmp"));
+    EXPECT_TRUE(t.fs.has("WP\\1C.WP"));
+    EXPECT_TRUE(t.fs.has("WP\\NOTES.TXT"));
+    EXPECT_TRUE(t.fs.has("1C.WP.~TMP"));
+    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kMakeDurable), 1);
+  }
+}
+
+TEST(MainMenu, EndsAJobOnTheErrorScreenWhenALeftTemporaryCannotBeRemoved) {
+  TestProgram t;
+  t.fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\n");
+  t.fs.put("WP\\1C.WP.~TMP", "half a new 1C.WP");
+  t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 1);
+  t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 2);
+  t.console.keys("W");
+  run_until_script_ends(t);
+  EXPECT_EQ(t.screen().bells(), 1);
+  EXPECT_TRUE(t.fs.has("WP\\1C.WP.~TMP"));
+}
+
 }  // namespace
 }  // namespace plovan

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "shell/error_screen.h"
 #include "testing/test_program.h"
 
@@ -24,6 +27,9 @@ struct ParmsCase {
   Settings want;
   int failure = 0;  // the error number raised, 0 for none
 };
+
+// Failure messages name the case by its description.
+void PrintTo(const ParmsCase& c, std::ostream* os) { *os << c.what; }
 
 class ReadParameters : public ::testing::TestWithParam<ParmsCase> {};
 

@@ -22,6 +22,8 @@ int run_program(Program& p) {
       // Q at a pause: the menu follows.
     } catch (const Failure& f) {
       show_error_screen(p, f.number);
+    } catch (const UnremovedTemporary& t) {
+      show_error_screen(p, t.number);
     } catch (const std::bad_alloc&) {
       show_error_screen(p, error::kOutOfMemory);
     }

@@ -27,7 +27,7 @@ void select_entries(Program& p, std::string_view wp_text, const ExportSelection&
     p.entry.clear();
     if (!accepted) continue;
     WpEntry e = stored_fields(piece);
-    bool wanted = has_update_date(e) && (!s.since || line_date(piece) >= *s.since) &&
+    bool wanted = has_update_date(e) && (!s.since || date_of_line(piece) >= *s.since) &&
                   (!s.only_ha || e.Q.find('.') != std::string::npos);
     if (wanted) take(e);
   }

@@ -6,9 +6,9 @@
 
 #include "testing/case_name.h"
 #include "testing/station.h"
+#include "testing/wp_station.h"
 #include "wp/import_updates.h"
 #include "wp/update_reader.h"
-#include "wp/wp_test_station.h"
 #include "wpdb/filing.h"
 
 namespace plovan::wp {

@@ -10,8 +10,8 @@
 
 #include "testing/case_name.h"
 #include "testing/station.h"
+#include "testing/wp_station.h"
 #include "wp/update_reader.h"
-#include "wp/wp_test_station.h"
 
 namespace plovan::wp {
 namespace {

@@ -22,7 +22,7 @@ Purge purge_text(std::string_view text, long long before) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end);
     ++number;
-    if (line.starts_with("C~") && line_date(line) < before) {
+    if (line.starts_with("C~") && date_of_line(line) < before) {
       std::string_view bare = line;
       while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
       out.removed.push_back({number, std::string(bare)});

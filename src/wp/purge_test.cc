@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "testing/case_name.h"
-#include "wp/wp_test_station.h"
+#include "testing/wp_station.h"
 #include "wpdb/filing.h"
 
 namespace plovan::wp {

@@ -20,7 +20,7 @@ int run(Context& c, Args& args) {
           (least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most)) +
           " operands"};
   };
-  std::function<void(Program&)> body;
+  void (*body)(Program&) = nullptr;
   if (job == "U") {
     want(0, 0);
     body = import_user_file;

@@ -5,6 +5,7 @@
 
 #include "platform/stop_signal.h"
 #include "shell/error_screen.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan::wp {
 
@@ -47,27 +48,26 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
     if (!log) throw CommandFailure{kRunFailed, "cannot open the log file " + *options.log};
   }
   StopSignals stop_signals;
-  std::unique_ptr<DirectoryLock> lock;
-  try {
-    lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, options.wait);
-  } catch (const StopRequested& stop) {
-    return 128 + stop.signal_number;
-  }
-  if (!lock) throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};
-
   c.transcript.start(options.quiet ? nullptr : &c.out, options.log ? &log : nullptr,
                      [&c](std::string_view bytes) { return c.shown(bytes); });
   const Program::Tally before = p.tally;
   int status = kRunDone;
   std::string message;
   try {
-    job(p);
+    if (!run_wp_job(p, job, options.wait)) {
+      c.transcript.stop();
+      throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};
+    }
   } catch (const BackToMenu&) {
     // The end of a merge: its last prompt leads back to the menu.
   } catch (const Failure& f) {
     show_error_screen(p, f.number);
     message = failure_message(c, f.number);
     status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
+  } catch (const UnremovedTemporary& t) {
+    show_error_screen(p, t.number);
+    message = failure_message(c, t.number);
+    status = kRunFailed;
   } catch (const std::bad_alloc&) {
     show_error_screen(p, error::kOutOfMemory);
     message = failure_message(c, error::kOutOfMemory);

@@ -3,7 +3,6 @@
 // entries: the WP directory's lock, the lines of the screen on standard
 // output and in the log, the summary line and the exit status.
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,8 +32,9 @@ extern const char* const kRunOptionsHelp;
 /// filed", for a command that counts more.
 using SummaryCounts = std::function<std::string(const std::string& counts)>;
 
-/// Runs |job| on the station of |c| (its parameters read) while holding the
-/// lock of the WP directory. Every row the job finishes on the screen goes
+/// Runs |job| on the station of |c| (its parameters read) as the menu runs
+/// its jobs (run_wp_job: under the WP directory's lock, all it wrote durable
+/// at its end). Every row the job finishes on the screen goes
 /// out as a line; at the end comes the summary "plovan-wp: |label|: N added,
 /// M replaced, K not filed" (those counts as |counts| gives them when it is
 /// set). Returns the exit status above; the error screen's text goes to

@@ -8,8 +8,9 @@
 #include "shell/error_screen.h"
 #include "shell/menu.h"
 #include "shell/parameters.h"
-#include "testing/test_program.h"
-#include "wp/wp_test_station.h"
+#include "shell/program.h"
+#include "testing/scripted_console.h"
+#include "testing/wp_station.h"
 
 namespace plovan {
 namespace {

@@ -30,6 +30,8 @@ class StandardInput : public File {
   }
   void write_at(std::int64_t, std::string_view) override { throw Failure{error::kBadFileMode}; }
   void truncate(std::int64_t) override { throw Failure{error::kBadFileMode}; }
+  std::int64_t stored_length() override { throw Failure{error::kBadFileMode}; }
+  void sync() override {}  // nothing is written to it
 };
 
 }  // namespace

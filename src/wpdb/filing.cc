@@ -125,7 +125,7 @@ void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t
   if (p.RUN_MODE == 0) return;  // a plain import never changes a line on file
   std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
-  if (line_date(old_line) >= new_date(p.entry.O)) return;
+  if (date_of_line(old_line) >= new_date(p.entry.O)) return;
   if (!complete_home_board(p, Path::kReplace)) return;
   std::string line = p.entry.entry_line();
   std::string content;
@@ -182,7 +182,7 @@ long long date_order(std::string_view text) {
   return negative ? -v : v;
 }
 
-long long line_date(std::string_view line) {
+long long date_of_line(std::string_view line) {
   std::size_t o = line.find("O~");
   return o == std::string_view::npos ? 0 : date_order(line.substr(o + 2, 7));
 }

@@ -16,6 +16,11 @@ struct Program;
 /// and raises a Failure under ERROR_SCREEN.
 void file_entry(Program& p);
 
+/// The date of a line on file as the filing step compares it with an
+/// entry's: the number in the 7 characters after its first "O~" (0 without
+/// one), the years 00 to 80 after 81 to 99.
+long long date_of_line(std::string_view line);
+
 /// Ends an entry: arms ERROR_SCREEN, empties the entry, polls the keyboard
 /// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or
 /// FROM_REJECT and returns to the driver.
@@ -26,9 +31,5 @@ void finish_entry(Program& p);
 /// it, 0 when there is none), with the years 00 to 80 after 81 to 99, so
 /// that a greater value is a later date.
 long long date_order(std::string_view text);
-
-/// The date of a line on file as the filing step reads it: the 7
-/// characters after its first "O~"; 0, the oldest, when it has none.
-long long line_date(std::string_view line);
 
 }  // namespace plovan

@@ -312,5 +312,30 @@ TEST(FilingFailures, PutTheOldFileBackWholeWhenAFailedAppendCannotBeCutBack) {
   }
 }
 
+TEST(FilingFailures, DropTheEntryWhenAWriteReportsMoreThanItStored) {
+  struct Case {
+    const char* what;
+    std::string before;
+    bool in_place;
+  } cases[] = {{"an append in place", kOther, true},
+               {"an append as a new file", kOther, false},
+               {"a replacement", kOther + kOld + kLast, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Filing f(c.in_place ? Paths::kFast : Paths::kPlain);
+    f.t.fs.put(kWp, c.before);
+    f.t.p.RUN_MODE = 2;
+    f.set_entry("Q~W1XYZ.#MERGED ");
+    f.t.fs.lie_on_write();
+    file_entry(f.t.p);
+    EXPECT_EQ(f.wp_file(), c.before);
+    EXPECT_FALSE(f.t.fs.has(temporary_name(kWp)));
+    for (const std::string& row : f.rows()) {
+      EXPECT_NE(row.rfind("Add ", 0), 0u) << "reported as filed";
+      EXPECT_NE(row.rfind("Edit ", 0), 0u) << "reported as filed";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plovan

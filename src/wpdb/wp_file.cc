@@ -43,6 +43,10 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   return name;
 }
 
+void remove_leftover_temporaries(Program& p) {
+  for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR + "0A.WP")) remove_temporary(p.fs, tmp);
+}
+
 WpFile::WpFile(FileSystem& fs, std::string name, bool in_place)
     : fs_(fs),
       name_(std::move(name)),
@@ -82,6 +86,8 @@ void WpFile::append(std::string_view content) {
   std::string_view tail = content.substr(static_cast<std::size_t>(old));
   try {
     file_->write_at(old, tail);
+    // A write that reports more than it stored is a failed write.
+    if (file_->stored_length() != static_cast<std::int64_t>(content.size())) throw Failure{error::kDeviceIo};
   } catch (const Failure&) {
     // A short write leaves part of the line behind it: cut it off again, or,
     // if even that fails, put the old content back whole.

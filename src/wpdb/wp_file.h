@@ -25,7 +25,8 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
 /// writes the whole new content beside the file and renames it over the old
 /// one; a growing write of a file that is empty (0 bytes) or holds lines
 /// appends the new bytes in one write, when they stay within one 4 KB page
-/// of the file, and cuts the file back to its old length when that fails;
+/// of the file, and cuts the file back to its old length when that fails
+/// (or the file holds another length than was written after it);
 /// any other growing write (and every one with |in_place| false) is a
 /// replacement too. A change closes the file, which is not read after it.
 class WpFile {
@@ -51,6 +52,10 @@ class WpFile {
   std::unique_ptr<File> file_;
   std::int64_t length_ = -1;  // taken once, at the first length()
 };
+
+/// Removes the temporary files that a killed run left in the WP directory;
+/// one that stays raises UnremovedTemporary.
+void remove_leftover_temporaries(Program& p);
 
 /// A WP file of fewer bytes than this counts as empty.
 inline constexpr std::int64_t kEmptyWpFile = 5;

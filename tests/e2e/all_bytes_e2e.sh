@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Every byte of a name read from a file reaches the terminal as one DOS glyph
 # and nothing else: the user file named in PARMS.ZQ carries the bytes 0 to 255
 # (less CR, LF and Ctrl-Z, which end its line or the file, and the path

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Control bytes in a name reach the terminal as their DOS glyphs, one cell per
 # byte, and move nothing: a WP directory holding ESC sequences, a bell, a tab
 # and a high byte shows in the banner and the rest of the menu is intact.

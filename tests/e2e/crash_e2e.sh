@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Crash safety: the program killed with SIGKILL at a random moment of a user
 # file import or a merge leaves every WP file whole: complete CR LF lines that
 # begin with "C~", no callsign twice, every line that was there before still

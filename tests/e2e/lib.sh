@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the end-to-end tests. Each test runs the real binary in a
 # tmux server of its own (its own socket), in a scratch station directory, and
 # reads the pane back with capture-pane. Waits poll until the screen shows what
@@ -101,6 +102,7 @@ wait_until() {
 }
 
 wait_for_text() {
+  # shellcheck disable=SC2034 # read by the condition
   wanted_text=$1
   wait_until 'screen_now | grep -qF -- "$wanted_text"' "the text '$1'"
 }
@@ -162,6 +164,7 @@ process_state() {
 # the key ended the program.
 send_key_and_expect_wait() {
   wait_for_pid
+  # shellcheck disable=SC2034 # read by the condition
   key_before=$(bytes_read)
   send_keys "$1"
   wait_until '[ "$(bytes_read)" != "$key_before" ]' "plovan to read the key $1"
@@ -181,9 +184,9 @@ use_demo_station() {
 expect_wp_files() {
   local dir=$1
   local got want
-  got=$(cd "$STATION/WP" && ls -- *.WP 2>/dev/null || true)
+  got=$(cd "$STATION/WP" && { ls -- *.WP 2>/dev/null || true; })
   want=$(cd "$dir" && ls -- *.WP)
-  [ "$got" = "$want" ] || fail "WP files $(echo $got), expected $(echo $want)"
+  [ "$got" = "$want" ] || fail "WP files ${got//$'\n'/ }, expected ${want//$'\n'/ }"
   local name
   for name in $want; do
     cmp "$dir/$name" "$STATION/WP/$name" >&2 || fail "WP\\$name differs from $dir/$name"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The main menu as the real terminal shows it; keys it does not know redraw it
 # and leave it waiting; Q ends the program with status 0 and gives the
 # terminal back.

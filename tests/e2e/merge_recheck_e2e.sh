@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The demo station's merge and re-check through the real binary: after U, W
 # with the typed path MERGE\ merges the source directory by date (adds, a
 # newer line replacing an older one, an older line dropped, bad lines shown),

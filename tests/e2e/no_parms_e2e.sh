@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Without PARMS.ZQ the error screen names it on row 24, then the menu follows
 # with an empty WP directory; a key pressed during the error screen's wait is
 # not lost but taken as the menu's choice.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Without a usable terminal the program says why in one line on standard
 # error, writes nothing else, and ends with a non-zero status.
 . "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # SIGTERM, SIGHUP and Ctrl-C end the program with status 128 + the signal's
 # number and give the terminal back.
 . "$(dirname "$0")/lib.sh"
@@ -41,7 +42,7 @@ for case in 'TERM 15 kill' 'HUP 1 kill' 'INT 2 ctrl-c'; do
   send_stop "$name" "$how"
   expect_exit_status $((128 + number))
   expect_terminal_restored
-  leftovers=$(ls "$STATION/WP" | grep -v '\.WP$' || true)
+  leftovers=$(find "$STATION/WP" -mindepth 1 -maxdepth 1 ! -name '*.WP' -printf '%f ')
   [ -z "$leftovers" ] || fail "SIG$name left $leftovers"
   python3 "$E2E_DIR/wp_check.py" check "$STATION/WP" "$WORK/before.json" ||
     fail "SIG$name during the import damaged the WP database"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Terminals smaller than the 25-row screen: at 80x24 rows 2 to 25 are shown,
 # so the status row stands on the last row; below 80x24 a plain notice waits
 # for the window to grow, and then the menu is drawn.

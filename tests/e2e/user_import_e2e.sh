@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The demo station imported by the real binary: U files the user file's
 # records, then O with a typed (and corrected) file name in the Tovak format
 # adds that file's lines; after each the menu comes back and the WP files are

@@ -36,8 +36,9 @@ expect_installed "$work/prefix"
 # The Debian package.
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
-deb=$(ls "$work"/package/plovan_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "cpack made no plovan_*.deb"
+debs=("$work"/package/plovan_*.deb)
+deb=${debs[0]}
+[ -e "$deb" ] || fail "cpack made no plovan_*.deb"
 for field in Package Version Architecture Maintainer Description Depends; do
   dpkg-deb -f "$deb" "$field" | grep -q . || fail "the package has no $field field"
 done

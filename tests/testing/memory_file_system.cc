@@ -27,13 +27,14 @@ class MemoryFile : public File {
   void write_at(std::int64_t pos, std::string_view in) override {
     if (!writable_) throw Failure{error::kBadFileMode};
     std::string& d = data();
+    bool whole = true;
     try {
-      fs_.check(MemoryFileSystem::Op::kWrite, &d, pos, in);
+      whole = fs_.check(MemoryFileSystem::Op::kWrite, &d, pos, in);
     } catch (const Failure&) {
       touch();  // a short write changed it all the same
       throw;
     }
-    put(d, pos, in);
+    if (whole) put(d, pos, in);
     touch();
   }
   void truncate(std::int64_t length) override {
@@ -41,6 +42,8 @@ class MemoryFile : public File {
     data().resize(static_cast<std::size_t>(length));
     touch();
   }
+  std::int64_t stored_length() override { return static_cast<std::int64_t>(data().size()); }
+  void sync() override { fs_.check(MemoryFileSystem::Op::kSync); }
 
   static void put(std::string& d, std::int64_t pos, std::string_view in) {
     std::size_t p = static_cast<std::size_t>(pos);
@@ -141,16 +144,22 @@ int MemoryFileSystem::count(Op op) const {
   return it == counts_.end() ? 0 : it->second;
 }
 
-void MemoryFileSystem::check(Op op, std::string* data, std::int64_t pos, std::string_view write) {
+void MemoryFileSystem::lie_on_write(int nth) {
+  plan_.push_back({Op::kWrite, counts_[Op::kWrite] + nth, 0, true, true});
+}
+
+bool MemoryFileSystem::check(Op op, std::string* data, std::int64_t pos, std::string_view write) {
   int n = ++counts_[op];
   for (auto it = plan_.begin(); it != plan_.end(); ++it) {
     if (it->op == op && it->at == n) {
       Planned p = *it;
       plan_.erase(it);
       if (p.short_write && data != nullptr) MemoryFile::put(*data, pos, write.substr(0, write.size() / 2));
+      if (p.lie) return false;
       throw Failure{p.number};
     }
   }
+  return true;
 }
 
 std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode mode) {
@@ -164,13 +173,9 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode m
     if (it == files_.end()) throw Failure{error::kFileNotFound};
     return std::make_unique<MemoryFile>(*this, k, false);
   }
+  if (it != files_.end() && mode == OpenMode::kCreateNew) throw Failure{error::kFileExists};
   if (it != files_.end() && it->second.read_only) throw Failure{error::kPermissionDenied};
-  if (it == files_.end()) {
-    changed(files_[k] = Stored{name, ""}, true);
-  } else if (mode == OpenMode::kCreateTruncate) {
-    it->second.data.clear();
-    changed(it->second);
-  }
+  if (it == files_.end()) changed(files_[k] = Stored{name, ""}, true);
   return std::make_unique<MemoryFile>(*this, k, true);
 }
 
@@ -234,5 +239,16 @@ std::unique_ptr<DirectoryLock> MemoryFileSystem::lock_directory_of(const std::st
   if (locked(name)) return nullptr;
   return std::make_unique<MemoryLock>(*this, dir_of(key(name + "X")));
 }
+
+std::vector<std::string> MemoryFileSystem::temporaries_beside(const std::string& name) {
+  std::string d = dir_of(key(name));
+  std::vector<std::string> out;
+  for (const auto& [k, f] : files_) {
+    if (dir_of(k) == d && k.size() > 5 && k.substr(k.size() - 5) == ".~TMP") out.push_back(f.name);
+  }
+  return out;
+}
+
+void MemoryFileSystem::make_durable() { check(Op::kMakeDurable); }
 
 }  // namespace plovan

@@ -16,7 +16,7 @@ namespace plovan {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Op { kOpen, kLength, kRead, kWrite, kTruncate, kRemove, kRename };
+  enum class Op { kOpen, kLength, kRead, kWrite, kTruncate, kRemove, kRename, kSync, kMakeDurable };
 
   /// Makes directory |dir| (DOS form, with or without its final "\").
   void add_directory(const std::string& dir);
@@ -38,6 +38,9 @@ class MemoryFileSystem : public FileSystem {
   /// The |nth| operation of kind |op| from now (1 = the next) fails with
   /// error |number|; with |short_write| a failing write first writes half.
   void fail(Op op, int number, int nth = 1, bool short_write = false);
+  /// The |nth| write from now stores only the first half of its bytes and
+  /// reports all of them written, as a lying file system does.
+  void lie_on_write(int nth = 1);
   /// How many operations of kind |op| have run.
   int count(Op op) const;
 
@@ -45,6 +48,9 @@ class MemoryFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
+  std::vector<std::string> temporaries_beside(const std::string& name) override;
+  /// Counted as kMakeDurable; fails when planned.
+  void make_durable() override;
   /// A file's stamp: its creation number, size and a version that every
   /// change of it advances.
   std::optional<FileStamp> stamp(const std::string& name) override;
@@ -52,8 +58,9 @@ class MemoryFileSystem : public FileSystem {
   /// Never waits: a lock held by another gives nothing, also with |wait|.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
 
-  /// Called by the files it hands out.
-  void check(Op op, std::string* data = nullptr, std::int64_t pos = 0, std::string_view write = {});
+  /// Called by the files it hands out; false when a planned lie leaves
+  /// the write half done.
+  bool check(Op op, std::string* data = nullptr, std::int64_t pos = 0, std::string_view write = {});
 
  private:
   struct Planned {
@@ -61,6 +68,7 @@ class MemoryFileSystem : public FileSystem {
     int at;  // the count of |op| at which it fails
     int number;
     bool short_write;
+    bool lie = false;
   };
   static std::string key(const std::string& name);
   static std::string dir_of(const std::string& key);

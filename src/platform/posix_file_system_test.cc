@@ -1,0 +1,106 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace plovan {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch station directory as the current directory, with a WP
+// directory and a directory "outside" beside it; removed afterwards.
+class Station : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/plovan-posix-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    old_cwd_ = fs::current_path();
+    fs::current_path(root_);
+    fs::create_directories("WP");
+    fs::create_directories("outside");
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    fs::remove_all(root_);
+  }
+  static void put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string content(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string root_;
+  fs::path old_cwd_;
+};
+
+TEST_F(Station, RefusesAFifoADeviceAndADirectoryWithoutWaitingForThem) {
+  ASSERT_EQ(::mkfifo("WP/FIFO", 0666), 0);
+  fs::create_directories("WP/DIR");
+  PosixFileSystem real;
+  for (const char* name : {"WP\\FIFO", "WP\\DIR", "\\dev\\zero"}) {
+    for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWriteCreate}) {
+      if (std::string(name) == "\\dev\\zero" && mode != OpenMode::kRead) continue;
+      try {
+        real.open(name, mode);
+        ADD_FAILURE() << name << " was opened";
+      } catch (const Failure& f) {
+        EXPECT_EQ(f.number, error::kPathFileAccess) << name;
+      }
+    }
+  }
+}
+
+TEST_F(Station, ReplacesAWpFileWithoutFollowingALinkPlantedAtItsTemporary) {
+  put("outside/victim", "not the program's\n");
+  put("WP/0L.WP", "old\r\n");
+  fs::create_symlink(root_ + "/outside/victim", "WP/0L.WP.~TMP");
+  PosixFileSystem real;
+  replace_file(real, "WP\\0L.WP", "new\r\n");
+  EXPECT_EQ(content("outside/victim"), "not the program's\n");
+  EXPECT_FALSE(fs::is_symlink("WP/0L.WP"));
+  EXPECT_EQ(content("WP/0L.WP"), "new\r\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status("WP/0L.WP.~TMP")));
+}
+
+TEST_F(Station, KeepsAWpFileThatIsALinkAndReplacesTheFileItPointsTo) {
+  put("outside/0L.WP", "old\r\n");
+  fs::create_symlink(root_ + "/outside/0L.WP", "WP/0L.WP");
+  PosixFileSystem real;
+  replace_file(real, "WP\\0L.WP", "new\r\n");
+  {
+    auto f = real.open("WP\\0L.WP", OpenMode::kReadWriteCreate);
+    f->write_at(f->length(), "added\r\n");
+  }
+  EXPECT_TRUE(fs::is_symlink("WP/0L.WP"));
+  EXPECT_EQ(content("outside/0L.WP"), "new\r\nadded\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 1);
+  real.make_durable();
+}
+
+TEST_F(Station, ListsTheTemporariesOfTheWpDirectoryButNoDirectory) {
+  put("WP/1C.WP.~TMP", "");
+  put("WP/PLOVAN.~tmp", "");
+  put("WP/1C.WP", "");
+  put("1D.WP.~TMP", "");
+  fs::create_directories("WP/X.~TMP");
+  fs::create_symlink("/nowhere", "WP/0L.WP.~TMP");
+  PosixFileSystem real;
+  std::vector<std::string> found = real.temporaries_beside("wp\\0A.WP");
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"wp\\0L.WP.~TMP", "wp\\1C.WP.~TMP", "wp\\PLOVAN.~tmp"}));
+  EXPECT_TRUE(real.temporaries_beside("NOSUCH\\0A.WP").empty());
+}
+
+}  // namespace
+}  // namespace plovan

@@ -1,0 +1,116 @@
+#include "wp/wp_database.h"
+
+#include <algorithm>
+
+#include "entry/validate.h"
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace plovan::wp {
+
+namespace {
+
+// The part of the WP directory's text after its last "\" or ":": a plain
+// prefix such as C:\ZQ\WP makes files named WP0A.WP in C:\ZQ.
+std::string_view name_stem(const Program& p) {
+  std::string_view dir = p.ZQWPAG_DIR;
+  std::size_t cut = dir.find_last_of("\\/:");
+  return cut == std::string_view::npos ? dir : dir.substr(cut + 1);
+}
+
+std::string value_of(const std::string& field) {
+  return field.size() < 3 ? std::string() : field.substr(2, field.size() - 3);
+}
+
+}  // namespace
+
+std::string_view short_name(const Program& p, std::string_view name) {
+  return name.substr(std::min(name.size(), p.ZQWPAG_DIR.size()));
+}
+
+bool naming_rule_gives(const Program& p, std::string_view name) {
+  // Matched regardless of case, as plovan opens the files.
+  if (name.size() != 5 || upper_cased(std::string(name.substr(2))) != ".WP") return false;
+  bool small = !p.WP_FILE_TYPE.empty() && upper_key(p.WP_FILE_TYPE.front()) == 'S';
+  if (small ? name[0] != '0' : (name[0] < '0' || name[0] > '9')) return false;
+  return name[1] != ' ';
+}
+
+std::vector<std::string> wp_directory_files(Program& p, bool wp_only) {
+  std::string_view stem = name_stem(p);
+  std::string upper_stem = upper_cased(std::string(stem));
+  std::vector<std::string> names;
+  for (const std::string& entry : p.fs.files_beside(p.ZQWPAG_DIR)) {
+    if (entry.size() < stem.size() || upper_cased(entry.substr(0, stem.size())) != upper_stem) continue;
+    std::string rest = entry.substr(stem.size());
+    if (wp_only && !naming_rule_gives(p, rest)) continue;
+    names.push_back(p.ZQWPAG_DIR + rest);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string read_file(Program& p, const std::string& name) {
+  return p.fs.open(name, OpenMode::kRead)->read_all();
+}
+
+std::vector<WpLine> split_lines(std::string_view content) {
+  std::vector<WpLine> lines;
+  std::size_t at = 0;
+  int number = 0;
+  while (at < content.size()) {
+    WpLine line;
+    line.number = ++number;
+    line.offset = at;
+    std::size_t lf = content.find('\n', at);
+    std::size_t end = lf == std::string_view::npos ? content.size() : lf;
+    if (lf == std::string_view::npos) {
+      line.end = WpLine::End::kNone;
+    } else if (end > at && content[end - 1] == '\r') {
+      line.end = WpLine::End::kCrLf;
+      --end;
+    } else {
+      line.end = WpLine::End::kLf;
+    }
+    line.text = content.substr(at, end - at);
+    lines.push_back(line);
+    at = lf == std::string_view::npos ? content.size() : lf + 1;
+  }
+  return lines;
+}
+
+EntryFields split_entry(Program& p, std::string_view line) {
+  std::string buffer(line);
+  validate_entry(p, buffer);
+  const WpEntry& e = p.entry;
+  EntryFields f;
+  f.c_field = e.C;
+  f.callsign = value_of(e.C);
+  std::string q = value_of(e.Q);
+  f.has_q = !e.Q.empty();
+  std::size_t dot = q.find('.');
+  f.home_bbs = q.substr(0, dot);
+  if (dot != std::string::npos) f.route = q.substr(dot + 1);
+  f.date = value_of(e.O);
+  f.name = value_of(e.N);
+  f.zip = value_of(e.Z);
+  f.location = value_of(e.L);
+  f.extra = value_of(e.E);
+  p.entry.clear();
+  return f;
+}
+
+std::vector<std::string_view> route_elements(std::string_view route) {
+  std::vector<std::string_view> parts;
+  if (route.empty()) return parts;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t dot = route.find('.', at);
+    parts.push_back(route.substr(at, dot == std::string_view::npos ? std::string_view::npos : dot - at));
+    if (dot == std::string_view::npos) break;
+    at = dot + 1;
+  }
+  return parts;
+}
+
+}  // namespace plovan::wp

@@ -1,0 +1,33 @@
+#include "wpdb/wp_job.h"
+
+#include <memory>
+
+#include "shell/program.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan {
+
+bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait) {
+  // A cron run of plovan-wp and a job at the console wait for each other
+  // instead of mixing their writes.
+  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, wait);
+  if (!lock) return false;
+  remove_leftover_temporaries(p);
+  try {
+    job(p);
+  } catch (const BackToMenu&) {
+    p.fs.make_durable();
+    throw;
+  } catch (...) {
+    try {
+      p.fs.make_durable();
+    } catch (const Failure&) {
+      // The failure that ended the job is the one to show.
+    }
+    throw;
+  }
+  p.fs.make_durable();
+  return true;
+}
+
+}  // namespace plovan

@@ -1,0 +1,142 @@
+// Hostile WP files and WP directories: cut short, at the capacity limit,
+// holding a callsign twice, missing or read-only.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/program.h"
+#include "shell/run.h"
+#include "testing/memory_file_system.h"
+#include "unit/hostile_station.h"
+
+namespace plovan::hostile {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HostileFiles, WpFilesCutShortAtTheLimitOrHoldingACallsignTwiceStayWhole) {
+  struct Case {
+    const char* what;
+    std::string wp_1c;
+    const char* wp_file_size;
+    std::vector<std::string> errors;
+    std::string after;  // "" when only soundness is judged
+  } cases[] = {
+      {"last line without its line end",
+       "C~K1ABC Q~K1ABC.#X O~900101 ",
+       "32000",
+       {},
+       "C~K1ABC Q~K1ABC.#X O~900101 \r\nC~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n"},
+      {"last line of the callsign without its line end",
+       "C~K1ABC O~900101 \r\nC~W1ABC O~900101 ",
+       "32000",
+       {},
+       "C~K1ABC O~900101 \r\nC~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n"},
+      {"the same callsign twice: the first line is replaced",
+       "C~W1ABC O~900101 N~ONE \r\nC~W1ABC O~900101 N~TWO \r\n",
+       "32000",
+       {},
+       "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\nC~W1ABC O~900101 N~TWO \r\n"},
+      {"exactly WP_FILE_SIZE bytes",
+       std::string(100, 'x'),
+       "100",
+       {},
+       std::string(100, 'x') + "\r\nC~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n"},
+      {"one byte over", std::string(101, 'x'), "100", {kCapacity}, std::string(101, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostileStation s;
+    std::string parms = kParms;
+    parms.replace(parms.find("32000"), 5, c.wp_file_size);
+    s.put("PARMS.ZQ", parms);
+    s.put("WP/1C.WP", c.wp_1c);
+    s.put("USER.ZQ", user_record("W1ABC", "N0XYZ"));
+    s.run("U");
+    EXPECT_EQ(s.console.errors, c.errors);
+    if (!c.after.empty()) {
+      EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], c.after);
+    }
+  }
+}
+
+TEST(HostileFiles, AMissingWpDirectoryDropsEveryEntryWithoutAWord) {
+  HostileStation s;
+  s.put("PARMS.ZQ", ";ZQWPAG_DIR = NOWHERE\\\r\n" + kParms);
+  s.run(kEveryJob);
+  EXPECT_EQ(s.console.errors, std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(s.path("NOWHERE")));
+}
+
+// Runs |job| as an unprivileged user when the tests run as root, whom no
+// permission stops; true when it ran.
+bool run_unprivileged(HostileStation& s, const std::function<void()>& job) {
+  if (geteuid() != 0) {
+    job();
+    return true;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    job();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "the job died";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return false;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (see its output)";
+  (void)s;
+  return true;
+}
+
+TEST(HostileFiles, AReadOnlyWpFileOrDirectoryIsLeftAsItWas) {
+  for (bool whole_directory : {false, true}) {
+    SCOPED_TRACE(whole_directory ? "read-only directory" : "read-only file");
+    HostileStation s;
+    fs::permissions(s.path(""), fs::perms::all);
+    for (const char* dir : {"SRC", "WP"}) fs::permissions(s.path(dir), fs::perms::all);
+    for (const auto& [name, content] : wp_files(s.path("WP")))
+      fs::permissions(s.path("WP/" + name), fs::perms::all);
+    if (whole_directory) {
+      fs::permissions(s.path("WP"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    } else {
+      fs::permissions(s.path("WP/1C.WP"), fs::perms::owner_read | fs::perms::others_read);
+    }
+    bool ran = run_unprivileged(s, [&] {
+      s.run("UW|SRC\\| ");
+      EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], kOld1C);
+      EXPECT_EQ(s.console.errors, std::vector<std::string>{});
+    });
+    if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], kOld1C);
+  }
+}
+
+TEST(HostileFiles, AReadOnlyWpFileInMemoryIsLeftAsItWas) {
+  MemoryFileSystem files;
+  files.add_directory("WP");
+  files.put("PARMS.ZQ", kParms);
+  files.put("HLOOKUP.ZQ", kLookup);
+  files.put("USER.ZQ", kUsers);
+  files.put("WP\\1C.WP", kOld1C);
+  files.make_read_only("WP\\1C.WP");
+  RecordingConsole console;
+  console.keys("U");
+  Program p(console, files);
+  EXPECT_THROW(run_program(p), ScriptEnded);
+  EXPECT_EQ(files.content("WP\\1C.WP"), kOld1C);
+  EXPECT_TRUE(console.errors.empty());
+  EXPECT_TRUE(files.has("WP\\9Z.WP")) << "the other user is filed";
+}
+
+}  // namespace
+}  // namespace plovan::hostile
