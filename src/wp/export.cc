@@ -1,43 +1,39 @@
 #include "wp/export.h"
 
+#include <sstream>
+
 #include "entry/validate.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "shell/program.h"
 #include "wp/command.h"
-#include "wp/entry_table.h"
+#include "wp/table_output.h"
 #include "wp/update_line.h"
-#include "wp/wp_files.h"
 #include "wpdb/filing.h"
 
 namespace plovan::wp {
 
 void select_entries(Program& p, std::string_view wp_text, const ExportSelection& s,
-                    const std::function<void(const WpEntry&)>& take) {
+                    const std::function<void(const WpLine&)>& take) {
   std::string line;
-  while (!wp_text.empty()) {
-    std::size_t lf = wp_text.find('\n');
-    std::string_view piece = wp_text.substr(0, lf);
-    wp_text.remove_prefix(lf == std::string_view::npos ? wp_text.size() : lf + 1);
-    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-    if (!piece.starts_with("C~")) continue;
-    line.assign(piece);
+  for (const WpLine& l : split_lines(wp_text)) {
+    if (!l.text.starts_with("C~")) continue;
+    line.assign(l.text);
     validate_entry(p, line);
-    bool accepted = p.ENTRY_REJECTED == 0;
+    bool wanted = p.ENTRY_REJECTED == 0 && has_update_date(p.entry) &&
+                  (!s.since || date_of_line(l.text) >= *s.since) &&
+                  (!s.only_ha || p.entry.Q.find('.') != std::string::npos);
     p.entry.clear();
-    if (!accepted) continue;
-    WpEntry e = stored_fields(piece);
-    bool wanted = has_update_date(e) && (!s.since || date_of_line(piece) >= *s.since) &&
-                  (!s.only_ha || e.Q.find('.') != std::string::npos);
-    if (wanted) take(e);
+    if (wanted) take(l);
   }
 }
 
 long long export_update_lines(Program& p, std::string_view wp_text, const ExportSelection& s, char type,
                               std::string_view line_end, std::string& out) {
   long long count = 0;
-  select_entries(p, wp_text, s, [&](const WpEntry& e) {
-    out += *update_line_of(e, type);
+  select_entries(p, wp_text, s, [&](const WpLine& l) {
+    // The values as stored: a name with blanks is sent whole, with "_".
+    out += *update_line_of(stored_fields(l.text), type);
     out += line_end;
     ++count;
   });
@@ -54,7 +50,7 @@ bool six_digits(std::string_view text) {
 
 std::string read_wp_file(Program& p, const std::string& name) {
   try {
-    return p.fs.open(name, OpenMode::kRead)->read_all();
+    return read_file(p, name);
   } catch (const Failure& f) {
     throw CommandFailure{kExportFailed,
                          "error " + std::to_string(f.number) + " (" + error_text(f.number) + ") in " + name};
@@ -72,12 +68,12 @@ int run(Context& c, Args& args) {
     selection.since = date_order(*since);
   }
   selection.only_ha = args.flag("--only-ha");
-  std::optional<TableFormat> table;
+  std::optional<Format> table;
   if (std::optional<std::string> format = args.value("--format")) {
     if (*format == "csv") {
-      table = TableFormat::kCsv;
+      table = Format::kCsv;
     } else if (*format == "json") {
-      table = TableFormat::kJson;
+      table = Format::kJson;
     } else {
       throw UsageError{"--format is csv or json, not " + *format};
     }
@@ -85,22 +81,23 @@ int run(Context& c, Args& args) {
   args.operands(0, 0);
   c.load_parameters(kExportFailed);
 
+  Program& p = c.p;
   std::string lines;
   long long count = 0;
   if (table) {
-    EntryTable rows(
-        *table, [&c](std::string_view bytes) { return c.shown(bytes); }, lines);
-    for (const std::string& name : wp_files(c.p)) {
-      select_entries(c.p, read_wp_file(c.p, name), selection, [&](const WpEntry& e) {
-        rows.add(e, name);
-        ++count;
-      });
+    // The columns of find, the values as the merge splits them.
+    Table rows = entry_table();
+    for (const std::string& name : wp_directory_files(p, true)) {
+      select_entries(p, read_wp_file(p, name), selection,
+                     [&](const WpLine& l) { add_entry_row(rows, c, split_entry(p, l.text), name); });
     }
-    rows.finish();
+    count = static_cast<long long>(rows.rows.size());
+    std::ostringstream text;
+    write_table(text, rows, *table);
+    lines = text.str();
   } else {
-    for (const std::string& name : wp_files(c.p))
-      count +=
-          export_update_lines(c.p, read_wp_file(c.p, name), selection, type[0], lf ? "\n" : "\r\n", lines);
+    for (const std::string& name : wp_directory_files(p, true))
+      count += export_update_lines(p, read_wp_file(p, name), selection, type[0], lf ? "\n" : "\r\n", lines);
   }
   if (!output) {
     c.out << lines;

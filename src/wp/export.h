@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "wpdb/wp_entry.h"
+#include "wp/wp_database.h"
 
 namespace plovan {
 struct Program;
@@ -21,12 +21,12 @@ struct ExportSelection {
   bool only_ha = false;            // only home boards with a hierarchical address
 };
 
-/// Calls |take| with each entry of the WP file text |wp_text| that |s|
+/// Calls |take| with each line of the WP file text |wp_text| that |s|
 /// selects, in the order of the file. Every line that begins with "C~" is
-/// split by validate_entry into p.entry (its rejection lines go to p's
-/// screen); a rejected one, or one without a six-digit date, is left out.
+/// judged by validate_entry (its rejection lines go to p's screen); a
+/// rejected one, or one without a six-digit date, is left out.
 void select_entries(Program& p, std::string_view wp_text, const ExportSelection& s,
-                    const std::function<void(const WpEntry&)>& take);
+                    const std::function<void(const WpLine&)>& take);
 
 /// The update lines of |wp_text| that |s| selects, with type |type|, each
 /// ended by |line_end|, appended to |out|; returns how many.

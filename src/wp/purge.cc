@@ -7,7 +7,7 @@
 #include "shell/program.h"
 #include "wp/command.h"
 #include "wp/run_job.h"
-#include "wp/wp_files.h"
+#include "wp/wp_database.h"
 #include "wpdb/filing.h"
 
 namespace plovan::wp {
@@ -15,19 +15,14 @@ namespace plovan::wp {
 Purge purge_text(std::string_view text, long long before) {
   Purge out;
   out.kept.reserve(text.size());
-  long long number = 0;
-  while (!text.empty()) {
-    std::size_t lf = text.find('\n');
-    std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end);
-    ++number;
-    if (line.starts_with("C~") && date_of_line(line) < before) {
-      std::string_view bare = line;
-      while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
-      out.removed.push_back({number, std::string(bare)});
+  for (const WpLine& line : split_lines(text)) {
+    std::size_t end = line.offset + line.text.size();
+    if (line.end == WpLine::End::kCrLf) end += 2;
+    if (line.end == WpLine::End::kLf) end += 1;
+    if (line.text.starts_with("C~") && date_of_line(line.text) < before) {
+      out.removed.push_back({line.number, std::string(line.text)});
     } else {
-      out.kept += line;
+      out.kept += text.substr(line.offset, end - line.offset);
     }
   }
   return out;
@@ -41,7 +36,7 @@ bool six_digits(std::string_view text) {
 
 // The name of |wp_file| (the WP directory left off) in directory |dir|.
 std::string backup_name(const std::string& dir, const Program& p, const std::string& wp_file) {
-  std::string name = wp_file.substr(p.ZQWPAG_DIR.size());
+  std::string name(short_name(p, wp_file));
   if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + name;
   return dir + "/" + name;
 }
@@ -62,10 +57,10 @@ int run(Context& c, Args& args) {
   std::size_t removed = 0;
   std::size_t files = 0;
   auto job = [&](Program& p) {
-    for (const std::string& name : wp_files(p)) {
+    for (const std::string& name : wp_directory_files(p, true)) {
       p.console.poll_key();  // a stop signal ends the purge between two files
       p.CURRENT_FILE_NAME = name;
-      const std::string old = p.fs.open(name, OpenMode::kRead)->read_all();
+      const std::string old = read_file(p, name);
       Purge purge = purge_text(old, limit);
       if (purge.removed.empty()) continue;
       if (!dry_run) {

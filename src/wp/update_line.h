@@ -58,6 +58,13 @@ bool looks_like_update_line(std::string_view text);
 /// without its line end: C~ (no SSID) Q~ O~ N~ Z~ L~, empty fields left out.
 std::string wp_line_of(const UpdateLine& u);
 
+/// The fields of a line on file as they were stored: each value runs to the
+/// blank before the next tag (C~ Q~ O~ E~ N~ Z~ L~ in their order), so a
+/// name or a ZIP with blanks inside (as the user file gives them) is whole;
+/// validate_entry, which judges a line, cuts such a value at its first
+/// blank.
+WpEntry stored_fields(std::string_view line);
+
 /// True when the O~ value of |e| is six digits, the date an update line
 /// needs.
 bool has_update_date(const WpEntry& e);

@@ -119,8 +119,9 @@ class UpdateExchange(unittest.TestCase):
     def test_csv_and_json_hold_the_columns_of_find_for_the_same_entries(self):
         for rows in (self.csv_rows(), self.json_rows()):
             self.assertEqual([r['callsign'] for r in rows], ['K1ABC', 'W2ABC', 'N2ABC', 'N0XYZ'])
+            # The values as find shows them: split as the merge splits a line.
             self.assertEqual(rows[1], {'callsign': 'W2ABC', 'home_bbs': 'W2XYZ', 'route': '#NJ.USA.NOAM',
-                                       'date': '050101', 'name': 'MARY ANN', 'zip': '07 001',
+                                       'date': '050101', 'name': 'MARY', 'zip': '07',
                                        'location': 'KöLN  AM RHEIN', 'extra': '', 'file': 'WP\\0C.WP'})
             self.assertEqual(rows[2]['extra'], 'MORE')
             self.assertEqual(rows[0]['route'], '')
