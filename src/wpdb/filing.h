@@ -16,6 +16,11 @@ struct Program;
 /// and raises a Failure under ERROR_SCREEN.
 void file_entry(Program& p);
 
+/// The date test's reading of |text| (a date such as "990101"): a number
+/// read from its start (0 when there is none), the years 00 to 80 after 81
+/// to 99, so that a greater value is a later date.
+long long date_order(std::string_view text);
+
 /// The date of a line on file as the filing step compares it with an
 /// entry's: the number in the 7 characters after its first "O~" (0 without
 /// one), the years 00 to 80 after 81 to 99.
@@ -25,11 +30,5 @@ long long date_of_line(std::string_view line);
 /// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or
 /// FROM_REJECT and returns to the driver.
 void finish_entry(Program& p);
-
-/// The date test's reading of |text|: a number read from its start
-/// (leading blanks skipped, up to the first character that cannot continue
-/// it, 0 when there is none), with the years 00 to 80 after 81 to 99, so
-/// that a greater value is a later date.
-long long date_order(std::string_view text);
 
 }  // namespace plovan
