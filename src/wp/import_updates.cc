@@ -1,5 +1,6 @@
 #include "wp/import_updates.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,16 @@ namespace plovan::wp {
 
 namespace {
 
-constexpr std::size_t kShownBytes = 40;
+// The report and the start of the line on one row of the screen.
+constexpr std::size_t kReportWidth = Screen::kCols - 1;
 
 void report_passed_over(Program& p, PassedOver why, const std::string& text) {
-  Screen& s = p.screen();
-  s.write("Passed over (");
-  s.write(passed_over_text(why));
-  s.write(") ");
-  s.write_line(std::string_view(text).substr(0, kShownBytes));
+  std::string report = "Passed over (";
+  report += passed_over_text(why);
+  report += ") ";
+  report += text;
+  report.resize(std::min(report.size(), kReportWidth));
+  p.screen().write_line(report);
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
             {{'F', "C~N4ZKF Q~N4ZKF.#NFL.FL.USA.NOAM O~111120 N~Dave Z~32118 L~32955 \r\n"}, {'C', ""}}}),
     testing::CaseName());
 
+const std::string kLongHome = "On 111120 KR8ZY/U @ " + std::string(41, 'H') + " zip ? john ?";
+
 TEST(UpdateImport, CountsTakenAndPassedOverLinesAndSaysWhyAnUpdateLineIsPassedOver) {
   TestProgram t;
   // The filing report of the first line moves the cursor to row 24 (as in
@@ -150,15 +152,19 @@ TEST(UpdateImport, CountsTakenAndPassedOverLinesAndSaysWhyAnUpdateLineIsPassedOv
                                        "R:111120/1200Z @:N4ZKF.#NFL.FL.USA.NOAM\r\n"
                                        "On 111120 KR8ZY/U @ KR8ZY zip 123456789 john ?\r\n"
                                        "On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM zip ? ? ?\r\n"
-                                       "On 111120 ABCDEF/U @ W1ABC zip ? ? ?\r\n");
+                                       "On 111120 ABCDEF/U @ W1ABC zip ? ? ?\r\n" +
+                                           kLongHome + "\r\n");
   EXPECT_EQ(counts.taken, 2);
-  EXPECT_EQ(counts.passed_over, 3);
+  EXPECT_EQ(counts.passed_over, 4);
+  // A report stays on one row, cut to fit.
+  EXPECT_EQ(t.row(23),
+            std::string("Passed over (hierarchical address over 40 characters) " + kLongHome).substr(0, 79));
   EXPECT_TRUE(screen_holds(t, "Passed over (ZIP over 8 characters) On 111120 KR8ZY/U @ KR8ZY zip 123456789"));
   EXPECT_FALSE(screen_holds(t, "Passed over (not an update line)"));
   EXPECT_TRUE(screen_holds(t, "Rejected  Bad callsign"));
   EXPECT_TRUE(screen_holds(t, "Bad formatC~ABCDEF Q~W1ABC O~"));
   EXPECT_TRUE(screen_holds(t, "Add C~N4ZKF Q~N4ZKF.#NFL.FL.USA.NOAM O~111120 N~Dave Z~32118 L~32955"));
-  EXPECT_EQ(t.console.polls(), 5);  // once a line: a stop takes effect between two lines
+  EXPECT_EQ(t.console.polls(), 6);  // once a line: a stop takes effect between two lines
 }
 
 TEST(UpdateImport, PassesOverALineOver255BytesWholeAndReadsTheNextOne) {
