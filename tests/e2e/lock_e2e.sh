@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # plovan takes the WP directory's lock for each job it runs: while another
 # program holds it (a cron run of plovan-wp), U waits and files nothing;
 # once it is free the job runs and the menu comes back. --help and
@@ -10,7 +11,9 @@ for arg in --help --version; do
   status=0
   "$PLOVAN" "$arg" </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
   [ "$status" -eq 0 ] || fail "plovan $arg ended with $status"
-  [ -s "$WORK/out" ] && [ ! -s "$WORK/err" ] || fail "plovan $arg wrote '$(cat "$WORK/out")' and '$(cat "$WORK/err")'"
+  if [ ! -s "$WORK/out" ] || [ -s "$WORK/err" ]; then
+    fail "plovan $arg wrote '$(cat "$WORK/out")' and '$(cat "$WORK/err")'"
+  fi
 done
 grep -q '^plovan 2\.' "$WORK/out" || fail "plovan --version wrote $(cat "$WORK/out")"
 
