@@ -6,11 +6,13 @@ namespace plovan::wp {
 
 extern const Command run_command;
 extern const Command find_command;
+extern const Command check_command;
 
 const std::vector<const Command*>& commands() {
   static const std::vector<const Command*> table = {
       &run_command,
       &find_command,
+      &check_command,
   };
   return table;
 }
