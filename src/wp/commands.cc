@@ -6,12 +6,14 @@ namespace plovan::wp {
 
 extern const Command run_command;
 extern const Command find_command;
+extern const Command stats_command;
 extern const Command check_command;
 
 const std::vector<const Command*>& commands() {
   static const std::vector<const Command*> table = {
       &run_command,
       &find_command,
+      &stats_command,
       &check_command,
   };
   return table;
