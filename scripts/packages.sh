@@ -11,11 +11,13 @@ plovan_missing_packages() {
   [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/curses.h ] || missing+=(libncurses-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
-  # The package test: cpack's dependency list, man -l of the manual page.
+  # The package test: cpack's dependency list, man -l of the manual page,
+  # Debian's checker.
   command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
   command -v man >/dev/null 2>&1 || missing+=(man-db)
   command -v nroff >/dev/null 2>&1 || missing+=(groff-base)
   command -v gzip >/dev/null 2>&1 || missing+=(gzip)
+  command -v lintian >/dev/null 2>&1 || missing+=(lintian)
   echo "${missing[*]}"
 }
 

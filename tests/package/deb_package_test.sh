@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The installed Plovan: `cmake --install` puts the binary, its manual page and
-# the demo station under a prefix; `cpack -G DEB` builds a package whose files,
-# unpacked into a scratch root, give a plovan that passes the end-to-end smoke
-# test (menu, unknown keys, Q with status 0, terminal restored) and a manual
-# page that man renders without a warning.
+# The installed Plovan: `cmake --install` puts the binary, its manual page, the
+# Debian copyright file and changelog and the demo station under a prefix;
+# `cpack -G DEB` builds a package in which Debian's checker (lintian, installed
+# when missing) finds no error and no warning, and whose files, unpacked into a
+# scratch root, give a plovan that passes the end-to-end smoke test (menu,
+# unknown keys, Q with status 0, terminal restored), a manual page that man
+# renders without a warning and a demo station that says how to copy it.
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: $0 path/to/build" >&2
@@ -11,6 +13,9 @@ if [ $# -ne 1 ]; then
 fi
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+PLOVAN_ROOT=$(cd "$here/../.." && pwd)
+. "$PLOVAN_ROOT/scripts/packages.sh"
+plovan_ensure_tools lintian
 work=$(mktemp -d "${TMPDIR:-/tmp}/plovan-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -21,7 +26,8 @@ fail() {
 
 expect_installed() {
   local root=$1 file
-  for file in bin/plovan share/man/man1/plovan.1.gz share/doc/plovan/README.md \
+  for file in bin/plovan share/man/man1/plovan.1.gz share/doc/plovan/README.md share/doc/plovan/copyright \
+              share/doc/plovan/changelog.Debian.gz share/lintian/overrides/plovan \
               share/doc/plovan/examples/station/PARMS.ZQ share/doc/plovan/examples/station/USER.ZQ \
               share/doc/plovan/examples/station/MERGE/0C.WP share/doc/plovan/examples/station/WP; do
     [ -e "$root/$file" ] || fail "$file is not installed under $root"
@@ -46,6 +52,17 @@ dpkg-deb -f "$deb" Depends | grep -q ncurses || fail "the package does not depen
 dpkg-deb -x "$deb" "$work/root"
 expect_installed "$work/root/usr"
 
+# Debian's checker: no error, no warning (an override in the package gives
+# its reason).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings in the package"; }
+
+# The installed demo station says how to use it from the package.
+readme=$work/root/usr/share/doc/plovan/examples/station/README.txt
+grep -qF 'cp -R /usr/share/doc/plovan/examples/station' "$readme" ||
+  fail "the installed station's README.txt does not say how to copy it"
+if grep -q 'scripts/demo' "$readme"; then fail "the installed station's README.txt names scripts/demo"; fi
+
 # The installed binary through the end-to-end smoke test.
 bash "$here/../e2e/menu_e2e.sh" "$work/root/usr/bin/plovan" || fail "the installed plovan failed the smoke test"
 
@@ -58,4 +75,4 @@ for heading in NAME SYNOPSIS DESCRIPTION MENU 'PARAMETER FILE' 'DRIVE LETTERS AN
   grep -q "^$heading\$" "$work/page.txt" || fail "the manual page has no $heading section"
 done
 grep -q 'ZQ_DRIVE_X' "$work/page.txt" || fail "the manual page does not tell the drive mapping"
-echo "package: installed, smoke test passed, manual page shown"
+echo "package: installed, lintian clean, smoke test passed, manual page shown"
