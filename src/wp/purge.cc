@@ -16,13 +16,10 @@ Purge purge_text(std::string_view text, long long before) {
   Purge out;
   out.kept.reserve(text.size());
   for (const WpLine& line : split_lines(text)) {
-    std::size_t end = line.offset + line.text.size();
-    if (line.end == WpLine::End::kCrLf) end += 2;
-    if (line.end == WpLine::End::kLf) end += 1;
     if (line.text.starts_with("C~") && date_of_line(line.text) < before) {
       out.removed.push_back({line.number, std::string(line.text)});
     } else {
-      out.kept += text.substr(line.offset, end - line.offset);
+      out.kept += text.substr(line.offset, line.text.size() + line.ending.size());
     }
   }
   return out;
