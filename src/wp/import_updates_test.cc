@@ -16,7 +16,6 @@
 namespace plovan::wp {
 namespace {
 
-using plovan::testing::kWpDir;
 using plovan::testing::TestProgram;
 using plovan::testing::wp_file;
 
