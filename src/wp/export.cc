@@ -44,10 +44,6 @@ namespace {
 
 constexpr int kExportFailed = 1;
 
-bool six_digits(std::string_view text) {
-  return text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 std::string read_wp_file(Program& p, const std::string& name) {
   try {
     return read_file(p, name);

@@ -46,7 +46,7 @@ void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.what; }
 
 class UpdateExport : public ::testing::TestWithParam<ExportCase> {};
 
-TEST_P(UpdateExport, WritesTheSelectedEntriesAsUpdateLines) {
+TEST_P(UpdateExport, WritesTheSelection) {
   TestProgram t;
   plovan::testing::set_up_station(t);
   t.fs.put(wp_file('C'), k0C);

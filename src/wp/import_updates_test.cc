@@ -54,7 +54,7 @@ void PrintTo(const FilingCase& c, std::ostream* os) { *os << c.what; }
 
 class UpdateFiling : public ::testing::TestWithParam<FilingCase> {};
 
-TEST_P(UpdateFiling, LeavesTheWpFilesAsTheMergeWould) {
+TEST_P(UpdateFiling, LeavesTheWpFilesAsAMerge) {
   const FilingCase& c = GetParam();
   TestProgram t;
   import_message(t, c.before, c.message, c.types);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "UI",
                    {{'Y', ""}}},
         FilingCase{
-            "a message with headers and routing lines files only its update lines",
+            "a message with headers and R: lines files its update lines",
             {},
             "From: N4ZKF@N4ZKF.#NFL.FL.USA.NOAM\r\nTo: WP@KR8ZY\r\n"
             "R:111120/1200Z @:N4ZKF.#NFL.FL.USA.NOAM #:1234 [Orlando]\r\n\r\n"

@@ -7,6 +7,7 @@
 #include "shell/program.h"
 #include "wp/command.h"
 #include "wp/run_job.h"
+#include "wp/update_line.h"
 #include "wp/wp_database.h"
 #include "wpdb/filing.h"
 
@@ -26,10 +27,6 @@ Purge purge_text(std::string_view text, long long before) {
 }
 
 namespace {
-
-bool six_digits(std::string_view text) {
-  return text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 // The name of |wp_file| (the WP directory left off) in directory |dir|.
 std::string backup_name(const std::string& dir, const Program& p, const std::string& wp_file) {

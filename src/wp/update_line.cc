@@ -35,13 +35,6 @@ std::string_view next_word(std::string_view& rest) {
   return word;
 }
 
-bool six_digits(std::string_view text) {
-  if (text.size() != 6) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 std::string known(std::string_view word) { return word == kUnknown ? std::string() : std::string(word); }
 
 // The value of a stored field ("N~JOHN " gives "JOHN"), blanks at its ends
@@ -72,6 +65,10 @@ std::string field(std::string_view tag, const std::string& value) {
 }
 
 }  // namespace
+
+bool six_digits(std::string_view text) {
+  return text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 std::string_view passed_over_text(PassedOver why) {
   switch (why) {

@@ -37,6 +37,10 @@ enum class PassedOver {
   kLineTooLong,      // over 255 bytes (the reader's verdict)
 };
 
+/// True when |text| is six digits, as the date of an update line (and of a
+/// command line's YYMMDD) must be.
+bool six_digits(std::string_view text);
+
 /// The reason as the output says it, such as "ZIP over 8 characters".
 std::string_view passed_over_text(PassedOver why);
 

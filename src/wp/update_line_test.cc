@@ -21,7 +21,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.what; }
 
 class UpdateLineParsing : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(UpdateLineParsing, GivesTheEntryOrTheReasonItIsPassedOver) {
+TEST_P(UpdateLineParsing, GivesAnEntryOrWhyNot) {
   const ParseCase& c = GetParam();
   UpdateParse got = parse_update_line(c.text);
   EXPECT_EQ(got.passed_over, c.passed_over) << passed_over_text(got.passed_over);
