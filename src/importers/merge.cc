@@ -102,7 +102,7 @@ void merge_pause(Program& p) {
   int row = s.row();
   int col = s.col();
   show_status(p, p.MERGE_DONE ? "Hit any key to return to menu" : "Hit any key to continue or <Q>uit");
-  char key = upper_key(p.console.read_key());
+  char key = p.console.read_key().choice();
   if (key == 'Q' || p.MERGE_DONE) {
     p.MERGE_DONE = false;
     throw BackToMenu{};

@@ -17,8 +17,8 @@ struct Program;
 namespace plovan::wp {
 
 struct ExportSelection {
-  std::optional<long long> since;  // the date test's reading of the first day kept
-  bool only_ha = false;            // only home boards with a hierarchical address
+  std::optional<double> since;  // the date test's reading of the first day kept
+  bool only_ha = false;         // only home boards with a hierarchical address
 };
 
 /// Calls |take| with each line of the WP file text |wp_text| that |s|

@@ -13,7 +13,7 @@
 
 namespace plovan::wp {
 
-Purge purge_text(std::string_view text, long long before) {
+Purge purge_text(std::string_view text, double before) {
   Purge out;
   out.kept.reserve(text.size());
   for (const WpLine& line : split_lines(text)) {
@@ -47,7 +47,7 @@ int run(Context& c, Args& args) {
   if (!six_digits(*before)) throw UsageError{"--before takes a date YYMMDD, not " + *before};
   c.load_parameters(kRunFailed);
 
-  const long long limit = date_order(*before);
+  const double limit = date_order(*before);
   std::size_t removed = 0;
   std::size_t files = 0;
   auto job = [&](Program& p) {

@@ -21,6 +21,6 @@ struct Purge {
 /// Takes out of WP file text |text| every entry line (one that begins with
 /// "C~") whose date is before |before| (both as the filing step reads
 /// dates); every other byte stays as it was, line ends included.
-Purge purge_text(std::string_view text, long long before);
+Purge purge_text(std::string_view text, double before);
 
 }  // namespace plovan::wp
