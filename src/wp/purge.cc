@@ -87,15 +87,15 @@ extern const Command purge_command{
     "purge",
     "remove the entries dated before a day",
     "purge --before YYMMDD [--dry-run] [--backup DIR] [--quiet] [--log FILE] [--no-wait]",
-    "Removes from every WP file each entry dated before YYMMDD, read as the\\n"
-    "filing step reads dates (00 to 80 are 2000 to 2080; an entry without a\\n"
-    "date is the oldest), and lists each as FILE:LINE: and the entry line, then\\n"
-    "the count for the file. Every other line stays as it was. Each WP file is\\n"
-    "changed all or nothing, under the lock of the WP directory, as a run.\\n"
-    "  --before YYMMDD  the first day kept\\n"
-    "  --dry-run        list what would go and change nothing\\n"
-    "  --backup DIR     first copy every WP file that changes into DIR (which\\n"
-    "                   must exist), all or nothing\\n",
+    "Removes from every WP file each entry dated before YYMMDD, read as the\n"
+    "filing step reads dates (00 to 80 are 2000 to 2080; an entry without a\n"
+    "date is the oldest), and lists each as FILE:LINE: and the entry line, then\n"
+    "the count for the file. Every other line stays as it was. Each WP file is\n"
+    "changed all or nothing, under the lock of the WP directory, as a run.\n"
+    "  --before YYMMDD  the first day kept\n"
+    "  --dry-run        list what would go and change nothing\n"
+    "  --backup DIR     first copy every WP file that changes into DIR (which\n"
+    "                   must exist), all or nothing\n",
     run,
     true};
 
