@@ -39,7 +39,8 @@ std::string failure_message(const Context& c, int number) {
 
 }  // namespace
 
-int run_job(Context& c, const RunOptions& options, const std::string& label, void (*job)(Program&)) {
+int run_job(Context& c, const RunOptions& options, const std::string& label,
+            const std::function<void(Program&)>& job) {
   Program& p = c.p;
   std::ofstream log;
   if (options.log) {

@@ -3,6 +3,7 @@
 // entries: the WP directory's lock, the lines of the screen on standard
 // output and in the log, the summary line and the exit status.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,7 @@ extern const char* const kRunOptionsHelp;
 /// M replaced, K not filed". Returns the exit status above; the error
 /// screen's text goes to standard error. A stop signal ends the job between
 /// two entries, with the status 128 + the signal's number.
-int run_job(Context& c, const RunOptions& options, const std::string& label, void (*job)(Program&));
+int run_job(Context& c, const RunOptions& options, const std::string& label,
+            const std::function<void(Program&)>& job);
 
 }  // namespace plovan::wp
