@@ -85,7 +85,7 @@ struct Plan {
   void drop_duplicates(const ScannedFile& f) {
     std::map<std::string, int>& here = where[f.name];
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
-      const std::string& call = f.fields[i].c_field;
+      const std::string& call = f.calls[i];
       if (call.empty()) continue;
       int number = f.lines[i].number;
       auto [kept, added] = here.try_emplace(call, number);
@@ -107,7 +107,7 @@ struct Plan {
   // A line in the wrong file goes to its own, filed there by the date test.
   void move_misplaced(const ScannedFile& f) {
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
-      const std::string& call = f.fields[i].c_field;
+      const std::string& call = f.calls[i];
       int number = f.lines[i].number;
       if (call.empty() || edits[f.name].dropped.count(number) > 0) continue;
       std::optional<std::string> home = wp_file_name(p, call);

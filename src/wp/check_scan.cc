@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "shell/program.h"
@@ -26,14 +27,22 @@ std::string tag_fault(std::string_view text) {
   std::size_t last = std::string_view::npos;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i + 1] != '~' || text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
-    std::string tag(text.substr(i, 2));
     std::size_t rank = kTagOrder.find(text[i]);
-    std::string column = " in column " + std::to_string(i + 1);
-    if (rank == std::string_view::npos) return "unknown field tag " + tag + column;
-    if (last != std::string_view::npos && rank <= last) return "field " + tag + " out of order" + column;
+    bool unknown = rank == std::string_view::npos;
+    if (unknown || (last != std::string_view::npos && rank <= last)) {
+      std::string tag(text.substr(i, 2));
+      std::string column = " in column " + std::to_string(i + 1);
+      return unknown ? "unknown field tag " + tag + column : "field " + tag + " out of order" + column;
+    }
     last = rank;
   }
   return {};
+}
+
+// Names plovan opens as one file: equal regardless of case.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper_key(x) == upper_key(y); });
 }
 
 bool six_digits(const std::string& date) {
@@ -44,7 +53,8 @@ bool six_digits(const std::string& date) {
 struct Scanner {
   Program& p;
   Scan scan;
-  std::map<std::string, std::pair<std::string, int>> first_line_of;  // C~ field -> file, line
+  // C~ field -> the index of its file in scan.files, and its line.
+  std::unordered_map<std::string, std::pair<std::size_t, int>> first_line_of;
 
   void report(const std::string& file, int line, ProblemKind kind, std::string what) {
     scan.problems.push_back({file, line, kind, std::move(what)});
@@ -73,13 +83,15 @@ struct Scanner {
     std::optional<std::string> home = wp_file_name(p, call);
     if (!home) {
       report(f.name, line.number, ProblemKind::kNoWpFile, call + "belongs in no WP file");
-    } else if (upper_cased(*home) != upper_cased(f.name)) {
+    } else if (!same_name(*home, f.name)) {
       report(f.name, line.number, ProblemKind::kMisplaced, call + "belongs in " + *home);
     }
-    auto [seen, added] = first_line_of.try_emplace(call, f.name, line.number);
+    auto [seen, added] = first_line_of.try_emplace(call, scan.files.size(), line.number);
     if (!added) {
+      const std::string& first =
+          seen->second.first < scan.files.size() ? scan.files[seen->second.first].name : f.name;
       report(f.name, line.number, ProblemKind::kDuplicate,
-             call + "is also on " + seen->second.first + ":" + std::to_string(seen->second.second));
+             call + "is also on " + first + ":" + std::to_string(seen->second.second));
     }
     if (e.has_o && !six_digits(e.date))
       report(f.name, line.number, ProblemKind::kBadDate, "the O~ date " + e.date + " is not six digits");
@@ -101,10 +113,13 @@ struct Scanner {
       return;
     }
     f.lines = split_lines(f.content);
-    f.fields.resize(f.lines.size());
-    for (std::size_t i = 0; i < f.lines.size(); ++i)
-      if (f.lines[i].text.starts_with("C~")) f.fields[i] = split_entry(p, f.lines[i].text);
-    for (std::size_t i = 0; i < f.lines.size(); ++i) look_at_line(f, f.lines[i], f.fields[i]);
+    f.calls.resize(f.lines.size());
+    for (std::size_t i = 0; i < f.lines.size(); ++i) {
+      EntryFields e;
+      if (f.lines[i].text.starts_with("C~")) e = split_entry(p, f.lines[i].text);
+      look_at_line(f, f.lines[i], e);
+      f.calls[i] = std::move(e.c_field);
+    }
     auto size = static_cast<std::int64_t>(f.content.size());
     if (size > p.WP_FILE_SIZE) {
       // Reported at the line that takes the file over the limit.
@@ -127,7 +142,7 @@ struct Scanner {
 
 const ScannedFile* Scan::file_named(const std::string& name) const {
   for (const ScannedFile& f : files)
-    if (upper_cased(f.name) == upper_cased(name)) return &f;
+    if (same_name(f.name, name)) return &f;
   return nullptr;
 }
 

@@ -34,12 +34,12 @@ struct Problem {
   std::string what;
 };
 
-/// One WP file as read, with its lines and the fields of its C~ lines.
+/// One WP file as read, with its lines and the callsigns of its C~ lines.
 struct ScannedFile {
   std::string name;
   std::string content;
   std::vector<WpLine> lines;
-  std::vector<EntryFields> fields;  // one per line; empty for lines not beginning with C~
+  std::vector<std::string> calls;  // the C~ field of each line; empty for lines not beginning with C~
 };
 
 struct Scan {

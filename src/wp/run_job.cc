@@ -48,8 +48,7 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
     if (!log) throw CommandFailure{kRunFailed, "cannot open the log file " + *options.log};
   }
   StopSignals stop_signals;
-  c.transcript.start(options.quiet ? nullptr : &c.out, options.log ? &log : nullptr,
-                     [&c](std::string_view bytes) { return c.shown(bytes); });
+  c.transcript.start(options.quiet ? nullptr : &c.out, options.log ? &log : nullptr, c.raw);
   const Program::Tally before = p.tally;
   int status = kRunDone;
   std::string message;

@@ -3,6 +3,7 @@
 // entries: the WP directory's lock, the lines of the screen on standard
 // output and in the log, the summary line and the exit status.
 
+#include <functional>
 #include <optional>
 #include <string>
 
