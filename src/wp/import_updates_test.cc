@@ -262,7 +262,9 @@ TEST(ImportUpdatesCommand, EndsWithTheStatusOfHowTheRunEnded) {
     plovan::testing::WpResult r = plovan::testing::run_wp(fs, words);
     EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), err);
-    if (status != 2) EXPECT_FALSE(fs.has("WP\\0F.WP"));
+    if (status != 2) {
+      EXPECT_FALSE(fs.has("WP\\0F.WP"));
+    }
   }
 }
 
