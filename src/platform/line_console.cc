@@ -26,15 +26,15 @@ void RowTap::flush() {
 
 LineConsole::LineConsole(RowTap::Sink sink) : tap_(screen(), std::move(sink)) {}
 
-char LineConsole::read_key() {
+Keystroke LineConsole::read_key() {
   check_stop_signal();
-  if (keys_.empty()) return 'Q';
+  if (keys_.empty()) return Keystroke{'Q'};
   char key = keys_.front();
   keys_.pop_front();
-  return key;
+  return Keystroke{key};
 }
 
-std::optional<char> LineConsole::poll_key() {
+std::optional<Keystroke> LineConsole::poll_key() {
   check_stop_signal();
   return std::nullopt;
 }

@@ -46,9 +46,9 @@ class LineConsole : public Console {
   void flush() { tap_.flush(); }
 
   /// The next queued key; "Q" when none is left, which leaves any prompt.
-  char read_key() override;
+  Keystroke read_key() override;
   /// Never a key; raises StopRequested once a stop signal has arrived.
-  std::optional<char> poll_key() override;
+  std::optional<Keystroke> poll_key() override;
   /// The next queued line, echoed like a typed one; "Q" when none is left.
   std::string read_line() override;
   /// Does not wait: no key can cut it short and nobody reads the screen.

@@ -75,7 +75,7 @@ struct Plan {
     return f != nullptr ? f->name : wanted;
   }
 
-  long long date_at(const std::string& file, int at) const {
+  double date_at(const std::string& file, int at) const {
     if (at < 0) return date_of_line(edits.at(file).appended[static_cast<std::size_t>(-1 - at)]);
     auto r = edits.count(file) > 0 ? edits.at(file).replaced.find(at)
                                    : std::map<int, std::string>::const_iterator{};

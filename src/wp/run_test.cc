@@ -26,7 +26,7 @@ class MenuJobConsole : public ScriptedConsole {
       : tap_(screen(), [this](std::string_view line) {
           if (taking_) lines.emplace_back(line);
         }) {}
-  char read_key() override {
+  Keystroke read_key() override {
     taking_ = true;
     return ScriptedConsole::read_key();
   }

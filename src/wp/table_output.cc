@@ -104,6 +104,17 @@ void write_json(std::ostream& out, const Table& t) {
 
 }  // namespace
 
+Table entry_table() {
+  Table t;
+  t.columns = {"callsign", "home_bbs", "route", "date", "name", "zip", "location", "extra", "file"};
+  return t;
+}
+
+void add_entry_row(Table& t, const Context& c, const EntryFields& f, const std::string& file) {
+  t.rows.push_back({c.shown(f.callsign), c.shown(f.home_bbs), c.shown(f.route), c.shown(f.date),
+                    c.shown(f.name), c.shown(f.zip), c.shown(f.location), c.shown(f.extra), c.shown(file)});
+}
+
 void write_table(std::ostream& out, const Table& t, Format format) {
   switch (format) {
     case Format::kColumns:

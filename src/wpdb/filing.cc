@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "entry/hier_lookup.h"
+#include "platform/number_text.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
 
@@ -69,22 +70,15 @@ std::size_t line_end_after(const std::string& text, std::size_t at) {
   return end + 1;
 }
 
-// A date read as a number from the start of |text|: leading blanks skipped,
-// an optional sign, then digits up to the first other character.
-long long date_value(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long long v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
-  // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
-  // begins in 1981).
+// A date of an entry line read as a number. YYMMDD: years 00 to 80 lie
+// after 81 to 99 (the user file's calendar begins in 1981).
+double date_value(std::string_view text) {
+  double v = number_in_text(text);
   if (v >= 1 && v <= 809999) v += 1000000;
-  return negative ? -v : v;
+  return v;
 }
 
-long long new_date(const std::string& o_field) {
+double new_date(const std::string& o_field) {
   std::size_t n = o_field.size() < 7 ? o_field.size() : 7;
   return date_value(std::string_view(o_field).substr(o_field.size() - n));
 }
@@ -184,7 +178,9 @@ void file_into_wp_file(Program& p) {
 
 }  // namespace
 
-long long date_of_line(std::string_view line) {
+double date_order(std::string_view text) { return date_value(text); }
+
+double date_of_line(std::string_view line) {
   std::size_t o = line.find("O~");
   return o == std::string_view::npos ? 0 : date_value(line.substr(o + 2, 7));
 }

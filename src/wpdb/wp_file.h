@@ -17,7 +17,9 @@ struct Program;
 
 /// The full name of the WP file for C~ field |c_field| (WP directory, bucket
 /// digit, last character, ".WP"), or nothing when the callsign's
-/// second-to-last character has no bucket digit (or there is no callsign).
+/// second-to-last character has no bucket digit (or there is no callsign),
+/// or when its last character cannot stand in a file name in the WP
+/// directory: a control character (codes 0 to 31, 127), "/" or "\".
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
 /// A WP file opened for one entry: created empty when absent. Closed when

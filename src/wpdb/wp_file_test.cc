@@ -47,6 +47,22 @@ TEST(WpFileName, FollowsTheBucketTableInBothFormats) {
   }
 }
 
+TEST(WpFileName, HasNoNameForALastCharacterThatCannotStandInAFileName) {
+  testing::TestProgram t;
+  t.p.ZQWPAG_DIR = "C:\\ZQ\\WP\\";
+  t.p.WP_FILE_TYPE = "M";
+  for (int code = 0; code < 256; ++code) {
+    if (code == ' ') continue;  // a blank is the field's own end
+    char last = static_cast<char>(code);
+    std::optional<std::string> name = wp_file_name(t.p, std::string("C~W1A") + last + " ");
+    if (code < 32 || code == 127 || last == '/' || last == '\\') {
+      EXPECT_FALSE(name) << "code " << code;
+    } else {
+      EXPECT_EQ(name, std::string("C:\\ZQ\\WP\\1") + last + ".WP") << "code " << code;
+    }
+  }
+}
+
 TEST(WpFile, IsCreatedEmptyWhenOpenedAndChangedWithoutATemporaryFileLeft) {
   testing::TestProgram t;
   {

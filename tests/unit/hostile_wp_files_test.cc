@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,33 @@ TEST(HostileFiles, WpFilesCutShortAtTheLimitOrHoldingACallsignTwiceStayWhole) {
     if (!c.after.empty()) {
       EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], c.after);
     }
+  }
+}
+
+// Every file under |dir| with its content, by its path below |dir|.
+std::map<std::string, std::string> every_file(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    out[fs::relative(e.path(), dir).string()] = bytes.str();
+  }
+  return out;
+}
+
+TEST(HostileFiles, AUserWhoseCallsignEndsInACharacterNoFileNameHoldsIsDroppedSilently) {
+  // A count byte that reaches the record's filler ends the callsign in a NUL.
+  for (char last : {'\0', '/', '\\', '\x01', '\x1f', '\x7f'}) {
+    SCOPED_TRACE(static_cast<int>(last));
+    HostileStation s;
+    s.put("USER.ZQ", user_record(std::string("W1A") + last, "N0XYZ"));
+    // Where a "/" or "\\" would lead the name (a NUL would cut it to WP\\1).
+    if (last == '/' || last == '\\') fs::create_directories(s.path("WP/1"));
+    std::map<std::string, std::string> before = every_file(s.path(""));
+    s.run("U");
+    EXPECT_EQ(every_file(s.path("")), before);
+    EXPECT_EQ(s.console.errors, std::vector<std::string>{});
   }
 }
 
