@@ -63,8 +63,11 @@ struct Plan {
   // index of an appended line.
   std::map<std::string, std::map<std::string, int>> where;
 
-  void note(const std::string& file, int line, std::string done, std::string would) {
-    changes.push_back({file, line, std::move(done), std::move(would)});
+  // A change: |done| and |would| are its verb as made and as --dry-run
+  // reports it.
+  void note(const std::string& file, int line, std::string_view done, std::string_view would,
+            std::string_view what) {
+    changes.push_back({file, line, concat({done, " ", what}), concat({would, " ", what})});
   }
 
   std::string name_of(const std::string& wanted) const {
@@ -72,7 +75,7 @@ struct Plan {
     return f != nullptr ? f->name : wanted;
   }
 
-  long long date_at(const std::string& file, int at) const {
+  double date_at(const std::string& file, int at) const {
     if (at < 0) return date_of_line(edits.at(file).appended[static_cast<std::size_t>(-1 - at)]);
     auto r = edits.count(file) > 0 ? edits.at(file).replaced.find(at)
                                    : std::map<int, std::string>::const_iterator{};
@@ -98,9 +101,9 @@ struct Plan {
         kept->second = number;
       }
       edits[f.name].dropped.insert(loser);
-      std::string why =
-          call + "(line " + std::to_string(kept->second) + (newer ? " is newer)" : " is as new or newer)");
-      note(f.name, loser, "dropped " + why, "would drop " + why);
+      note(f.name, loser, "dropped", "would drop",
+           concat({call, "(line ", std::to_string(kept->second),
+                   newer ? " is newer)" : " is as new or newer)"}));
     }
   }
 
@@ -125,7 +128,7 @@ struct Plan {
         into.appended.push_back(text);
         into.receives = true;
         calls[call] = -static_cast<int>(into.appended.size());
-        note(f.name, number, "moved " + call + "to " + target, "would move " + call + "to " + target);
+        note(f.name, number, "moved", "would move", concat({call, "to ", target}));
       } else if (date_of_line(text) > date_at(target, on_file->second)) {
         if (on_file->second < 0) {
           into.appended[static_cast<std::size_t>(-1 - on_file->second)] = text;
@@ -133,12 +136,11 @@ struct Plan {
           into.replaced[on_file->second] = text;
         }
         into.receives = true;
-        std::string where_to = target + (on_file->second > 0 ? ":" + std::to_string(on_file->second) : "");
-        note(f.name, number, "moved " + call + "over the older line of " + where_to,
-             "would move " + call + "over the older line of " + where_to);
+        std::string at = on_file->second > 0 ? ":" + std::to_string(on_file->second) : "";
+        note(f.name, number, "moved", "would move", concat({call, "over the older line of ", target, at}));
       } else {
-        std::string why = call + "(" + target + " holds it as new or newer)";
-        note(f.name, number, "dropped " + why, "would drop " + why);
+        note(f.name, number, "dropped", "would drop",
+             concat({call, "(", target, " holds it as new or newer)"}));
       }
     }
   }
@@ -148,7 +150,7 @@ struct Plan {
       if (f.lines.empty() || !f.lines.back().ends_at_file_end()) continue;
       if (edits[f.name].dropped.count(f.lines.back().number) > 0) continue;
       edits[f.name].end_added = true;
-      note(f.name, f.lines.back().number, "added the last line's CR LF", "would add the last line's CR LF");
+      note(f.name, f.lines.back().number, "added", "would add", "the last line's CR LF");
     }
   }
 
@@ -157,7 +159,8 @@ struct Plan {
       if (where.count(f.name) == 0) drop_duplicates(f);
     for (const ScannedFile& f : scan.files) move_misplaced(f);
     add_last_line_ends();
-    for (const std::string& tmp : scan.temporaries) note(tmp, 1, "removed", "would remove");
+    for (const std::string& tmp : scan.temporaries)
+      note(tmp, 1, "removed", "would remove", "the temporary file");
   }
 };
 

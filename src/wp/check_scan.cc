@@ -30,9 +30,9 @@ std::string tag_fault(std::string_view text) {
     std::size_t rank = kTagOrder.find(text[i]);
     bool unknown = rank == std::string_view::npos;
     if (unknown || (last != std::string_view::npos && rank <= last)) {
-      std::string tag(text.substr(i, 2));
-      std::string column = " in column " + std::to_string(i + 1);
-      return unknown ? "unknown field tag " + tag + column : "field " + tag + " out of order" + column;
+      std::string column = std::to_string(i + 1);
+      return unknown ? concat({"unknown field tag ", text.substr(i, 2), " in column ", column})
+                     : concat({"field ", text.substr(i, 2), " out of order in column ", column});
     }
     last = rank;
   }

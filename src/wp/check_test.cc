@@ -112,7 +112,7 @@ TEST(CheckFix, DryRunReportsTheRepairsAndChangesNothing) {
                        "WP\\0W.WP:5: would drop C~K3AB (WP\\0B.WP holds it as new or newer)",
                        "WP\\0W.WP:6: would move C~K4AZ to WP\\0Z.WP",
                        "WP\\0B.WP:3: would add the last line's CR LF",
-                       "WP\\0B.WP.~TMP:1: would remove",
+                       "WP\\0B.WP.~TMP:1: would remove the temporary file",
                    }));
 }
 

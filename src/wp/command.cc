@@ -86,6 +86,12 @@ void Context::load_parameters(int status) {
   }
 }
 
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
 std::string error_text(int number) {
   switch (number) {
     case error::kBadArgument:

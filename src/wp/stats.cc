@@ -18,12 +18,12 @@ struct FileStats {
   std::int64_t entries = 0;
   std::int64_t bytes = 0;
   std::int64_t without_hier = 0;
-  long long oldest = 0;  // by the date test; 0: no dated entry
-  long long newest = 0;
+  double oldest = 0;  // by the date test; 0: no dated entry
+  double newest = 0;
   std::string oldest_date;
   std::string newest_date;
 
-  void add_date(long long value, const std::string& date) {
+  void add_date(double value, const std::string& date) {
     if (oldest == 0 || value < oldest) {
       oldest = value;
       oldest_date = date;

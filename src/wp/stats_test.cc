@@ -9,6 +9,11 @@ namespace {
 
 using testing::run_wp;
 
+const char* const kHeading =
+    "FILE      ENTRIES  BYTES  PERCENT  FULL        WITHOUT_HIER_ADDRESS  OLDEST  NEWEST  NEARLY_FULL";
+const char* const kNearlyFullRow =
+    "WP\\0C.WP        1    212     106%  ##########                     0  950601  950601  nearly full";
+
 TEST(Stats, ShowsHowFullEachFileIsAndMarksTheNearlyFullOnes) {
   MemoryFileSystem fs;
   fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\n;WP_FILE_SIZE = 200\r\n");
@@ -25,12 +30,10 @@ TEST(Stats, ShowsHowFullEachFileIsAndMarksTheNearlyFullOnes) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines(),
             (std::vector<std::string>{
-                "FILE      ENTRIES  BYTES  PERCENT  FULL        WITHOUT_HIER_ADDRESS  OLDEST  NEWEST  "
-                "NEARLY_FULL",
+                kHeading,
                 "WP\\0A.WP        0      0       0%  ..........                     0",
                 "WP\\0B.WP        3    100      50%  #####.....                     1  850101  000101",
-                "WP\\0C.WP        1    212     106%  ##########                     0  950601  950601  "
-                "nearly full",
+                kNearlyFullRow,
                 "total           4    312      52%  #####.....                     1  850101  000101",
             }));
 }
