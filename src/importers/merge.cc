@@ -44,25 +44,30 @@ void show_candidate(Program& p, const std::string& name) {
 
 // Files the acceptable "C~" lines of one open source file.
 void merge_source(Program& p, TextReader& source) {
-  Screen& s = p.screen();
   while (!source.at_end()) {
     std::string line = source.read_line();
     if (!line.starts_with("C~")) continue;
     ++p.tally.taken;
     // From here on a failure in this file shows the error screen.
-    validate_entry(p, line);
-    if (p.ENTRY_REJECTED != 0) {
-      s.write("Bad format");
-      s.write(line.substr(0, 20));
-      p.entry.clear();  // nothing of it may reach a later run's entry
-      continue;
-    }
-    p.FROM_MERGE = true;
-    file_entry(p);
+    merge_line(p, line);
   }
 }
 
 }  // namespace
+
+bool merge_line(Program& p, std::string& line) {
+  validate_entry(p, line);
+  if (p.ENTRY_REJECTED != 0) {
+    Screen& s = p.screen();
+    s.write("Bad format");
+    s.write(line.substr(0, 20));
+    p.entry.clear();  // nothing of it may reach a later run's entry
+    return false;
+  }
+  p.FROM_MERGE = true;
+  file_entry(p);
+  return true;
+}
 
 void merge_wp_files(Program& p) {
   if (ask_source_path(p)) return;

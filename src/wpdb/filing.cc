@@ -189,6 +189,8 @@ void file_into_wp_file(Program& p) {
 
 }  // namespace
 
+double date_order(std::string_view text) { return date_value(text); }
+
 double date_of_line(std::string_view line) {
   std::size_t o = line.find("O~");
   return o == std::string_view::npos ? 0 : date_value(line.substr(o + 2, 7));
