@@ -303,6 +303,41 @@ def main(out):
     write(os.path.join(d, "KORVID.REJ"), "".join(rej))
     floor_list(os.path.join(out, "r.floor"), rrows)
 
+    update_messages(out, homes, big_text)
+
+
+def update_messages(out, homes, lookup, size=50 * 1024 * 1024):
+    """The WP update messages of a year of nightly exchanges in one file:
+    20,000 stations sent again and again, half of the lines guesses (G), a
+    station's date mostly the one it was first sent with, now and then newer;
+    headers and R: lines around every 100 lines."""
+    rng = random.Random(SEED + 1)
+    calls = Calls(rng)
+    stations = []
+    for _ in range(20000):
+        board, rt = rng.choice(homes)
+        home = board + rt if rng.random() < 0.8 else board
+        stations.append([calls.next(), home, yymmdd(rng, 1992, 2012), rng.choice(NAMES + ["?"]),
+                         rng.choice(["%05d" % rng.randint(1000, 99999), "?"]), rng.choice(TOWNS + ["?"])])
+    parts, length, n = [], 0, 0
+    while length < size:
+        block = ["R:%s/0400Z @:%s #:%d" % (yymmdd(rng, 2020, 2024), rng.choice(homes)[0] + rng.choice(homes)[1], n),
+                 "From: WP@%s" % rng.choice(homes)[0], "To: WP@BENCH", "Subject: WP Update", ""]
+        for _ in range(100):
+            st = rng.choice(stations)
+            if rng.random() < 0.02:
+                st[2] = yymmdd(rng, 2013, 2024)
+            kind = rng.choices("UGI", [0.4, 0.5, 0.1])[0]
+            block.append("On %s %s/%s @ %s zip %s %s %s" % (st[2], st[0], kind, st[1], st[4], st[3], st[5]))
+        block += ["/EX", ""]
+        text = "\r\n".join(block) + "\r\n"
+        parts.append(text)
+        length += len(text)
+        n += 1
+    d = station(out, "updates")
+    write(os.path.join(d, "HLOOKUP.ZQ"), lookup)
+    write(os.path.join(d, "UPDATES.TXT"), "".join(parts))
+
 
 if __name__ == "__main__":
     main(sys.argv[1])

@@ -26,7 +26,7 @@ using testing::TestUser;
 // least once per entry: every line written stays in view until then.
 class RecordingConsole : public ScriptedConsole {
  public:
-  std::optional<char> poll_key() override {
+  std::optional<Keystroke> poll_key() override {
     std::string shot;
     for (int r = 1; r <= Screen::kRows; ++r) shot += screen().row_text(r) + "\n";
     shots.push_back(std::move(shot));

@@ -100,7 +100,7 @@ void import_other_file(Program& p) {
     blank_status_row(p);
     s.locate(Screen::kStatusRow, 2);
     s.write("Is this file in <U>ser <H>lookup or <T>ovak <M>SYS text format ? or <Q>uit");
-    char key = upper_key(p.console.read_key());
+    char key = p.console.read_key().choice();
     blank_status_row(p);
     p.TEXT_FORMAT = false;
     p.MSYS_FORMAT = false;

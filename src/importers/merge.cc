@@ -44,25 +44,30 @@ void show_candidate(Program& p, const std::string& name) {
 
 // Files the acceptable "C~" lines of one open source file.
 void merge_source(Program& p, TextReader& source) {
-  Screen& s = p.screen();
   while (!source.at_end()) {
     std::string line = source.read_line();
     if (!line.starts_with("C~")) continue;
     ++p.tally.taken;
     // From here on a failure in this file shows the error screen.
-    validate_entry(p, line);
-    if (p.ENTRY_REJECTED != 0) {
-      s.write("Bad format");
-      s.write(line.substr(0, 20));
-      p.entry.clear();  // nothing of it may reach a later run's entry
-      continue;
-    }
-    p.FROM_MERGE = true;
-    file_entry(p);
+    merge_line(p, line);
   }
 }
 
 }  // namespace
+
+bool merge_line(Program& p, std::string& line) {
+  validate_entry(p, line);
+  if (p.ENTRY_REJECTED != 0) {
+    Screen& s = p.screen();
+    s.write("Bad format");
+    s.write(line.substr(0, 20));
+    p.entry.clear();  // nothing of it may reach a later run's entry
+    return false;
+  }
+  p.FROM_MERGE = true;
+  file_entry(p);
+  return true;
+}
 
 void merge_wp_files(Program& p) {
   if (ask_source_path(p)) return;
@@ -97,7 +102,7 @@ void merge_pause(Program& p) {
   int row = s.row();
   int col = s.col();
   show_status(p, p.MERGE_DONE ? "Hit any key to return to menu" : "Hit any key to continue or <Q>uit");
-  char key = upper_key(p.console.read_key());
+  char key = p.console.read_key().choice();
   if (key == 'Q' || p.MERGE_DONE) {
     p.MERGE_DONE = false;
     throw BackToMenu{};

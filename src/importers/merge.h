@@ -3,6 +3,8 @@
 // directory or disk under their standard names, filed into this database by
 // date.
 
+#include <string>
+
 namespace plovan {
 
 struct Program;
@@ -11,6 +13,13 @@ struct Program;
 /// file names 0A.WP ... 9A.WP, 0B.WP ... 9Z.WP under it, filing every
 /// acceptable "C~" line in RUN_MODE 2; ends with the tone and a last pause.
 void merge_wp_files(Program& p);
+
+/// One entry line of a merge source, in the RUN_MODE the caller set:
+/// judged by validate_entry (which extends |line|); a rejected line gets
+/// "Bad format" and its first 20 characters, an acceptable one is filed by
+/// file_entry with FROM_MERGE set. True when it reached
+/// the filing step.
+bool merge_line(Program& p, std::string& line);
 
 /// The merge's pause prompt. Returns to let the scan go on; ends the merge
 /// (clearing MERGE_DONE) by throwing BackToMenu on Q, or on any key once

@@ -58,11 +58,11 @@ int poll_of(const std::string& path, const std::string& name) {
 struct StatusWatch : ScriptedConsole {
   std::vector<std::string> at_poll;
   std::vector<std::string> at_key;
-  std::optional<char> poll_key() override {
+  std::optional<Keystroke> poll_key() override {
     at_poll.push_back(screen().row_text(25));
     return ScriptedConsole::poll_key();
   }
-  char read_key() override {
+  Keystroke read_key() override {
     at_key.push_back(screen().row_text(25));
     return ScriptedConsole::read_key();
   }

@@ -14,6 +14,22 @@ namespace {
 // "Q~" and a home board of at least 3 characters, with its blank.
 constexpr std::size_t kShortestBoardField = 6;
 
+// A line this long holds every column, up to the last digits of its date.
+constexpr std::size_t kFullLength = 62;
+
+// The part of |line| that holds its columns. A full-length line keeps every
+// byte before its line end (its LF and a CR before that), a stray CR inside
+// a column too: filing makes that a blank. A shorter line ends at its first
+// CR or LF, so that the columns it lacks are empty rather than taken from
+// its line end.
+std::string_view columns_of(std::string_view line) {
+  std::string_view body = line;
+  if (body.ends_with('\n')) body.remove_suffix(1);
+  if (body.ends_with('\r')) body.remove_suffix(1);
+  if (body.size() >= kFullLength) return body;
+  return body.substr(0, std::min(body.find_first_of("\r\n"), body.size()));
+}
+
 // Columns |first| to |last| (from 1) of |body|; what the line lacks is empty.
 std::string_view columns(std::string_view body, std::size_t first, std::size_t last) {
   if (first > body.size()) return {};
@@ -45,7 +61,7 @@ std::string month_number(std::string_view name) {
 }
 
 void take_msys_line(std::string_view line, WpEntry& e) {
-  std::string_view body = line.substr(0, std::min(line.find_first_of("\r\n"), line.size()));
+  std::string_view body = columns_of(line);
   e.C = field("C~", columns(body, 1, 7));
   e.N = field("N~", columns(body, 8, 17));
   e.L = field("L~", columns(body, 19, 38));

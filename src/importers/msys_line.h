@@ -15,9 +15,11 @@ struct WpEntry;
 /// "01" for any other text.
 std::string month_number(std::string_view name);
 
-/// Fills every field of |entry| from the columns of an MSYS line; the line
-/// ends at its first CR or LF, and columns it lacks are empty. The Q~ field
-/// holds the home board's callsign, not yet looked up.
+/// Fills every field of |entry| from the columns of an MSYS line. A line of
+/// 62 columns or more before its line end takes its columns whatever bytes
+/// they hold; a shorter one ends at its first CR or LF, and the columns it
+/// lacks are empty. The Q~ field holds the home board's callsign, not yet
+/// looked up.
 void take_msys_line(std::string_view line, WpEntry& entry);
 
 /// Takes the next line with next_text_line, completes its home board with

@@ -60,6 +60,7 @@ TEST(MsysLine, TakesMissingColumnsOfAShortLineAsEmpty) {
       {kExample.substr(0, 59) + "\n", "N~JOE ", "Q~N0XYZ ", "O~9203 "},
       {kExample.substr(0, 61) + "\r\n", "N~JOE ", "Q~N0XYZ ", "O~92031 "},
       {"\r\n", "N~ ", "Q~ ", "O~01 "},
+      {kExample.substr(0, 10) + "\r" + kExample.substr(11, 50) + "\r\n", "N~JOE ", "Q~ ", "O~01 "},
   };
   for (const Case& c : cases) {
     WpEntry e;
@@ -126,6 +127,14 @@ TEST(MsysImport, AFailingLookupDropsOnlyItsLine) {
             (std::vector<std::string>{kLookingUp + "N0XYZ", kLookingUp + "W1ABC"}));
   EXPECT_TRUE(testing::rows_starting(t, "Checking ").empty());
   EXPECT_EQ(t.screen().bells(), 0);
+}
+
+TEST(MsysImport, AFullLengthLineTakesEveryColumnAndFilesAStrayCrAsABlank) {
+  TestProgram t;
+  testing::set_up_station(t);
+  import_msys(t, msys("N0CALL", "JO\rE", "SOME TOWN", "12345", "N0XYZ", "92-Mar-15"));
+  EXPECT_EQ(t.fs.content(testing::wp_file('L')),
+            "C~N0CALL Q~N0XYZ.#ABC.DE.USA.NA O~920315 N~JO E Z~12345 L~SOME TOWN \r\n");
 }
 
 TEST(MsysImport, DropsALineLongerThanAWindowAndGoesOn) {

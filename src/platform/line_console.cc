@@ -13,7 +13,7 @@ RowTap::RowTap(Screen& screen, Sink sink) : screen_(screen), sink_(std::move(sin
 }
 
 void RowTap::finished(const Screen& s, int row) {
-  sink_(trimmed_row(s, row));
+  if (!muted_) sink_(trimmed_row(s, row));
   fresh_row_ = row < Screen::kScrollRows ? row + 1 : Screen::kScrollRows;
 }
 
@@ -26,15 +26,15 @@ void RowTap::flush() {
 
 LineConsole::LineConsole(RowTap::Sink sink) : tap_(screen(), std::move(sink)) {}
 
-char LineConsole::read_key() {
+Keystroke LineConsole::read_key() {
   check_stop_signal();
-  if (keys_.empty()) return 'Q';
+  if (keys_.empty()) return Keystroke{'Q'};
   char key = keys_.front();
   keys_.pop_front();
-  return key;
+  return Keystroke{key};
 }
 
-std::optional<char> LineConsole::poll_key() {
+std::optional<Keystroke> LineConsole::poll_key() {
   check_stop_signal();
   return std::nullopt;
 }
@@ -46,7 +46,9 @@ std::string LineConsole::read_line() {
     text = std::move(lines_.front());
     lines_.pop_front();
   }
+  tap_.mute(true);
   echo_typed(text);
+  tap_.mute(false);
   return text;
 }
 

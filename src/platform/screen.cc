@@ -41,6 +41,7 @@ void Screen::line_end() {
 void Screen::scroll_up() {
   for (int r = 0; r + 1 < kScrollRows; ++r) cells_[r] = cells_[r + 1];
   cells_[kScrollRows - 1].fill(' ');
+  ++scrolls_;
 }
 
 void Screen::write_number(long long value) {
@@ -61,12 +62,10 @@ void Screen::clear() {
   ++version_;
 }
 
-void Screen::rub_out() {
-  if (col_ > 1) {
-    --col_;
-    cells_[row_ - 1][col_ - 1] = ' ';
-    ++version_;
-  }
+void Screen::rub_out(int row, int col) {
+  locate(row, col);
+  cells_[row_ - 1][col_ - 1] = ' ';
+  ++version_;
 }
 
 std::string Screen::row_text(int row) const {

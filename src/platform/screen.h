@@ -38,8 +38,9 @@ class Screen {
   /// Blanks rows 1 to 24 and puts the cursor at row 1, column 1; the status
   /// row keeps its content.
   void clear();
-  /// Moves the cursor one column back and blanks that cell (line editing).
-  void rub_out();
+  /// Blanks the cell at |row|, |col| and puts the cursor there (a typed
+  /// character taken back).
+  void rub_out(int row, int col);
 
   int row() const { return row_; }
   int col() const { return col_; }
@@ -47,6 +48,8 @@ class Screen {
   std::uint8_t cell(int row, int col) const { return cells_[row - 1][col - 1]; }
   /// The 80 bytes of |row| (1-based).
   std::string row_text(int row) const;
+  /// How often rows 1 to 24 have scrolled up.
+  std::uint64_t scrolls() const { return scrolls_; }
   /// Called with the row (1 to 24) that a line end leaves, before the cursor
   /// moves on or the rows scroll: a face without a terminal writes it out.
   using RowFinished = std::function<void(const Screen&, int row)>;
@@ -70,6 +73,7 @@ class Screen {
   int row_ = 1;
   int col_ = 1;
   std::uint64_t version_ = 0;
+  std::uint64_t scrolls_ = 0;
   int bells_ = 0;
   RowFinished row_finished_;
 };

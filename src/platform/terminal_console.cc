@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/escape_sequence.h"
 #include "platform/terminal_probe.h"
 
 namespace plovan {
@@ -29,6 +30,10 @@ constexpr int kNeededRows = 24;
 constexpr int kNeededCols = 80;
 // A key wait wakes this often to notice a stop signal or a resize.
 constexpr int kTickMs = 50;
+// The bytes of one escape sequence follow each other at least this closely.
+constexpr int kEscapeDelayMs = 25;
+// Longer than any sequence a key sends: the rest is keys of their own.
+constexpr std::size_t kLongestSequence = 16;
 // While a run scrolls without waiting for keys, it is painted at most this often.
 constexpr auto kPaintInterval = std::chrono::milliseconds(30);
 constexpr short kGreyOnBlack = 1;
@@ -86,7 +91,7 @@ class TerminalGuard {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(kEscapeDelayMs);
     curs_set(1);
     if (has_colors()) {
       start_color();
@@ -135,7 +140,7 @@ struct TerminalConsole::Impl {
   bool too_small = false;
   Clock::time_point last_paint{};
   // A key that ended a timed wait, still to be read.
-  std::optional<char> pending;
+  std::optional<Keystroke> pending;
 
   Impl() {
     for (int b = 0; b < 256; ++b) {
@@ -151,8 +156,9 @@ struct TerminalConsole::Impl {
   void paint_if_due(const Screen& s) {
     if (Clock::now() - last_paint >= kPaintInterval) paint(s);
   }
-  std::optional<char> next_key(int timeout_ms, const Screen& s);
-  char wait_key(const Screen& s);
+  std::optional<Keystroke> next_key(int timeout_ms, const Screen& s);
+  bool take_escape_sequence();
+  Keystroke wait_key(const Screen& s);
 };
 
 void TerminalConsole::Impl::paint(const Screen& s) {
@@ -188,8 +194,10 @@ void TerminalConsole::Impl::paint(const Screen& s) {
 
 // One key within |timeout_ms| (0: only one already waiting), in the bytes the
 // program knows: Enter is 13, Backspace 8, a typed glyph its code-page byte.
-// Function and cursor keys are not keys to it.
-std::optional<char> TerminalConsole::Impl::next_key(int timeout_ms, const Screen& s) {
+// Every other key the terminal reports (a cursor, function, editing or
+// keypad key, an escape sequence, a character no code-page byte shows) is a
+// key without a character.
+std::optional<Keystroke> TerminalConsole::Impl::next_key(int timeout_ms, const Screen& s) {
   check_stop();
   wtimeout(stdscr, timeout_ms);
   wint_t ch = 0;
@@ -199,49 +207,71 @@ std::optional<char> TerminalConsole::Impl::next_key(int timeout_ms, const Screen
     if (timeout_ms > 0) check_hang_up();
     return std::nullopt;
   }
-  if (kind == KEY_CODE_YES) {
-    switch (ch) {
-      case KEY_RESIZE:
-        clearok(curscr, TRUE);  // what the terminal kept of the old size is unknown
-        stale = true;
-        paint(s);
-        return std::nullopt;
-      case KEY_ENTER:
-        return too_small ? std::nullopt : std::optional<char>(13);
-      case KEY_BACKSPACE:
-        return too_small ? std::nullopt : std::optional<char>(8);
-      default:
-        return std::nullopt;
-    }
+  if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+    clearok(curscr, TRUE);  // what the terminal kept of the old size is unknown
+    stale = true;
+    paint(s);
+    return std::nullopt;
   }
   // Ctrl-C and Ctrl-\ end the program as their signals would; Ctrl-Z
   // suspends it as its signal does: curses gives the terminal back, and
   // takes it again and repaints when the program is continued.
-  if (ch == kCtrlC) throw StopRequested{SIGINT};
-  if (ch == kCtrlBackslash) throw StopRequested{SIGQUIT};
-  if (ch == kCtrlZ) {
+  if (kind != KEY_CODE_YES && ch == kCtrlC) throw StopRequested{SIGINT};
+  if (kind != KEY_CODE_YES && ch == kCtrlBackslash) throw StopRequested{SIGQUIT};
+  if (kind != KEY_CODE_YES && ch == kCtrlZ) {
     std::raise(SIGTSTP);
     stale = true;
     paint(s);
     return std::nullopt;
   }
+  bool sequence = kind != KEY_CODE_YES && ch == 27 && take_escape_sequence();
   if (too_small) return std::nullopt;  // the operator cannot see what he chooses
-  if (ch == 10 || ch == 13) return 13;
-  if (ch == 127 || ch == 8) return 8;
+  if (kind == KEY_CODE_YES) {
+    if (ch == KEY_ENTER) return Keystroke{Keystroke::kEnter};
+    if (ch == KEY_BACKSPACE) return Keystroke{Keystroke::kBackspace};
+    return Keystroke{};
+  }
+  if (sequence) return Keystroke{};
+  if (ch == 10 || ch == 13) return Keystroke{Keystroke::kEnter};
+  if (ch == 127 || ch == 8) return Keystroke{Keystroke::kBackspace};
   std::optional<std::uint8_t> byte = cp437_byte(static_cast<char32_t>(ch));
-  if (!byte) return std::nullopt;
-  return static_cast<char>(*byte);
+  if (!byte) return Keystroke{};
+  return Keystroke{static_cast<char>(*byte)};
 }
 
-char TerminalConsole::Impl::wait_key(const Screen& s) {
+// After an Esc: reads the rest of an escape sequence that curses did not
+// know as a key, while its bytes follow at once. False for an Esc pressed
+// alone; what followed it is left to be read as a key of its own.
+bool TerminalConsole::Impl::take_escape_sequence() {
+  std::string tail;
+  while (!escape_sequence_whole(tail) && tail.size() < kLongestSequence) {
+    wtimeout(stdscr, kEscapeDelayMs);
+    wint_t ch = 0;
+    int kind = wget_wch(stdscr, &ch);
+    if (kind == ERR) break;  // cut short: what came is still one key
+    bool byte = kind != KEY_CODE_YES && ch < 0x80;
+    if (!byte || (tail.empty() && !begins_escape_sequence(static_cast<char>(ch)))) {
+      if (kind == KEY_CODE_YES) {
+        ungetch(static_cast<int>(ch));
+      } else {
+        unget_wch(static_cast<wchar_t>(ch));
+      }
+      break;
+    }
+    tail += static_cast<char>(ch);
+  }
+  return !tail.empty();
+}
+
+Keystroke TerminalConsole::Impl::wait_key(const Screen& s) {
   if (pending) {
-    char c = *pending;
+    Keystroke key = *pending;
     pending.reset();
-    return c;
+    return key;
   }
   for (;;) {
     paint(s);
-    if (std::optional<char> key = next_key(kTickMs, s)) return *key;
+    if (std::optional<Keystroke> key = next_key(kTickMs, s)) return *key;
   }
 }
 
@@ -249,38 +279,17 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) { impl_->pa
 
 TerminalConsole::~TerminalConsole() { restore(); }
 
-char TerminalConsole::read_key() { return impl_->wait_key(screen()); }
+Keystroke TerminalConsole::read_key() { return impl_->wait_key(screen()); }
 
-std::optional<char> TerminalConsole::poll_key() {
+std::optional<Keystroke> TerminalConsole::poll_key() {
   check_stop();
   if (impl_->pending) {
-    std::optional<char> key = impl_->pending;
+    std::optional<Keystroke> key = impl_->pending;
     impl_->pending.reset();
     return key;
   }
   impl_->paint_if_due(screen());
   return impl_->next_key(0, screen());
-}
-
-std::string TerminalConsole::read_line() {
-  std::string text;
-  for (;;) {
-    char c = impl_->wait_key(screen());
-    if (c == 13) {
-      screen().line_end();
-      return text;
-    }
-    if (c == 8) {
-      if (!text.empty()) {
-        text.pop_back();
-        screen().rub_out();
-      }
-      continue;
-    }
-    text.push_back(c);
-    // Each typed character is a text of its own for the wrapping rule.
-    screen().write(std::string_view(&c, 1));
-  }
 }
 
 void TerminalConsole::wait_for_key_or(double seconds) {
@@ -292,12 +301,14 @@ void TerminalConsole::wait_for_key_or(double seconds) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return;
     int timeout = static_cast<int>(std::min<long long>(left, kTickMs));
-    if (std::optional<char> key = impl_->next_key(timeout, screen())) {
+    if (std::optional<Keystroke> key = impl_->next_key(timeout, screen())) {
       impl_->pending = key;
       return;
     }
   }
 }
+
+void TerminalConsole::show() { impl_->paint(screen()); }
 
 void TerminalConsole::bell() {
   Console::bell();

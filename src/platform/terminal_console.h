@@ -19,12 +19,12 @@ class TerminalConsole : public Console {
   TerminalConsole();
   ~TerminalConsole() override;
 
-  char read_key() override;
-  std::optional<char> poll_key() override;
-  std::string read_line() override;
+  Keystroke read_key() override;
+  std::optional<Keystroke> poll_key() override;
   void wait_for_key_or(double seconds) override;
   void bell() override;
   void tone() override;
+  void show() override;
 
   /// Paints (when the screen changed) at most every few tens of milliseconds.
   /// Gives the terminal back; safe to call more than once.

@@ -39,7 +39,7 @@ bool main_menu(Program& p) {
   s.write_line(std::string(79, ' '));
   s.locate(Screen::kStatusRow, 5);
   s.write(" Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit? ");
-  char key = upper_key(p.console.read_key());
+  char key = p.console.read_key().choice();
   s.locate(Screen::kStatusRow, 1);
   s.write(std::string(78, ' '));
   switch (key) {
@@ -61,6 +61,8 @@ bool main_menu(Program& p) {
     case 'Q':
       s.clear();
       s.locate(Screen::kStatusRow, 1);
+      // Seen on a terminal without an alternate screen after the program ends.
+      p.console.show();
       return false;
     default:
       break;

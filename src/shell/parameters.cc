@@ -1,8 +1,8 @@
 #include "shell/parameters.h"
 
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "shell/program.h"
@@ -51,30 +51,7 @@ std::unique_ptr<File> open_parameter_file(Program& p) {
 }  // namespace
 
 int read_file_size(const std::string& text) {
-  // Only what can begin a decimal number is handed to strtod: no hex, no
-  // inf or nan, no leading blanks beyond those a number may have.
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    std::size_t exp_digits = 0;
-    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j, ++exp_digits;
-    if (exp_digits > 0) i = j;
-  }
-  std::string number = text.substr(start, i - start);
-  for (char& c : number)
-    if (c == 'D' || c == 'd') c = 'E';
-  double value = std::strtod(number.c_str(), nullptr);
+  double value = number_in_text(text);
   double rounded = std::nearbyint(value);  // the default rounding: halves to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure{error::kOverflow};
   return static_cast<int>(rounded);

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
-#include "platform/cp437.h"
 #include "shell/parameters.h"
 
 namespace plovan::wp {
@@ -69,27 +69,8 @@ Context::Context(FileSystem& fs, std::ostream& out_stream, std::ostream& err_str
       err(err_stream) {}
 
 std::string Context::shown(std::string_view bytes) const {
-  if (raw) return std::string(bytes);
   std::string text;
-  text.reserve(bytes.size());
-  for (char byte : bytes) {
-    auto b = static_cast<unsigned char>(byte);
-    if (b >= 32 && b < 127) {
-      text.push_back(byte);
-      continue;
-    }
-    char32_t g = cp437_glyph(b);
-    if (g < 0x80) {
-      text.push_back(static_cast<char>(g));
-    } else if (g < 0x800) {
-      text.push_back(static_cast<char>(0xC0 | (g >> 6)));
-      text.push_back(static_cast<char>(0x80 | (g & 0x3F)));
-    } else {
-      text.push_back(static_cast<char>(0xE0 | (g >> 12)));
-      text.push_back(static_cast<char>(0x80 | ((g >> 6) & 0x3F)));
-      text.push_back(static_cast<char>(0x80 | (g & 0x3F)));
-    }
-  }
+  append_shown(text, bytes, raw);
   return text;
 }
 
@@ -103,6 +84,12 @@ void Context::load_parameters(int status) {
                                                         : "PARMS.ZQ cannot be read: " + error_text(f.number);
     throw CommandFailure{status, what + " in " + dir + " (error " + std::to_string(f.number) + ")"};
   }
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
 }
 
 std::string error_text(int number) {

@@ -3,6 +3,7 @@
 // the words of its command line, and the station it works on (a Program on
 // a console without a terminal, the file system, the output streams).
 
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -85,6 +86,9 @@ struct Command {
 
 /// The commands, in the order of the help (commands.cc).
 const std::vector<const Command*>& commands();
+
+/// The texts of |parts| one after the other.
+std::string concat(std::initializer_list<std::string_view> parts);
 
 /// The text for error number |number| ("file not found").
 std::string error_text(int number);

@@ -40,8 +40,7 @@ int find(Context& c, Args& args) {
   c.load_parameters(2);
 
   Program& p = c.p;
-  Table table;
-  table.columns = {"callsign", "home_bbs", "route", "date", "name", "zip", "location", "extra", "file"};
+  Table table = entry_table();
   for (const std::string& file : wp_directory_files(p, true)) {
     std::string content;
     try {
@@ -54,9 +53,7 @@ int find(Context& c, Args& args) {
       if (!line.text.starts_with("C~")) continue;
       EntryFields f = split_entry(p, line.text);
       if (!filters.hold_for(f)) continue;
-      table.rows.push_back({c.shown(f.callsign), c.shown(f.home_bbs), c.shown(f.route), c.shown(f.date),
-                            c.shown(f.name), c.shown(f.zip), c.shown(f.location), c.shown(f.extra),
-                            c.shown(file)});
+      add_entry_row(table, c, f, file);
     }
   }
   if (table.rows.empty()) return 1;

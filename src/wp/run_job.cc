@@ -39,7 +39,8 @@ std::string failure_message(const Context& c, int number) {
 
 }  // namespace
 
-int run_job(Context& c, const RunOptions& options, const std::string& label, void (*job)(Program&)) {
+int run_job(Context& c, const RunOptions& options, const std::string& label,
+            const std::function<void(Program&)>& job, const SummaryCounts& counts) {
   Program& p = c.p;
   std::ofstream log;
   if (options.log) {
@@ -47,8 +48,7 @@ int run_job(Context& c, const RunOptions& options, const std::string& label, voi
     if (!log) throw CommandFailure{kRunFailed, "cannot open the log file " + *options.log};
   }
   StopSignals stop_signals;
-  c.transcript.start(options.quiet ? nullptr : &c.out, options.log ? &log : nullptr,
-                     [&c](std::string_view bytes) { return c.shown(bytes); });
+  c.transcript.start(options.quiet ? nullptr : &c.out, options.log ? &log : nullptr, c.raw);
   const Program::Tally before = p.tally;
   int status = kRunDone;
   std::string message;
@@ -80,9 +80,9 @@ int run_job(Context& c, const RunOptions& options, const std::string& label, voi
   const std::int64_t added = p.tally.added - before.added;
   const std::int64_t replaced = p.tally.replaced - before.replaced;
   const std::int64_t not_filed = p.tally.taken - before.taken - added - replaced;
-  c.transcript.summary(c.out, "plovan-wp: " + c.shown(label) + ": " + std::to_string(added) + " added, " +
-                                  std::to_string(replaced) + " replaced, " + std::to_string(not_filed) +
-                                  " not filed");
+  std::string filed = std::to_string(added) + " added, " + std::to_string(replaced) + " replaced, " +
+                      std::to_string(not_filed) + " not filed";
+  c.transcript.summary(c.out, "plovan-wp: " + c.shown(label) + ": " + (counts ? counts(filed) : filed));
   c.transcript.stop();
   return status;
 }

@@ -32,16 +32,20 @@ void write_columns(std::ostream& out, const Table& t) {
   };
   measure(heading);
   for (const auto& row : t.rows) measure(row);
+  std::string line;
   auto write_row = [&](const std::vector<std::string>& row) {
-    std::string line;
+    line.clear();
     for (std::size_t i = 0; i < row.size(); ++i) {
-      std::string pad(widths[i] - width_of(row[i]), ' ');
+      std::size_t pad = widths[i] - width_of(row[i]);
       bool right = i < t.numeric.size() && t.numeric[i];
       if (i > 0) line += "  ";
-      line += right ? pad + row[i] : row[i] + pad;
+      if (right) line.append(pad, ' ');
+      line += row[i];
+      if (!right) line.append(pad, ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << '\n';
+    line += '\n';
+    out << line;
   };
   write_row(heading);
   for (const auto& row : t.rows) write_row(row);
@@ -99,6 +103,17 @@ void write_json(std::ostream& out, const Table& t) {
 }
 
 }  // namespace
+
+Table entry_table() {
+  Table t;
+  t.columns = {"callsign", "home_bbs", "route", "date", "name", "zip", "location", "extra", "file"};
+  return t;
+}
+
+void add_entry_row(Table& t, const Context& c, const EntryFields& f, const std::string& file) {
+  t.rows.push_back({c.shown(f.callsign), c.shown(f.home_bbs), c.shown(f.route), c.shown(f.date),
+                    c.shown(f.name), c.shown(f.zip), c.shown(f.location), c.shown(f.extra), c.shown(file)});
+}
 
 void write_table(std::ostream& out, const Table& t, Format format) {
   switch (format) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "wp/command.h"
+#include "wp/wp_database.h"
 
 namespace plovan::wp {
 
@@ -25,6 +26,14 @@ struct Table {
   /// Columns written right-aligned in the readable form.
   std::vector<bool> numeric;
 };
+
+/// A table with the columns of an entry, as find and export write them:
+/// callsign home_bbs route date name zip location extra file.
+Table entry_table();
+
+/// Adds the row of entry |f|, found in WP file |file|, its texts as |c|
+/// shows them.
+void add_entry_row(Table& t, const Context& c, const EntryFields& f, const std::string& file);
 
 /// Writes |t| to |out| in |format|. The readable form gets a heading row
 /// (the column names in capitals) and pads every column to its widest text;

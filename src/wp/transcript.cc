@@ -1,13 +1,41 @@
 #include "wp/transcript.h"
 
+#include <algorithm>
 #include <ctime>
+
+#include "platform/cp437.h"
 
 namespace plovan::wp {
 
-void Transcript::start(std::ostream* out, std::ostream* log, Shown shown) {
+void append_shown(std::string& out, std::string_view bytes, bool raw) {
+  if (raw || std::all_of(bytes.begin(), bytes.end(), [](char b) { return b >= 32 && b < 127; })) {
+    out += bytes;
+    return;
+  }
+  for (char byte : bytes) {
+    auto b = static_cast<unsigned char>(byte);
+    if (b >= 32 && b < 127) {
+      out.push_back(byte);
+      continue;
+    }
+    char32_t g = cp437_glyph(b);
+    if (g < 0x80) {
+      out.push_back(static_cast<char>(g));
+    } else if (g < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (g >> 6)));
+      out.push_back(static_cast<char>(0x80 | (g & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (g >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((g >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (g & 0x3F)));
+    }
+  }
+}
+
+void Transcript::start(std::ostream* out, std::ostream* log, bool raw) {
   out_ = out;
   log_ = log;
-  shown_ = std::move(shown);
+  raw_ = raw;
 }
 
 void Transcript::stop() {
@@ -17,9 +45,11 @@ void Transcript::stop() {
 
 void Transcript::line(std::string_view text) {
   if (out_ == nullptr && log_ == nullptr) return;
-  std::string shown = shown_(text);
-  if (out_ != nullptr) *out_ << shown << '\n';
-  log_line(shown);
+  buffer_.clear();
+  append_shown(buffer_, text, raw_);
+  log_line(buffer_);
+  buffer_ += '\n';
+  if (out_ != nullptr) out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
 }
 
 void Transcript::summary(std::ostream& out, std::string_view text) {

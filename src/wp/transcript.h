@@ -2,19 +2,21 @@
 // Where the lines of a run go: standard output, a log file with a time
 // stamp on every line, or nowhere before a run starts.
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace plovan::wp {
 
+/// Appends |bytes| to |out| as they are written out: the code page 437
+/// characters in UTF-8, or with |raw| the bytes themselves.
+void append_shown(std::string& out, std::string_view bytes, bool raw);
+
 class Transcript {
  public:
-  using Shown = std::function<std::string(std::string_view bytes)>;
   /// From now on every line goes to |out| unless it is null, and to |log|
-  /// unless it is null, each as |shown| gives it.
-  void start(std::ostream* out, std::ostream* log, Shown shown);
+  /// unless it is null, each as append_shown gives it.
+  void start(std::ostream* out, std::ostream* log, bool raw);
   /// Writes one line out.
   void line(std::string_view text);
   /// Writes |text| to |out| even when the lines are not shown there (the
@@ -27,7 +29,8 @@ class Transcript {
   void log_line(std::string_view text);
   std::ostream* out_ = nullptr;
   std::ostream* log_ = nullptr;
-  Shown shown_;
+  bool raw_ = false;
+  std::string buffer_;
 };
 
 /// The present local time in ISO 8601 form, such as 2026-12-24T08:40:07+01:00.

@@ -63,18 +63,13 @@ std::vector<WpLine> split_lines(std::string_view content) {
     line.number = ++number;
     line.offset = at;
     std::size_t lf = content.find('\n', at);
+    std::size_t next = lf == std::string_view::npos ? content.size() : lf + 1;
     std::size_t end = lf == std::string_view::npos ? content.size() : lf;
-    if (lf == std::string_view::npos) {
-      line.end = WpLine::End::kNone;
-    } else if (end > at && content[end - 1] == '\r') {
-      line.end = WpLine::End::kCrLf;
-      --end;
-    } else {
-      line.end = WpLine::End::kLf;
-    }
+    if (end > at && content[end - 1] == '\r') --end;
     line.text = content.substr(at, end - at);
+    line.ending = content.substr(end, next - end);
     lines.push_back(line);
-    at = lf == std::string_view::npos ? content.size() : lf + 1;
+    at = next;
   }
   return lines;
 }
@@ -87,7 +82,9 @@ EntryFields split_entry(Program& p, std::string_view line) {
   f.c_field = e.C;
   f.callsign = value_of(e.C);
   std::string q = value_of(e.Q);
+  f.q_value = q;
   f.has_q = !e.Q.empty();
+  f.has_o = !e.O.empty();
   std::size_t dot = q.find('.');
   f.home_bbs = q.substr(0, dot);
   if (dot != std::string::npos) f.route = q.substr(dot + 1);

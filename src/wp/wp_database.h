@@ -30,12 +30,16 @@ bool naming_rule_gives(const Program& p, std::string_view name);
 std::string read_file(Program& p, const std::string& name);
 
 /// One line of a WP file: its bytes without the line end, its number
-/// (from 1), its first byte in the file, and how it ended.
+/// (from 1), its first byte in the file, and the bytes that ended it: CR LF,
+/// a lone LF, or for a last line without a line end nothing (or the CR of
+/// a line end cut after it).
 struct WpLine {
   std::string_view text;
   int number = 0;
   std::size_t offset = 0;
-  enum class End { kCrLf, kLf, kNone } end = End::kCrLf;
+  std::string_view ending;
+  bool ends_in_cr_lf() const { return ending == "\r\n"; }
+  bool ends_at_file_end() const { return ending.empty() || ending == "\r"; }
 };
 
 /// The lines of |content|, split at each LF (a CR before it is the line
@@ -52,8 +56,10 @@ struct EntryFields {
   std::string zip;
   std::string location;
   std::string extra;    // E~
+  std::string q_value;  // the whole Q~ value
   std::string c_field;  // the C~ field as the filing step holds it
   bool has_q = false;
+  bool has_o = false;
 };
 
 /// |line| split by validate_entry, as the merge splits a line it reads (its

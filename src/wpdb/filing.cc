@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "entry/hier_lookup.h"
+#include "platform/number_text.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
 
@@ -50,19 +51,22 @@ bool complete_home_board(Program& p, Path path) {
   return !p.entry.Q.empty();
 }
 
+// The first |key| in |text| from |from| on, or npos. memmem: most lines of a
+// WP file begin with the key's first bytes, which slows a plain find.
+std::size_t find_bytes(const std::string& text, const std::string& key, std::size_t from) {
+  if (from > text.size()) return std::string::npos;
+  const void* hit = ::memmem(text.data() + from, text.size() - from, key.data(), key.size());
+  return hit == nullptr ? std::string::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
 // The line on file that begins with |key|, or npos. A key met inside
 // another line (in its L~ text, say) is not that callsign's line: taking it
 // would cut the other line in two.
 std::size_t find_line(const std::string& text, const std::string& key) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  // memmem: several times faster than std::string::find on a full WP file.
-  for (const char* hit = begin; hit < end; ++hit) {
-    hit =
-        static_cast<const char*>(::memmem(hit, static_cast<std::size_t>(end - hit), key.data(), key.size()));
-    if (hit == nullptr) break;
-    if (hit == begin || hit[-1] == '\n' || (hit[-1] == '\r' && hit[0] != '\n'))
-      return static_cast<std::size_t>(hit - begin);
+  for (std::size_t at = find_bytes(text, key, 0); at != std::string::npos;
+       at = find_bytes(text, key, at + 1)) {
+    if (at == 0 || text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n')) return at;
   }
   return std::string::npos;
 }
@@ -77,22 +81,15 @@ std::size_t line_end_after(const std::string& text, std::size_t at) {
   return end + 1;
 }
 
-// A date read as a number from the start of |text|: leading blanks skipped,
-// an optional sign, then digits up to the first other character.
-long long date_value(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long long v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
-  // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
-  // begins in 1981).
+// A date of an entry line read as a number. YYMMDD: years 00 to 80 lie
+// after 81 to 99 (the user file's calendar begins in 1981).
+double date_value(std::string_view text) {
+  double v = number_in_text(text);
   if (v >= 1 && v <= 809999) v += 1000000;
-  return negative ? -v : v;
+  return v;
 }
 
-long long new_date(const std::string& o_field) {
+double new_date(const std::string& o_field) {
   std::size_t n = o_field.size() < 7 ? o_field.size() : 7;
   return date_value(std::string_view(o_field).substr(o_field.size() - n));
 }
@@ -187,7 +184,9 @@ void file_into_wp_file(Program& p) {
 
 }  // namespace
 
-long long date_of_line(std::string_view line) {
+double date_order(std::string_view text) { return date_value(text); }
+
+double date_of_line(std::string_view line) {
   std::size_t o = line.find("O~");
   return o == std::string_view::npos ? 0 : date_value(line.substr(o + 2, 7));
 }

@@ -28,10 +28,12 @@ const std::string kNew = "C~W1ABC Q~W1XYZ O~950101 N~JOHN \r\n";
 const std::string kLooked = "C~W1ABC Q~W1XYZ.#ABC.DE.USA.NA O~950101 N~JOHN \r\n";
 const std::string kMerged = "C~W1ABC Q~W1XYZ.#MERGED O~950101 N~JOHN \r\n";
 
-// A line that carries W1ABC's search key in its text, and lines ended by CR alone.
+// A line that carries W1ABC's search key in its text, and lines ended by CR or LF alone.
 const std::string kInside = "C~K1ABC Q~K1BB O~900101 L~C~W1ABC \r\n";
 const std::string kOldCr = "C~W1ABC Q~W1OLD.#OLD O~900101 N~OLD \r";
 const std::string kLastCr = "C~N0ABC Q~N0BB O~900101 \r";
+const std::string kOldLf = "C~W1ABC Q~W1OLD.#OLD O~900101 N~OLD \n";
+const std::string kLastLf = "C~N0ABC Q~N0BB O~900101 \n";
 
 std::string without_line_end(const std::string& line) { return line.substr(0, line.size() - 2); }
 
@@ -108,10 +110,22 @@ TEST(Filing, DecidesEveryPathByRunModeAndDate) {
        "C~W1ABC Q~W1XYZ.#MERGED O~050101 N~JOHN \r\n"},
       {"1999 is older than 2005", 2, "C~W1ABC O~050101 \r\n", "Q~W1XYZ.#MERGED ", "O~991231 ", false,
        "C~W1ABC O~050101 \r\n", "", ""},
+      {"1E5 on file is 100000, later than 050615", 2, "C~W1ABC O~1E5 \r\n", "Q~W1XYZ.#MERGED ", "O~050615 ",
+       false, "C~W1ABC O~1E5 \r\n", "", ""},
+      {"9.9E5 on file is 990000, older than 991231", 2, "C~W1ABC O~9.9E5 \r\n", "Q~W1XYZ.#MERGED ",
+       "O~991231 ", false, "C~W1ABC Q~W1XYZ.#MERGED O~991231 N~JOHN \r\n", "Edit ",
+       "C~W1ABC Q~W1XYZ.#MERGED O~991231 N~JOHN \r\n"},
+      {"an entry dated 1.0E05 is 100000, later than 050615", 2, "C~W1ABC O~050615 \r\n", "Q~W1XYZ.#MERGED ",
+       "O~1.0E05 ", false, "C~W1ABC Q~W1XYZ.#MERGED O~1.0E05 N~JOHN \r\n", "Edit ",
+       "C~W1ABC Q~W1XYZ.#MERGED O~1.0E05 N~JOHN \r\n"},
+      {"-5 on file stays -5, later than -1.0E6", 2, "C~W1ABC O~-5 \r\n", "Q~W1XYZ.#MERGED ", "O~-1.0E6 ",
+       false, "C~W1ABC O~-5 \r\n", "", ""},
       {"old last line without its line end", 2, kOther + without_line_end(kOld), "Q~W1XYZ.#MERGED ",
        "O~950101 ", false, kOther + kMerged, "Edit ", kMerged},
       {"a key inside another line is not that callsign's line", 2, kInside, "Q~W1XYZ.#MERGED ", "O~950101 ",
        true, kInside + kMerged, "Add ", kMerged},
+      {"LF line ends: only the old line is replaced", 2, kOldLf + kLastLf, "Q~W1XYZ.#MERGED ", "O~950101 ",
+       false, kMerged + kLastLf, "Edit ", kMerged},
       {"CR line ends: only the old line is replaced", 2, kOldCr + kLastCr, "Q~W1XYZ.#MERGED ", "O~950101 ",
        false, kMerged + kLastCr, "Edit ", kMerged},
       {"rejected by the lookup", 1, absent, "Q~N0NE ", "O~950101 ", true, "", "", ""},
@@ -243,6 +257,9 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
       {"add to a file counted as empty", std::string("\r\n\x1a"), kMerged},
       {"add at the end", kOther, kOther + kMerged},
       {"replace", kOther + kOld + kLast, kOther + kMerged + kLast},
+      {"replace by a shorter line",
+       kOther + "C~W1ABC Q~W1OLD.#OLD O~900101 N~A MUCH LONGER OLD NAME \r\n" + kLast,
+       kOther + kMerged + kLast},
   };
   struct Injection {
     Op op;
@@ -265,7 +282,8 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
           f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
           file_entry(f.t.p);
           bool fired = f.t.fs.count(inj.op) >= ran + nth;
-          bool renames = !in_place || std::strcmp(path.what, "add to a file counted as empty") == 0;
+          bool renames = !in_place || std::strcmp(path.what, "replace by a shorter line") == 0 ||
+                         std::strcmp(path.what, "add to a file counted as empty") == 0;
           bool always_runs =
               inj.op == Op::kOpen || inj.op == Op::kWrite || (inj.op == Op::kRename && renames);
           if (nth == 1 && always_runs) {

@@ -28,7 +28,7 @@ void finish_entry(Program& p) {
     int row = s.row();
     int col = s.col();
     write_status_row(s, kPausePrompt);
-    if (upper_key(p.console.read_key()) == 'Q') throw BackToMenu{};
+    if (p.console.read_key().choice() == 'Q') throw BackToMenu{};
     write_status_row(s, kRunningStatus);
     s.locate(row - 1, col);
   }

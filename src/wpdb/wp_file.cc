@@ -23,6 +23,12 @@ char bucket_digit(unsigned char c) {
   return 0;
 }
 
+// A last character that would cut the name (NUL), put it in another
+// directory ("/", "\\") or make a name no DOS board could hold.
+bool names_no_file(unsigned char c) { return c < 32 || c == 127 || c == '/' || c == '\\'; }
+
+// A change within one page of a WP file is written in place in one write.
+
 // Room for a CR LF and an entry line of seven fields.
 constexpr std::size_t kRoomForOneLine = 512;
 
@@ -36,6 +42,7 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   if (p.small_format()) digit = '0';
   std::string_view last = c_field.substr(c_field.size() - 2);
   while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  if (!last.empty() && names_no_file(static_cast<unsigned char>(last.back()))) return std::nullopt;
   std::string name;
   name.reserve(p.ZQWPAG_DIR.size() + last.size() + 4);
   name += p.ZQWPAG_DIR;

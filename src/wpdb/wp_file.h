@@ -18,7 +18,9 @@ struct Program;
 
 /// The full name of the WP file for C~ field |c_field| (WP directory, bucket
 /// digit, last character, ".WP"), or nothing when the callsign's
-/// second-to-last character has no bucket digit (or there is no callsign).
+/// second-to-last character has no bucket digit (or there is no callsign),
+/// or when its last character cannot stand in a file name in the WP
+/// directory: a control character (codes 0 to 31, 127), "/" or "\".
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
 /// A WP file opened for one entry: created empty when absent. Closed when
@@ -42,13 +44,15 @@ class WpFile {
   /// Replaces bytes [|at|, |end|) of |text| (the whole file as read) with
   /// |line|, all or nothing.
   void replace_range(std::string_view text, std::size_t at, std::size_t end, std::string_view line);
+  /// Replaces the content with |content| as a whole new file, all or
+  /// nothing.
+  void replace(std::string_view content);
 
   /// The page size within which a change is written in place.
   static constexpr std::int64_t kPage = 4096;
 
  private:
   void write_in_place(std::string_view old, std::size_t from, std::string_view bytes);
-  void replace(std::string_view content);
   FileWriter& writer_;
   std::string name_;
   std::unique_ptr<File> file_;

@@ -49,6 +49,22 @@ TEST(WpFileName, FollowsTheBucketTableInBothFormats) {
   }
 }
 
+TEST(WpFileName, HasNoNameForALastCharacterThatCannotStandInAFileName) {
+  testing::TestProgram t;
+  t.p.ZQWPAG_DIR = "C:\\ZQ\\WP\\";
+  t.p.WP_FILE_TYPE = "M";
+  for (int code = 0; code < 256; ++code) {
+    if (code == ' ') continue;  // a blank is the field's own end
+    char last = static_cast<char>(code);
+    std::optional<std::string> name = wp_file_name(t.p, std::string("C~W1A") + last + " ");
+    if (code < 32 || code == 127 || last == '/' || last == '\\') {
+      EXPECT_FALSE(name) << "code " << code;
+    } else {
+      EXPECT_EQ(name, std::string("C:\\ZQ\\WP\\1") + last + ".WP") << "code " << code;
+    }
+  }
+}
+
 TEST(WpFile, IsCreatedEmptyWhenOpenedAndChangedWithoutATemporaryFileLeft) {
   testing::TestProgram t;
   {
@@ -76,8 +92,8 @@ TEST(WpFile, AppendsInPlaceOnlyWithinOnePageOfTheFile) {
     std::size_t old_length;
     bool renamed;  // the growing write went through the replacement
   } cases[] = {
-      {0, false},    {3, true},   {100, false}, {4096 - line.size(), false}, {4096 - line.size() + 1, true},
-      {4096, false}, {8190, true}};
+      {0, false},    {3, true},     {100, false}, {4096 - line.size(), false}, {4096 - line.size() + 1, true},
+      {4096, false}, {4097, false}, {8190, true}};
   for (const Case& c : cases) {
     testing::TestProgram t;
     const std::string old(c.old_length, 'x');

@@ -7,7 +7,7 @@
 
 namespace plovan {
 
-bool run_wp_job(Program& p, void (*job)(Program&), bool wait) {
+bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait) {
   // A cron run of plovan-wp and a job at the console wait for each other
   // instead of mixing their writes.
   std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, wait);

@@ -3,6 +3,8 @@
 // plovan-wp: one at a time, without the temporaries a killed run left, and
 // with all it wrote durable before it ends.
 
+#include <functional>
+
 namespace plovan {
 
 struct Program;
@@ -12,6 +14,6 @@ struct Program;
 /// wrote durable before returning or raising what ended it. Returns false,
 /// without running |job|, when |wait| is off and another program holds the
 /// lock.
-bool run_wp_job(Program& p, void (*job)(Program&), bool wait = true);
+bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait = true);
 
 }  // namespace plovan

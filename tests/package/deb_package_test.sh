@@ -5,7 +5,9 @@
 # when missing) finds no error and no warning, and whose files, unpacked into a
 # scratch root, give a plovan that passes the end-to-end smoke test (menu,
 # unknown keys, Q with status 0, terminal restored), a manual page that man
-# renders without a warning and a demo station that says how to copy it.
+# renders without a warning and a demo station that says how to copy it; and a
+# plovan-wp that runs U, find, stats and check on that station, with its own
+# manual page.
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: $0 path/to/build" >&2
@@ -26,13 +28,15 @@ fail() {
 
 expect_installed() {
   local root=$1 file
-  for file in bin/plovan share/man/man1/plovan.1.gz share/doc/plovan/README.md share/doc/plovan/copyright \
+  for file in bin/plovan bin/plovan-wp share/man/man1/plovan.1.gz share/man/man1/plovan-wp.1.gz \
+              share/doc/plovan/README.md share/doc/plovan/copyright \
               share/doc/plovan/changelog.Debian.gz share/lintian/overrides/plovan \
               share/doc/plovan/examples/station/PARMS.ZQ share/doc/plovan/examples/station/USER.ZQ \
               share/doc/plovan/examples/station/MERGE/0C.WP share/doc/plovan/examples/station/WP; do
     [ -e "$root/$file" ] || fail "$file is not installed under $root"
   done
   [ -x "$root/bin/plovan" ] || fail "$root/bin/plovan is not executable"
+  [ -x "$root/bin/plovan-wp" ] || fail "$root/bin/plovan-wp is not executable"
 }
 
 # cmake --install into a prefix.
@@ -75,4 +79,14 @@ for heading in NAME SYNOPSIS DESCRIPTION MENU 'PARAMETER FILE' 'DRIVE LETTERS AN
   grep -q "^$heading\$" "$work/page.txt" || fail "the manual page has no $heading section"
 done
 grep -q 'ZQ_DRIVE_X' "$work/page.txt" || fail "the manual page does not tell the drive mapping"
-echo "package: installed, lintian clean, smoke test passed, manual page shown"
+
+# The installed plovan-wp on the installed demo station, and its manual page.
+bash "$here/wp_demo_station_test.sh" "$work/root/usr/bin/plovan-wp" "$work/root/usr/share/doc/plovan/examples/station" ||
+  fail "the installed plovan-wp failed on the demo station"
+page=$work/root/usr/share/man/man1/plovan-wp.1.gz
+MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" >"$work/page.txt" 2>"$work/page.err" || fail "man -l plovan-wp failed"
+[ ! -s "$work/page.err" ] || fail "man warns on plovan-wp(1): $(cat "$work/page.err")"
+for heading in NAME SYNOPSIS DESCRIPTION COMMANDS 'EXIT STATUS'; do
+  grep -q "^$heading\$" "$work/page.txt" || fail "plovan-wp(1) has no $heading section"
+done
+echo "package: installed, lintian clean, smoke tests passed, manual pages shown"

@@ -3,34 +3,37 @@
 namespace plovan {
 
 void ScriptedConsole::keys(const std::string& keys) {
-  for (char c : keys) input_.push_back({false, std::string(1, c)});
+  for (char c : keys) key(Keystroke{c});
 }
 
-void ScriptedConsole::line(const std::string& text) { input_.push_back({true, text}); }
+void ScriptedConsole::key(Keystroke key) { input_.push_back({false, {}, key}); }
 
-void ScriptedConsole::key_at_poll(int n, char key) { delayed_.push_back({polls_ + n, key}); }
+void ScriptedConsole::line(const std::string& text) { input_.push_back({true, text, {}}); }
 
-char ScriptedConsole::read_key() {
+void ScriptedConsole::key_at_poll(int n, Keystroke key) { delayed_.push_back({polls_ + n, key}); }
+
+Keystroke ScriptedConsole::read_key() {
   if (input_.empty() || input_.front().is_line) throw ScriptEnded{};
-  char c = input_.front().text[0];
+  Keystroke key = input_.front().key;
   input_.pop_front();
-  return c;
+  return key;
 }
 
-std::optional<char> ScriptedConsole::poll_key() {
+std::optional<Keystroke> ScriptedConsole::poll_key() {
   ++polls_;
   for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
     if (it->poll <= polls_) {
-      char c = it->key;
+      Keystroke key = it->key;
       delayed_.erase(it);
-      return c;
+      return key;
     }
   }
   return std::nullopt;
 }
 
 std::string ScriptedConsole::read_line() {
-  if (input_.empty() || !input_.front().is_line) throw ScriptEnded{};
+  if (input_.empty()) throw ScriptEnded{};
+  if (!input_.front().is_line) return Console::read_line();
   std::string text = input_.front().text;
   input_.pop_front();
   echo_typed(text);

@@ -18,14 +18,19 @@ class ScriptedConsole : public Console {
  public:
   /// Queues keystrokes, one per character.
   void keys(const std::string& keys);
-  /// Queues a typed line (without its Enter).
+  /// Queues one keystroke (a key without a character among them).
+  void key(Keystroke key);
+  /// Queues a typed line (without its Enter), taken whole by the next
+  /// read_line. Keys queued by keys() and key() are taken by a read_line
+  /// too, key by key, through the line editor.
   void line(const std::string& text);
   /// A key that the |n|-th poll from now (1 = the next poll) finds waiting.
   /// Polls see only these; queued keys are for the waits.
-  void key_at_poll(int n, char key);
+  void key_at_poll(int n, Keystroke key);
+  void key_at_poll(int n, char key) { key_at_poll(n, Keystroke{key}); }
 
-  char read_key() override;
-  std::optional<char> poll_key() override;
+  Keystroke read_key() override;
+  std::optional<Keystroke> poll_key() override;
   std::string read_line() override;
   void wait_for_key_or(double seconds) override;
 
@@ -37,11 +42,12 @@ class ScriptedConsole : public Console {
  private:
   struct Input {
     bool is_line;
-    std::string text;
+    std::string text;  // a line
+    Keystroke key;     // a keystroke
   };
   struct Delayed {
     int poll;
-    char key;
+    Keystroke key;
   };
   std::deque<Input> input_;
   std::vector<Delayed> delayed_;

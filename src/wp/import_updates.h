@@ -1,0 +1,34 @@
+#pragma once
+// Update lines filed into the WP files with the merge's rules: each taken
+// line becomes one entry line, judged by validate_entry and filed in
+// RUN_MODE 2 (added when new, replacing only an older line, the
+// hierarchical address looked up where the merge looks it up).
+
+#include <cstdint>
+#include <string_view>
+
+namespace plovan {
+struct Program;
+}
+
+namespace plovan::wp {
+
+class UpdateReader;
+
+struct UpdateCounts {
+  std::int64_t taken = 0;        // update lines of a wanted type handed to validate_entry
+  std::int64_t passed_over = 0;  // every other line of the message
+};
+
+/// The update types taken when none are asked for: the user's own data and
+/// a board's own; G lines are guesses from message headers.
+inline constexpr std::string_view kDefaultUpdateTypes = "UI";
+
+/// Files every update line of |source| whose type is one of |types|;
+/// counts the lines into |counts|. A passed-over line that begins with "On"
+/// is reported with its reason; every line ends in finish_entry, so the run
+/// can be stopped between two lines. A WP file over capacity ends the run
+/// as in the merge.
+void import_updates(Program& p, UpdateReader& source, std::string_view types, UpdateCounts& counts);
+
+}  // namespace plovan::wp

@@ -1,0 +1,41 @@
+#pragma once
+// The lines of an update message read in one pass with bounded memory:
+// blocks of 64 KB, one line at a time, a line over 255 bytes passed over
+// whole without being held.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace plovan::wp {
+
+class UpdateReader {
+ public:
+  /// The longest line (without its line end) that is read.
+  static constexpr std::size_t kMaxLine = 255;
+
+  /// Reads |file| from its first byte on, in order; only read_at is used,
+  /// so a stream (standard input) serves as well as a file.
+  explicit UpdateReader(std::unique_ptr<File> file);
+
+  /// The next line into |line|, without its line end (LF, or CR LF); false
+  /// at the end of the source. |too_long| tells that the line was over
+  /// kMaxLine bytes: |line| then holds only its first bytes.
+  bool next(std::string& line, bool& too_long);
+
+ private:
+  bool fill();
+  std::unique_ptr<File> file_;
+  std::string block_;
+  std::size_t at_ = 0;
+  std::int64_t position_ = 0;
+  bool ended_ = false;
+};
+
+/// A File over standard input (file descriptor 0): read_at reads on from
+/// where the last read ended, whatever position it is given.
+std::unique_ptr<File> standard_input();
+
+}  // namespace plovan::wp
