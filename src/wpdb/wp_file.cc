@@ -27,8 +27,6 @@ char bucket_digit(unsigned char c) {
 // directory ("/", "\\") or make a name no DOS board could hold.
 bool names_no_file(unsigned char c) { return c < 32 || c == 127 || c == '/' || c == '\\'; }
 
-// A change within one page of a WP file is written in place in one write.
-
 // Room for a CR LF and an entry line of seven fields.
 constexpr std::size_t kRoomForOneLine = 512;
 

@@ -1,0 +1,54 @@
+#include "wpdb/wp_job.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/stop_signal.h"
+#include "testing/test_program.h"
+
+namespace plovan {
+namespace {
+
+void replace(Program& p) { p.wp_writer.replace(p.ZQWPAG_DIR + "1C.WP", "new\r\n"); }
+
+TEST(WpJob, RemovesItsKeptTemporaryHoweverTheJobEnds) {
+  struct Case {
+    const char* ending;
+    void (*job)(Program&);  // replaces a WP file, then ends as told
+  } cases[] = {
+      {"as it should", [](Program& p) { replace(p); }},
+      {"by a failure",
+       [](Program& p) {
+         replace(p);
+         throw Failure{error::kDeviceIo};
+       }},
+      {"by a stop signal",
+       [](Program& p) {
+         replace(p);
+         throw StopRequested{15};
+       }},
+      {"by a quit at the pause prompt",
+       [](Program& p) {
+         replace(p);
+         throw BackToMenu{};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    testing::TestProgram t;
+    t.p.ZQWPAG_DIR = "WP\\";
+    t.fs.put("WP\\1C.WP", "old\r\n");
+    t.fs.put("WP\\KEPT.~TMP", "left by a killed run");
+    try {
+      run_wp_job(t.p, c.job);
+    } catch (const Failure&) {
+    } catch (const StopRequested&) {
+    } catch (const BackToMenu&) {
+    }
+    EXPECT_EQ(t.fs.content("WP\\1C.WP"), "new\r\n");
+    EXPECT_EQ(t.fs.names(), std::vector<std::string>{"WP\\1C.WP"});
+    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kExchange), 1);
+  }
+}
+
+}  // namespace
+}  // namespace plovan
