@@ -109,7 +109,8 @@ TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeftAndEndsItDurable
     EXPECT_TRUE(t.fs.has("WP\\1C.WP"));
     EXPECT_TRUE(t.fs.has("WP\\NOTES.TXT"));
     EXPECT_TRUE(t.fs.has("1C.WP.~TMP"));
-    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kMakeDurable), 1);
+    // What the job wrote, then the removal of the temporary it kept.
+    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kMakeDurable), 2);
   }
 }
 

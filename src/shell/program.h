@@ -34,8 +34,8 @@ using HierMemoPtr = std::unique_ptr<HierMemo, HierMemoDelete>;
 HierMemoPtr new_hier_memo();
 
 /// The fast paths (the lookup file's remembered answers, changes of a WP
-/// file written in place or through a kept temporary) or, for the tests that hold them to it, the plain
-/// search and the whole-file replacement.
+/// file written in place or through a kept temporary) or, for the tests
+/// that hold them to it, the plain search and the whole-file replacement.
 enum class Paths { kFast, kPlain };
 
 struct Program {

@@ -1,6 +1,7 @@
 #include "wpdb/wp_file.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "shell/program.h"
 
@@ -51,7 +52,23 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
 }
 
 void remove_leftover_temporaries(Program& p) {
-  for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR + "0A.WP")) remove_temporary(p.fs, tmp);
+  std::string beside = p.ZQWPAG_DIR + "0A.WP";
+  std::vector<std::string> left = p.fs.temporaries_beside(beside);
+  if (left.empty()) return;
+  // A run killed in a job leaves its temporary, and may have left changes
+  // written in place that are not durable yet: a power cut could keep a
+  // change of this job in another page without them.
+  std::string dir = beside.substr(0, beside.size() - 5);
+  for (const std::string& name : p.fs.files_beside(beside)) {
+    std::unique_ptr<File> file;
+    try {
+      file = p.fs.open(dir + name, OpenMode::kRead);
+    } catch (const Failure&) {
+      continue;  // a file the program cannot read it has not written
+    }
+    file->sync();
+  }
+  for (const std::string& tmp : left) remove_temporary(p.fs, tmp);
 }
 
 WpFile::WpFile(FileWriter& writer, std::string name)

@@ -27,7 +27,8 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
 /// destroyed. A change leaves the file as it was or as it is meant to be,
 /// never between: written in place in one write when the bytes it changes
 /// lie within one 4 KB page of the file and the file does not shrink (and
-/// |writer| allows it), put back as it was when that write fails; any other
+/// |writer| allows it; it first makes an earlier in-place write to another
+/// page durable), put back as it was when that write fails; any other
 /// change is a replacement by |writer|. A change closes the file, which is
 /// not read after it.
 class WpFile {
@@ -59,8 +60,9 @@ class WpFile {
   std::int64_t length_ = -1;  // taken once, at the first length()
 };
 
-/// Removes the temporary files that a killed run left in the WP directory;
-/// one that stays raises UnremovedTemporary.
+/// Removes the temporary files that a killed run left in the WP directory,
+/// after making the WP directory's files durable (that run's changes in
+/// place may not be yet); one that stays raises UnremovedTemporary.
 void remove_leftover_temporaries(Program& p);
 
 /// A WP file of fewer bytes than this counts as empty.

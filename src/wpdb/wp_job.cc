@@ -7,6 +7,19 @@
 
 namespace plovan {
 
+namespace {
+
+// All the job wrote durable, then its kept temporary removed: a kill
+// between the two leaves the temporary, which tells the next job to make
+// the WP files durable.
+void end_job(Program& p) {
+  p.fs.make_durable();
+  p.wp_writer.end_job();
+  p.fs.make_durable();  // the temporary's removal
+}
+
+}  // namespace
+
 bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait) {
   // A cron run of plovan-wp and a job at the console wait for each other
   // instead of mixing their writes.
@@ -17,13 +30,11 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait)
   try {
     job(p);
   } catch (const BackToMenu&) {
-    p.wp_writer.end_job();
-    p.fs.make_durable();
+    end_job(p);
     throw;
   } catch (...) {
     try {
-      p.wp_writer.end_job();
-      p.fs.make_durable();
+      end_job(p);
     } catch (const Failure&) {
       // The failure that ended the job is the one to show.
     } catch (const UnremovedTemporary&) {
@@ -31,8 +42,7 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait)
     }
     throw;
   }
-  p.wp_writer.end_job();
-  p.fs.make_durable();
+  end_job(p);
   return true;
 }
 

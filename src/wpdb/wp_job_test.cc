@@ -50,5 +50,17 @@ TEST(WpJob, RemovesItsKeptTemporaryHoweverTheJobEnds) {
   }
 }
 
+TEST(WpJob, AfterAKilledJobMakesTheWpFilesDurableBeforeItChangesOne) {
+  for (bool killed : {false, true}) {
+    testing::TestProgram t;
+    t.p.ZQWPAG_DIR = "WP\\";
+    t.fs.put("WP\\1C.WP", "old\r\n");
+    t.fs.put("WP\\2C.WP", "old\r\n");
+    if (killed) t.fs.put("WP\\KEPT.~TMP", "left by a killed run");
+    run_wp_job(t.p, [](Program&) {});
+    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kSync), killed ? 3 : 0) << killed;
+  }
+}
+
 }  // namespace
 }  // namespace plovan
