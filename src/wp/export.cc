@@ -32,8 +32,12 @@ long long export_update_lines(Program& p, std::string_view wp_text, const Export
                               std::string_view line_end, std::string& out) {
   long long count = 0;
   select_entries(p, wp_text, s, [&](const WpLine& l) {
-    // The values as stored: a name with blanks is sent whole, with "_".
-    out += *update_line_of(stored_fields(l.text), type);
+    // The values as stored: a name with blanks is sent whole, with "_". A
+    // stored O~ with more than its date in it (text before the next tag)
+    // has no date to send.
+    std::optional<std::string> line = update_line_of(stored_fields(l.text), type);
+    if (!line) return;
+    out += *line;
     out += line_end;
     ++count;
   });

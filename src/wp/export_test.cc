@@ -71,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
             "only home boards with a hierarchical address", {std::nullopt, true}, kW2ABC + kN2ABC + kN0XYZ}),
     testing::CaseName());
 
+TEST(UpdateExport, LeavesOutALineWhoseStoredDateHoldsMoreThanTheDate) {
+  TestProgram t;
+  plovan::testing::set_up_station(t);
+  std::string out;
+  EXPECT_EQ(
+      export_update_lines(t.p, "C~K1ABC Q~W1ABC O~950101 AND MORE N~ANN \r\n" + k0Z, {}, 'G', "\r\n", out),
+      1);
+  EXPECT_EQ(out, kN0XYZ);
+}
+
 TEST(UpdateExport, SetsTheTypeAndTheLineEnd) {
   TestProgram t;
   plovan::testing::set_up_station(t);

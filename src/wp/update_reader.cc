@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/posix_file_system.h"
+#include "platform/stop_signal.h"
 
 namespace plovan::wp {
 
@@ -20,7 +21,11 @@ class StandardInput : public File {
     while (done < n) {
       ssize_t got = ::read(0, out + done, n - done);
       if (got < 0) {
-        if (errno == EINTR) continue;
+        // A stop signal wakes the read: a message that never ends stops.
+        if (errno == EINTR) {
+          check_stop_signal();
+          continue;
+        }
         throw Failure{error_number_for_errno(errno)};
       }
       if (got == 0) break;
@@ -42,6 +47,8 @@ UpdateReader::UpdateReader(std::unique_ptr<File> file) : file_(std::move(file)) 
 
 bool UpdateReader::fill() {
   if (ended_) return false;
+  check_stop_signal();  // a line of many blocks is no reason to wait
+
   block_.resize(kBlock);
   std::size_t got = file_->read_at(position_, block_.data(), kBlock);
   block_.resize(got);

@@ -7,11 +7,12 @@ import csv
 import io
 import json
 import os
-import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PLOVAN_WP = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else 'build/plovan-wp'
@@ -135,6 +136,17 @@ class UpdateExchange(unittest.TestCase):
     def test_only_ha_keeps_home_boards_with_a_hierarchical_address(self):
         self.assertEqual([r['callsign'] for r in self.json_rows('--only-ha')], ['W2ABC', 'N2ABC', 'N0XYZ'])
         self.assertNotIn(b'K1ABC', self.export('--only-ha'))
+
+    def test_a_stop_signal_ends_a_message_that_never_ends(self):
+        run = subprocess.Popen([PLOVAN_WP, '-C', self.b.dir, 'import-updates', '-'], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        run.stdin.write(b'On 111120 W1AW/U @ W1AW.#CT.USA.NOAM zip ? ? ?\r\n')
+        run.stdin.flush()
+        time.sleep(0.3)
+        run.send_signal(signal.SIGTERM)
+        out, err = run.communicate(timeout=10)
+        self.assertEqual(run.returncode, 128 + signal.SIGTERM, err)
+        self.assertIn(b'stopped by signal 15', err)
 
     def test_a_bad_command_line_is_refused_with_status_64(self):
         for words in (('--since', '99123'), ('--type', 'X'), ('--format', 'xml'), ('extra',)):
