@@ -11,6 +11,8 @@ plovan_missing_packages() {
   [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/curses.h ] || missing+=(libncurses-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
+  # The power-cut test and the kill sweep record and kill with strace.
+  command -v strace >/dev/null 2>&1 || missing+=(strace)
   # The package test: cpack's dependency list, man -l of the manual page,
   # Debian's checker.
   command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)

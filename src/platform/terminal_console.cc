@@ -37,6 +37,9 @@ constexpr std::size_t kLongestSequence = 16;
 // While a run scrolls without waiting for keys, it is painted at most this often.
 constexpr auto kPaintInterval = std::chrono::milliseconds(30);
 constexpr short kGreyOnBlack = 1;
+constexpr wint_t kCtrlC = 3;
+constexpr wint_t kCtrlBackslash = 28;
+constexpr wint_t kCtrlZ = 26;
 
 using Clock = std::chrono::steady_clock;
 
@@ -81,7 +84,9 @@ class TerminalGuard {
       throw std::runtime_error("the terminal could not be set up for the full screen");
     }
     active_ = true;
-    cbreak();  // Ctrl-C stays a signal
+    // Raw: Ctrl-S and Ctrl-Q are keys like any other (no flow control that
+    // freezes the screen), and Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes.
+    raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
@@ -208,8 +213,17 @@ std::optional<Keystroke> TerminalConsole::Impl::next_key(int timeout_ms, const S
     paint(s);
     return std::nullopt;
   }
-  // Ctrl-C as a byte (when the terminal does not make it a signal).
-  if (kind != KEY_CODE_YES && ch == 3) throw StopRequested{SIGINT};
+  // Ctrl-C and Ctrl-\ end the program as their signals would; Ctrl-Z
+  // suspends it as its signal does: curses gives the terminal back, and
+  // takes it again and repaints when the program is continued.
+  if (kind != KEY_CODE_YES && ch == kCtrlC) throw StopRequested{SIGINT};
+  if (kind != KEY_CODE_YES && ch == kCtrlBackslash) throw StopRequested{SIGQUIT};
+  if (kind != KEY_CODE_YES && ch == kCtrlZ) {
+    std::raise(SIGTSTP);
+    stale = true;
+    paint(s);
+    return std::nullopt;
+  }
   bool sequence = kind != KEY_CODE_YES && ch == 27 && take_escape_sequence();
   if (too_small) return std::nullopt;  // the operator cannot see what he chooses
   if (kind == KEY_CODE_YES) {

@@ -2,8 +2,9 @@
 // The real terminal face of the console (ncurses). Only its .cc sees curses.
 // The screen model is painted at the top left in light grey on black, each
 // byte as its code-page-437 glyph; at 24 rows the status row stays in view.
-// The key waits end the program through StopRequested on Ctrl-C, SIGTERM or
-// SIGHUP.
+// The key waits end the program through StopRequested on Ctrl-C, Ctrl-\,
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE or SIGXFSZ; Ctrl-Z and SIGTSTP suspend
+// it with the terminal given back.
 
 #include <memory>
 

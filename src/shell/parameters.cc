@@ -37,6 +37,17 @@ std::string raw_value(const std::string& upper_line) {
   return upper_line.substr(from, kValueWidth);
 }
 
+// A PARMS.ZQ that is no regular file (a FIFO, a directory) is as good as
+// none.
+std::unique_ptr<File> open_parameter_file(Program& p) {
+  try {
+    return p.fs.open(p.CURRENT_FILE_NAME, OpenMode::kRead);
+  } catch (const Failure& f) {
+    if (f.number == error::kPathFileAccess) throw Failure{error::kFileNotFound};
+    throw;
+  }
+}
+
 }  // namespace
 
 int read_file_size(const std::string& text) {
@@ -51,7 +62,7 @@ void read_parameters(Program& p) {
   p.arm(Response::ERROR_SCREEN);
   p.CURRENT_FILE_NAME = "PARMS.ZQ";
   {
-    TextReader reader(p.fs.open(p.CURRENT_FILE_NAME, OpenMode::kRead));
+    TextReader reader(open_parameter_file(p));
     int counted = 0;
     while (!reader.at_end() && counted < kCountedLimit) {
       std::string line = reader.read_line();

@@ -112,16 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ReadParametersMissingFile, FailsWith53AndKeepsTheStartValues) {
-  TestProgram t;
-  try {
-    read_parameters(t.p);
-    FAIL() << "no failure";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.number, 53);
+  // Missing, or refused as no regular file (a FIFO, a directory).
+  for (bool present_but_not_a_file : {false, true}) {
+    TestProgram t;
+    if (present_but_not_a_file) {
+      t.fs.put("PARMS.ZQ", ";WP_FILE_TYPE = M\r\n");
+      t.fs.fail(MemoryFileSystem::Op::kOpen, error::kPathFileAccess);
+    }
+    try {
+      read_parameters(t.p);
+      FAIL() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number, 53);
+    }
+    EXPECT_EQ(t.p.WP_FILE_SIZE, 0);
+    EXPECT_EQ(t.p.WP_FILE_TYPE, "S");
+    EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
   }
-  EXPECT_EQ(t.p.WP_FILE_SIZE, 0);
-  EXPECT_EQ(t.p.WP_FILE_TYPE, "S");
-  EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
 }
 
 TEST(ReadParametersFailingRead, KeepsWhatWasReadBeforeTheFailure) {

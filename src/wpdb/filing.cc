@@ -1,5 +1,6 @@
 #include "wpdb/filing.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,11 +51,21 @@ bool complete_home_board(Program& p, Path path) {
   return !p.entry.Q.empty();
 }
 
+// The first |key| in |text| from |from| on, or npos. memmem: most lines of a
+// WP file begin with the key's first bytes, which slows a plain find.
+std::size_t find_bytes(const std::string& text, const std::string& key, std::size_t from) {
+  if (from > text.size()) return std::string::npos;
+  const void* hit = ::memmem(text.data() + from, text.size() - from, key.data(), key.size());
+  return hit == nullptr ? std::string::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
 // The line on file that begins with |key|, or npos. A key met inside
 // another line (in its L~ text, say) is not that callsign's line: taking it
 // would cut the other line in two.
 std::size_t find_line(const std::string& text, const std::string& key) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+  for (std::size_t at = find_bytes(text, key, 0); at != std::string::npos;
+       at = find_bytes(text, key, at + 1)) {
     if (at == 0 || text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n')) return at;
   }
   return std::string::npos;
@@ -142,7 +153,7 @@ void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t
   content.append(text, 0, at);
   content += line;
   content.append(text, right, std::string::npos);
-  file.replace(content);
+  file.rewrite(text, content);
   // Reported once written, so that a failed write is never shown as filed.
   report(p, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
 }

@@ -257,6 +257,9 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
       {"add to a file counted as empty", std::string("\r\n\x1a"), kMerged},
       {"add at the end", kOther, kOther + kMerged},
       {"replace", kOther + kOld + kLast, kOther + kMerged + kLast},
+      {"replace by a shorter line",
+       kOther + "C~W1ABC Q~W1OLD.#OLD O~900101 N~A MUCH LONGER OLD NAME \r\n" + kLast,
+       kOther + kMerged + kLast},
   };
   struct Injection {
     Op op;
@@ -279,7 +282,7 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
           f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
           file_entry(f.t.p);
           bool fired = f.t.fs.count(inj.op) >= ran + nth;
-          bool renames = !in_place || std::strcmp(path.what, "replace") == 0 ||
+          bool renames = !in_place || std::strcmp(path.what, "replace by a shorter line") == 0 ||
                          std::strcmp(path.what, "add to a file counted as empty") == 0;
           bool always_runs =
               inj.op == Op::kOpen || inj.op == Op::kWrite || (inj.op == Op::kRename && renames);

@@ -1,5 +1,7 @@
 #include "wpdb/wp_file.h"
 
+#include <algorithm>
+
 #include "shell/program.h"
 
 namespace plovan {
@@ -24,6 +26,9 @@ char bucket_digit(unsigned char c) {
 // A last character that would cut the name (NUL), put it in another
 // directory ("/", "\\") or make a name no DOS board could hold.
 bool names_no_file(unsigned char c) { return c < 32 || c == 127 || c == '/' || c == '\\'; }
+
+// A change within one page of a WP file is written in place in one write.
+constexpr std::int64_t kPage = 4096;
 
 // Room for a CR LF and an entry line of seven fields.
 constexpr std::size_t kRoomForOneLine = 512;
@@ -77,11 +82,13 @@ void WpFile::write_growing(std::string_view content) {
   // content: only a replacement takes them away.
   std::int64_t old = length();
   // A write that stays within one page of the file is copied whole or not
-  // at all, even when the program is killed; one that crosses a page
-  // boundary could be cut there, so it takes the replacement.
-  constexpr std::int64_t kPage = 4096;
+  // at all, even when the program is killed or the power fails; one that
+  // crosses a page boundary could be cut there, so it takes the
+  // replacement. So does one that begins a new page: a power cut could keep
+  // that page and the new length without the last lines of the page
+  // before, which need not be on the disk yet.
   std::int64_t added = static_cast<std::int64_t>(content.size()) - old;
-  bool one_page = old % kPage + added <= kPage;
+  bool one_page = old % kPage + added <= kPage && (old == 0 || old % kPage != 0);
   if (in_place_ && one_page && (old == 0 || old >= kEmptyWpFile)) return append(content);
   replace(content);
 }
@@ -102,6 +109,47 @@ void WpFile::append(std::string_view content) {
       file_.reset();
       try {
         replace_file(fs_, name_, content.substr(0, static_cast<std::size_t>(old)));
+      } catch (const Failure&) {
+        // Nothing more can be done.
+      }
+    }
+    file_.reset();
+    throw;
+  }
+  file_.reset();
+}
+
+void WpFile::rewrite(std::string_view old, std::string_view content) {
+  if (in_place_ && content.size() >= old.size()) {
+    // The changed bytes: from the first that differs to the last that
+    // differs, or to the new end when the bytes after the line move.
+    std::size_t first = 0;
+    while (first < old.size() && old[first] == content[first]) ++first;
+    std::size_t end = content.size();
+    if (content.size() == old.size()) {
+      while (end > first && old[end - 1] == content[end - 1]) --end;
+    }
+    if (first == end) return file_.reset();  // nothing changes
+    constexpr auto kPageBytes = static_cast<std::size_t>(kPage);
+    if (first / kPageBytes == (end - 1) / kPageBytes) return overwrite(old, content, first, end);
+  }
+  replace(content);
+}
+
+void WpFile::overwrite(std::string_view old, std::string_view content, std::size_t first, std::size_t end) {
+  try {
+    file_->write_at(static_cast<std::int64_t>(first), content.substr(first, end - first));
+    if (file_->stored_length() != static_cast<std::int64_t>(content.size())) throw Failure{error::kDeviceIo};
+  } catch (const Failure&) {
+    // Part of the new bytes may stand in the file: the old ones go back, or,
+    // if even that fails, the old content as a whole new file.
+    try {
+      file_->write_at(static_cast<std::int64_t>(first), old.substr(first, std::min(end, old.size()) - first));
+      if (old.size() < content.size()) file_->truncate(static_cast<std::int64_t>(old.size()));
+    } catch (const Failure&) {
+      file_.reset();
+      try {
+        replace_file(fs_, name_, old);
       } catch (const Failure&) {
         // Nothing more can be done.
       }

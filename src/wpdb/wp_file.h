@@ -23,14 +23,15 @@ struct Program;
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
 /// A WP file opened for one entry: created empty when absent. Closed when
-/// destroyed. A failing change leaves the old file whole: a replacement
-/// writes the whole new content beside the file and renames it over the old
-/// one; a growing write of a file that is empty (0 bytes) or holds lines
-/// appends the new bytes in one write, when they stay within one 4 KB page
-/// of the file, and cuts the file back to its old length when that fails
-/// (or the file holds another length than was written after it);
-/// any other growing write (and every one with |in_place| false) is a
-/// replacement too. A change closes the file, which is not read after it.
+/// destroyed. A change leaves the file one whole version, the old or the
+/// new, whatever fails and whenever the power fails: changed bytes that lie
+/// within one 4 KB page of the file (an appended line, a line replaced by
+/// one as long or longer near the end) are written in place in one write,
+/// never beginning a new page and never shrinking the file, and are undone
+/// when the write fails or the file then holds another length than written;
+/// any other change (and every one with |in_place| false) writes the whole
+/// new content beside the file, durable, and renames it over the old one.
+/// A change closes the file, which is not read after it.
 class WpFile {
  public:
   WpFile(FileSystem& fs, std::string name, bool in_place = true);
@@ -42,12 +43,16 @@ class WpFile {
   /// Writes |content|, which begins with the old content unchanged (or the
   /// file counted as empty), all or nothing.
   void write_growing(std::string_view content);
-  /// Replaces the content with |content| (which may be shorter), all or
+  /// Changes the content from |old|, as read, to |content| (which may be
+  /// shorter), all or nothing.
+  void rewrite(std::string_view old, std::string_view content);
+  /// Replaces the content with |content| as a whole new file, all or
   /// nothing.
   void replace(std::string_view content);
 
  private:
   void append(std::string_view content);
+  void overwrite(std::string_view old, std::string_view content, std::size_t first, std::size_t end);
   FileSystem& fs_;
   std::string name_;
   bool in_place_;

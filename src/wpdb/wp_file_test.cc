@@ -88,8 +88,8 @@ TEST(WpFile, AppendsInPlaceOnlyWithinOnePageOfTheFile) {
     std::size_t old_length;
     bool renamed;  // the growing write went through the replacement
   } cases[] = {
-      {0, false},    {3, true},   {100, false}, {4096 - line.size(), false}, {4096 - line.size() + 1, true},
-      {4096, false}, {8190, true}};
+      {0, false},   {3, true},     {100, false}, {4096 - line.size(), false}, {4096 - line.size() + 1, true},
+      {4096, true}, {4097, false}, {8190, true}};
   for (const Case& c : cases) {
     testing::TestProgram t;
     const std::string old(c.old_length, 'x');
@@ -100,6 +100,66 @@ TEST(WpFile, AppendsInPlaceOnlyWithinOnePageOfTheFile) {
     }
     EXPECT_EQ(t.fs.count(Op::kRename) == 1, c.renamed) << c.old_length;
     EXPECT_EQ(t.fs.content("1C.WP"), (c.old_length < kEmptyWpFile ? "" : old) + line);
+  }
+}
+
+TEST(WpFile, RewritesInPlaceOnlyChangesWithinOnePageThatDoNotShrinkTheFile) {
+  using Op = MemoryFileSystem::Op;
+  const std::string line = "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~920101 \r\n";  // 42 bytes
+  const std::string newer = "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 \r\n";
+  const std::string longer = "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 N~JOE \r\n";
+  const std::string shorter = "C~W1ABC Q~N0XYZ O~990101 \r\n";
+  auto filler = [](std::size_t n) { return std::string(n, 'x'); };
+  struct Case {
+    const char* what;
+    std::string before, after;
+    bool in_place;
+  } cases[] = {
+      {"same length, first page", line + filler(100), newer + filler(100), true},
+      {"same length, last line without its line end", filler(100) + line.substr(0, 40),
+       filler(100) + newer.substr(0, 40), true},
+      {"same length, its changed bytes across a page boundary", filler(4096 - 20) + line,
+       filler(4096 - 20) + "C~W1ABC Q~K0XYZ.#ABC.DE.USA.NA O~990101 \r\n", false},
+      {"same length, wholly in the second page", filler(5000) + line + filler(10),
+       filler(5000) + newer + filler(10), true},
+      {"longer, the moved bytes within the last page", filler(5000) + line + filler(10),
+       filler(5000) + longer + filler(10), true},
+      {"longer, the file growing into a new page", filler(4040) + line + filler(10),
+       filler(4040) + longer + filler(10), false},
+      {"longer, the moved bytes across a page boundary", filler(100) + line + filler(4000),
+       filler(100) + longer + filler(4000), false},
+      {"shorter", filler(100) + line + filler(10), filler(100) + shorter + filler(10), false},
+  };
+  for (const Case& c : cases) {
+    testing::TestProgram t;
+    t.fs.put("1C.WP", c.before);
+    {
+      WpFile f(t.fs, "1C.WP");
+      f.rewrite(f.read_whole(), c.after);
+    }
+    EXPECT_EQ(t.fs.content("1C.WP"), c.after) << c.what;
+    EXPECT_EQ(t.fs.count(Op::kRename) == 0, c.in_place) << c.what;
+    if (c.in_place) {
+      EXPECT_EQ(t.fs.count(Op::kWrite), 1) << c.what;
+    }
+  }
+}
+
+TEST(WpFile, PutsTheOldBytesBackWhenAnInPlaceRewriteFails) {
+  using Op = MemoryFileSystem::Op;
+  const std::string before = "C~W1ABC Q~N0XYZ O~920101 \r\nC~K1ABC Q~W1AW O~900101 \r\n";
+  const std::string after = "C~W1ABC Q~N0XYZ O~990101 N~JOE \r\nC~K1ABC Q~W1AW O~900101 \r\n";
+  for (bool lie : {false, true}) {
+    testing::TestProgram t;
+    t.fs.put("1C.WP", before);
+    if (lie) {
+      t.fs.lie_on_write();
+    } else {
+      t.fs.fail(Op::kWrite, error::kDiskFull, 1, true);
+    }
+    WpFile f(t.fs, "1C.WP");
+    EXPECT_THROW(f.rewrite(f.read_whole(), after), Failure);
+    EXPECT_EQ(t.fs.content("1C.WP"), before) << lie;
   }
 }
 

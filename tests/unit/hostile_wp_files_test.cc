@@ -1,10 +1,11 @@
 // Hostile WP files and WP directories: cut short, at the capacity limit,
-// holding a callsign twice, missing or read-only.
+// holding a callsign twice, missing, read-only or symbolic links.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,13 +141,26 @@ TEST(HostileFiles, AReadOnlyWpFileOrDirectoryIsLeftAsItWas) {
     } else {
       fs::permissions(s.path("WP/1C.WP"), fs::perms::owner_read | fs::perms::others_read);
     }
+    // In a read-only directory the files themselves may still change in
+    // place (their lines are sound, run() checks that), but no file is
+    // made or removed there.
+    std::map<std::string, std::string> before = wp_files(s.path("WP"));
+    auto left_as_it_was = [&] {
+      std::map<std::string, std::string> now = wp_files(s.path("WP"));
+      if (!whole_directory) {
+        EXPECT_EQ(now["1C.WP"], kOld1C);
+        return;
+      }
+      EXPECT_EQ(now.size(), before.size());
+      for (const auto& [name, content] : before) EXPECT_EQ(now.count(name), 1u) << name;
+    };
     bool ran = run_unprivileged(s, [&] {
       s.run("UW|SRC\\| ");
-      EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], kOld1C);
+      left_as_it_was();
       EXPECT_EQ(s.console.errors, std::vector<std::string>{});
     });
     if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
-    EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], kOld1C);
+    left_as_it_was();
   }
 }
 
@@ -165,6 +179,50 @@ TEST(HostileFiles, AReadOnlyWpFileInMemoryIsLeftAsItWas) {
   EXPECT_EQ(files.content("WP\\1C.WP"), kOld1C);
   EXPECT_TRUE(console.errors.empty());
   EXPECT_TRUE(files.has("WP\\9Z.WP")) << "the other user is filed";
+}
+
+TEST(HostileFiles, SymbolicLinksChangeNothingOutsideTheStationButTheOperatorsOwnWpFile) {
+  const std::string k1C =
+      "C~K1ABC Q~K1ABC.#X.MA.USA.NA O~900101 \r\n"
+      "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 \r\n"
+      "C~N0ABC Q~W1AW.#NE.CT.USA.NA \r\n";
+  enum class Link { kPlantedTemporary, kWpFile, kWpDirectory };
+  for (Link link : {Link::kPlantedTemporary, Link::kWpFile, Link::kWpDirectory}) {
+    SCOPED_TRACE(static_cast<int>(link));
+    char tmpl[] = "/tmp/plovan-outside.XXXXXX";
+    fs::path outside = mkdtemp(tmpl);
+    std::ofstream(outside / "victim", std::ios::binary) << "not the program's\n";
+    {
+      HostileStation s;
+      if (link == Link::kPlantedTemporary) fs::create_symlink(outside / "victim", s.path("WP/1C.WP.~TMP"));
+      if (link == Link::kWpFile) {
+        fs::rename(s.path("WP/1C.WP"), outside / "1C.WP");
+        fs::create_symlink(outside / "1C.WP", s.path("WP/1C.WP"));
+      }
+      if (link == Link::kWpDirectory) {
+        fs::rename(s.path("WP"), outside / "WP");
+        fs::create_symlink(outside / "WP", s.path("WP"));
+      }
+      s.run(kEveryJob);
+      std::map<std::string, std::string> there = wp_files(outside);
+      EXPECT_EQ(there["victim"], "not the program's\n");
+      if (link == Link::kPlantedTemporary) {
+        EXPECT_EQ(there.size(), 1u);
+        EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], k1C);
+      }
+      if (link == Link::kWpFile) {
+        EXPECT_TRUE(fs::is_symlink(s.path("WP/1C.WP")));
+        EXPECT_EQ(there.size(), 2u);
+        EXPECT_EQ(there["1C.WP"], k1C);
+      }
+      if (link == Link::kWpDirectory) {
+        EXPECT_TRUE(fs::is_symlink(s.path("WP")));
+        EXPECT_EQ(wp_files(outside / "WP")["1C.WP"], k1C);
+      }
+      EXPECT_EQ(s.console.errors, std::vector<std::string>{});
+    }
+    fs::remove_all(outside);
+  }
 }
 
 }  // namespace

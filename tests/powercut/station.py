@@ -1,0 +1,73 @@
+"""A small station on which every job changes WP files: U and W replace
+older lines, appends cross a page boundary of a WP file, new WP files are
+made, and H, O (Tovak and MSYS) and R add lines."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import plovan_files  # noqa: E402
+
+BOARDS = {"N0XYZ": ".#ABC.DE.USA.NA", "W1AW": ".#NE.CT.USA.NA", "K1ABC": ".#X.MA.USA.NA"}
+# Seconds of 2 s since 1981: a date in 2012, later than every line on file.
+STAMP = 500000000
+JOBS = {  # job: the keys and typed lines of the headless run
+    "U": ["k:U"],
+    "H": ["k:H"],
+    "O then T": ["k:O", "l:TOVAK.TXT", "k:T"],
+    "O then M": ["k:O", "l:MSYS.TXT", "k:M"],
+    "W": ["k:W", "l:MERGE\\"],
+    "R": ["k:R", "l:"],
+}
+
+
+def call(i):
+    letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    # Last letters A to D, second-to-last A (bucket 1) or P (bucket 6).
+    return "K%d%s%s%s" % (i % 10, letters[i // 10 % 26], "AP"[i // 4 % 2], "ABCD"[i % 4])
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data.encode("latin-1") if isinstance(data, str) else data)
+
+
+def make(station, users=40):
+    boards = list(BOARDS)
+    write(os.path.join(station, "PARMS.ZQ"),
+          ";ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\nH_LOOKUP_FILE = HLOOKUP.ZQ\r\nUSER_FILE = USER.ZQ\r\n")
+    write(os.path.join(station, "HLOOKUP.ZQ"), "".join("%-8s%s\r\n" % (b, r) for b, r in BOARDS.items()))
+    calls = [call(i) for i in range(users)]
+    write(os.path.join(station, "USER.ZQ"), b"".join(
+        plovan_files.user_record(c, "JOE", boards[i % 3], "01234", stamp=STAMP + i) for i, c in enumerate(calls)))
+    on_file = {}
+    for i, c in enumerate(calls[::2]):  # every other user on file with an older line
+        on_file.setdefault(plovan_files.wp_file_name(c), []).append(
+            "C~%s Q~%s%s O~900101 N~OLD \r\n" % (c, boards[i % 3], BOARDS[boards[i % 3]]))
+    for name, lines in on_file.items():
+        write(os.path.join(station, "WP", name), "".join(lines))
+    # One WP file near the end of its first page: its next lines cross it.
+    text = "".join(on_file.get("1A.WP", []))
+    while len(text) < 4075:
+        text += "C~N%dFILL Q~W1AW.#NE.CT.USA.NA O~900101 N~FILLER \r\n" % (len(text) % 97)
+    write(os.path.join(station, "WP", "1A.WP"), text)
+    merge = {}
+    for i, c in enumerate(calls):
+        merge.setdefault(plovan_files.wp_file_name(c), []).append(
+            # Longer or shorter than the line on file (N~OLD).
+            "C~%s Q~%s O~%02d0101 N~%s \r\n" % (c, boards[i % 3], 1 + i % 20, "MERGED" if i % 4 else "M"))
+    merge.setdefault("1A.WP", []).append("C~W9NEWA Q~N0XYZ O~050505 N~NEW \r\n")
+    for name, lines in merge.items():
+        write(os.path.join(station, "MERGE", name), "".join(lines))
+    tovak, msys, rejects = [], [], []
+    for i in range(20):
+        c = "N%d%sA%s" % (i % 10, "BCDEFGHIJKLMNOPQRSTU"[i], "ABCD"[i % 4])
+        board = boards[i % 3]
+        tovak.append("%s%s X 950101 X X X X X %s 01234 ANN SALEM\r\n" % (c, BOARDS[board], board))
+        m = "W%d%sP%s" % (i % 10, "BCDEFGHIJKLMNOPQRSTU"[i], "ABCD"[i % 4])
+        msys.append("%-7s%-10s %-20s %-7s%-7s%s\r\n" % (m, "BOB", "DOVER", "05678", board, "96-Mar-03"))
+        rejects.append("C~A%d%sA%s Q~%s O~970101 N~EVA L~BRISTOL\r\n" % (i % 10, "BCDEFGHIJKLMNOPQRSTU"[i], "ABCD"[i % 4], board))
+    write(os.path.join(station, "TOVAK.TXT"), "".join(tovak))
+    write(os.path.join(station, "MSYS.TXT"), "".join(msys))
+    write(os.path.join(station, "KORVID.REJ"), "".join(rejects))
