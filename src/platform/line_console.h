@@ -1,9 +1,9 @@
 #pragma once
 // A console face without a terminal, for runs from a script or cron: every
 // row of the scrolling area that a line end finishes goes out as one line of
-// text, in order; the status row is never written out. No key is ever
-// waiting, so a run is not paused; prompts take the answers queued before
-// the run.
+// text, in order; the status row and the answers to prompts are never
+// written out. No key is ever waiting, so a run is not paused; prompts take
+// the answers queued before the run.
 
 #include <deque>
 #include <functional>
@@ -23,16 +23,19 @@ class RowTap {
   /// Writes out the row the last line end moved to, when text has been
   /// written there since: the end of a run finishes it.
   void flush();
+  /// While |on|, finished rows are not written out (a typed answer's Enter).
+  void mute(bool on) { muted_ = on; }
 
  private:
   void finished(const Screen& s, int row);
   Screen& screen_;
   Sink sink_;
   int fresh_row_ = 0;  // where the last line end left the cursor (0: none yet)
+  bool muted_ = false;
 };
 
 /// The row |row| of |s| without its trailing blanks.
-std::string trimmed_row(const Screen& s, int row);
+std::string_view trimmed_row(const Screen& s, int row);
 
 class LineConsole : public Console {
  public:
@@ -49,7 +52,8 @@ class LineConsole : public Console {
   Keystroke read_key() override;
   /// Never a key; raises StopRequested once a stop signal has arrived.
   std::optional<Keystroke> poll_key() override;
-  /// The next queued line, echoed like a typed one; "Q" when none is left.
+  /// The next queued line, echoed like a typed one but not written out;
+  /// "Q" when none is left.
   std::string read_line() override;
   /// Does not wait: no key can cut it short and nobody reads the screen.
   void wait_for_key_or(double seconds) override;

@@ -13,10 +13,17 @@ extern const Command export_command;
 extern const Command purge_command;
 
 const std::vector<const Command*>& commands() {
+  // clang-format off
   static const std::vector<const Command*> table = {
-      &run_command,    &find_command,  &stats_command, &check_command, &import_updates_command,
-      &export_command, &purge_command,
+      &run_command,
+      &find_command,
+      &stats_command,
+      &check_command,
+      &import_updates_command,
+      &export_command,
+      &purge_command,
   };
+  // clang-format on
   return table;
 }
 

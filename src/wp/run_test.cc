@@ -19,7 +19,8 @@ using testing::all_files;
 using testing::run_wp;
 
 // A scripted console whose finished rows are taken from the first key read,
-// that is once the menu is drawn and its key is asked for.
+// that is once the menu is drawn and its key is asked for, and without the
+// row a typed answer ends.
 class MenuJobConsole : public ScriptedConsole {
  public:
   MenuJobConsole()
@@ -29,6 +30,12 @@ class MenuJobConsole : public ScriptedConsole {
   Keystroke read_key() override {
     taking_ = true;
     return ScriptedConsole::read_key();
+  }
+  std::string read_line() override {
+    tap_.mute(true);
+    std::string text = ScriptedConsole::read_line();
+    tap_.mute(false);
+    return text;
   }
   void flush() { tap_.flush(); }
   std::vector<std::string> lines;
