@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "shell/program.h"
 #include "wp/command.h"
+#include "wp/update_line.h"
 #include "wpdb/wp_file.h"
 
 namespace plovan::wp {
@@ -43,11 +44,6 @@ std::string tag_fault(std::string_view text) {
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return upper_key(x) == upper_key(y); });
-}
-
-bool six_digits(const std::string& date) {
-  return date.size() == 6 &&
-         std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct Scanner {
