@@ -31,8 +31,7 @@ std::string_view short_name(const Program& p, std::string_view name) {
 bool naming_rule_gives(const Program& p, std::string_view name) {
   // Matched regardless of case, as plovan opens the files.
   if (name.size() != 5 || upper_cased(std::string(name.substr(2))) != ".WP") return false;
-  bool small = !p.WP_FILE_TYPE.empty() && upper_key(p.WP_FILE_TYPE.front()) == 'S';
-  if (small ? name[0] != '0' : (name[0] < '0' || name[0] > '9')) return false;
+  if (p.small_format() ? name[0] != '0' : (name[0] < '0' || name[0] > '9')) return false;
   return name[1] != ' ';
 }
 
