@@ -168,9 +168,7 @@ void back_up(Program& p, const std::string& dir, const Plan& plan) {
   for (const auto& [name, edit] : plan.edits) {
     const ScannedFile* f = plan.scan.file_named(name);
     if (edit.empty() || f == nullptr) continue;
-    std::string_view file = short_name(p, name);
-    std::string to = dir + (dir.ends_with('\\') || dir.ends_with('/') ? "" : "\\") + std::string(file);
-    replace_file(p.fs, to, f->content);
+    replace_file(p.fs, backup_name(p, dir, name), f->content);
   }
 }
 

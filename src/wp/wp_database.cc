@@ -28,6 +28,12 @@ std::string_view short_name(const Program& p, std::string_view name) {
   return name.substr(std::min(name.size(), p.ZQWPAG_DIR.size()));
 }
 
+std::string backup_name(const Program& p, const std::string& dir, const std::string& name) {
+  std::string file(short_name(p, name));
+  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + file;
+  return dir + "/" + file;
+}
+
 bool naming_rule_gives(const Program& p, std::string_view name) {
   // Matched regardless of case, as plovan opens the files.
   if (name.size() != 5 || upper_cased(std::string(name.substr(2))) != ".WP") return false;
