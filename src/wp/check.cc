@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 
-#include "platform/text.h"
 #include "shell/program.h"
 #include "wp/check_scan.h"
 #include "wp/command.h"
@@ -75,11 +74,14 @@ struct Plan {
     return f != nullptr ? f->name : wanted;
   }
 
+  // The date of the line that stands at |at| (as in |where|) of |file| now.
   double date_at(const std::string& file, int at) const {
-    if (at < 0) return date_of_line(edits.at(file).appended[static_cast<std::size_t>(-1 - at)]);
-    auto r = edits.count(file) > 0 ? edits.at(file).replaced.find(at)
-                                   : std::map<int, std::string>::const_iterator{};
-    if (edits.count(file) > 0 && r != edits.at(file).replaced.end()) return date_of_line(r->second);
+    auto edit = edits.find(file);
+    if (at < 0) return date_of_line(edit->second.appended[static_cast<std::size_t>(-1 - at)]);
+    if (edit != edits.end()) {
+      auto r = edit->second.replaced.find(at);
+      if (r != edit->second.replaced.end()) return date_of_line(r->second);
+    }
     return date_of_line(scan.file_named(file)->lines[static_cast<std::size_t>(at - 1)].text);
   }
 
@@ -114,7 +116,7 @@ struct Plan {
       int number = f.lines[i].number;
       if (call.empty() || edits[f.name].dropped.count(number) > 0) continue;
       std::optional<std::string> home = wp_file_name(p, call);
-      if (!home || upper_cased(*home) == upper_cased(f.name)) continue;
+      if (!home || same_file_name(*home, f.name)) continue;
       std::string target = name_of(*home);
       const ScannedFile* t = scan.file_named(target);
       if (t != nullptr && static_cast<std::int64_t>(t->content.size()) > p.WP_FILE_SIZE) continue;

@@ -28,6 +28,11 @@ std::string_view short_name(const Program& p, std::string_view name) {
   return name.substr(std::min(name.size(), p.ZQWPAG_DIR.size()));
 }
 
+bool same_file_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper_key(x) == upper_key(y); });
+}
+
 std::string backup_name(const Program& p, const std::string& dir, const std::string& name) {
   std::string file(short_name(p, name));
   if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + file;

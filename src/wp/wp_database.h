@@ -21,6 +21,10 @@ std::vector<std::string> wp_directory_files(Program& p, bool wp_only);
 /// The file's name without the WP directory's text.
 std::string_view short_name(const Program& p, std::string_view name);
 
+/// True when plovan opens |a| and |b| as one file: equal but for the case
+/// of a to z.
+bool same_file_name(std::string_view a, std::string_view b);
+
 /// The name WP file |name| takes in directory |dir| (a --backup): the
 /// file's name without the WP directory's text, after a "/" unless |dir|
 /// ends in a separator.
