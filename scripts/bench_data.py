@@ -158,6 +158,29 @@ def main(out):
         write(os.path.join(d, "USER.ZQ"), records[:96 * n])
         floor_list(os.path.join(out, "u-%d.floor" % n), user_rows(big_text, n))
 
+    # U into WP files that start 85 to 95% full (lines of other callsigns),
+    # against the same users into empty files; no file reaches capacity.
+    n_full = 4096
+    rows = user_rows(big_text, n_full)
+    adds = {}
+    for w, line in rows:
+        adds[w] = adds.get(w, 0) + len(line) + 2
+    for tag, full in (("u-4096", False), ("u-full", True)):
+        d = station(out, tag)
+        write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+        write(os.path.join(d, "USER.ZQ"), records[:96 * n_full])
+        floor_list(os.path.join(out, tag + ".floor"), rows)
+        if not full:
+            continue
+        fill = random.Random(SEED + 1)
+        for w in sorted(adds):
+            size = min(int(32000 * fill.uniform(0.85, 0.95)), 32000 - adds[w] - 200)
+            text, k = "", 0
+            while len(text) < size:
+                text += "C~Z%dFULL%d Q~W1AW.#NE.CT.USA.NA O~900101 N~OTHER \r\n" % (k % 10, k)
+                k += 1
+            write(os.path.join(d, w.replace("\\", os.sep)), text)
+
     d = station(out, "h")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
     floor_list(os.path.join(out, "h.floor"), [(wp_name(b), "C~%s Q~%s%s O~810101 " % (b, b, r)) for b, r in big])
@@ -217,6 +240,29 @@ def main(out):
             sizes[name] = sizes.get(name, 0) + len(line) + 2
             wrows.append(("WP\\" + name, line))
     floor_list(os.path.join(out, "w.floor"), wrows)
+
+    # Merge whose newer lines are up to 20 bytes shorter or longer than the
+    # lines they replace (a name of 21 letters on file, of 1 to 41 in the source).
+    d = station(out, "w-len")
+    write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
+    lrows, lsource = [], {}
+    for name, lines in on_file.items():
+        kept = []
+        for old in lines:
+            call = old[2:old.index(" ")]
+            kept.append(old.replace(" N~", " N~" + "L" * 18, 1))
+            q = old[old.index("Q~") + 2:old.index(" O~")]
+            line = "C~%s Q~%s O~%s N~%s " % (call, q, yymmdd(rng, 2001, 2020), "N" * rng.randint(1, 41))
+            lsource.setdefault(name, []).append(line)
+        write(os.path.join(d, "WP", name), "".join(kept))
+    os.makedirs(os.path.join(d, "MERGE"), exist_ok=True)
+    for name in [digit + letter + ".WP" for letter in LETTERS for digit in "0123456789"]:
+        lines = lsource.get(name, [])
+        rng.shuffle(lines)
+        if lines:
+            write(os.path.join(d, "MERGE", name), "".join(line + "\r\n" for line in lines))
+        lrows += [("WP\\" + name, line) for line in lines]
+    floor_list(os.path.join(out, "w-len.floor"), lrows)
 
     d = station(out, "r")
     write(os.path.join(d, "HLOOKUP.ZQ"), big_text)
