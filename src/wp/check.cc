@@ -120,7 +120,6 @@ struct Plan {
       std::string target = name_of(*home);
       const ScannedFile* t = scan.file_named(target);
       if (t != nullptr && static_cast<std::int64_t>(t->content.size()) > p.WP_FILE_SIZE) continue;
-      if (t != nullptr && where.count(target) == 0) drop_duplicates(*t);
       std::string text(f.lines[i].text);
       Edit& into = edits[target];
       auto& calls = where[target];
@@ -157,8 +156,9 @@ struct Plan {
   }
 
   void make() {
-    for (const ScannedFile& f : scan.files)
-      if (where.count(f.name) == 0) drop_duplicates(f);
+    // Every file's duplicates first, so that a moved line meets the one
+    // line its callsign keeps in its own file.
+    for (const ScannedFile& f : scan.files) drop_duplicates(f);
     for (const ScannedFile& f : scan.files) move_misplaced(f);
     add_last_line_ends();
     for (const std::string& tmp : scan.temporaries)
