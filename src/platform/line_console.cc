@@ -2,10 +2,10 @@
 
 namespace plovan {
 
-std::string trimmed_row(const Screen& s, int row) {
-  std::string text = s.row_text(row);
+std::string_view trimmed_row(const Screen& s, int row) {
+  std::string_view text = s.row_bytes(row);
   std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 RowTap::RowTap(Screen& screen, Sink sink) : screen_(screen), sink_(std::move(sink)) {
@@ -19,7 +19,7 @@ void RowTap::finished(const Screen& s, int row) {
 
 void RowTap::flush() {
   if (fresh_row_ == 0) return;
-  std::string last = trimmed_row(screen_, fresh_row_);
+  std::string_view last = trimmed_row(screen_, fresh_row_);
   if (!last.empty()) sink_(last);
   fresh_row_ = 0;
 }

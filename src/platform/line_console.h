@@ -35,7 +35,7 @@ class RowTap {
 };
 
 /// The row |row| of |s| without its trailing blanks.
-std::string trimmed_row(const Screen& s, int row);
+std::string_view trimmed_row(const Screen& s, int row);
 
 class LineConsole : public Console {
  public:

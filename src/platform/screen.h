@@ -48,6 +48,11 @@ class Screen {
   std::uint8_t cell(int row, int col) const { return cells_[row - 1][col - 1]; }
   /// The 80 bytes of |row| (1-based).
   std::string row_text(int row) const;
+  /// The 80 bytes of |row| (1-based), as they stand until the next change.
+  std::string_view row_bytes(int row) const {
+    const auto& r = cells_[row - 1];
+    return {reinterpret_cast<const char*>(r.data()), r.size()};
+  }
   /// How often rows 1 to 24 have scrolled up.
   std::uint64_t scrolls() const { return scrolls_; }
   /// Called with the row (1 to 24) that a line end leaves, before the cursor

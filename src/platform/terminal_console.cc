@@ -43,8 +43,6 @@ constexpr wint_t kCtrlZ = 26;
 
 using Clock = std::chrono::steady_clock;
 
-void check_stop() { check_stop_signal(); }
-
 // A terminal that went away without a hang-up signal (its window closed)
 // makes every read fail at once; it ends the program like a hang-up.
 void check_hang_up() {
@@ -198,11 +196,11 @@ void TerminalConsole::Impl::paint(const Screen& s) {
 // keypad key, an escape sequence, a character no code-page byte shows) is a
 // key without a character.
 std::optional<Keystroke> TerminalConsole::Impl::next_key(int timeout_ms, const Screen& s) {
-  check_stop();
+  check_stop_signal();
   wtimeout(stdscr, timeout_ms);
   wint_t ch = 0;
   int kind = wget_wch(stdscr, &ch);
-  check_stop();
+  check_stop_signal();
   if (kind == ERR) {
     if (timeout_ms > 0) check_hang_up();
     return std::nullopt;
@@ -282,7 +280,7 @@ TerminalConsole::~TerminalConsole() { restore(); }
 Keystroke TerminalConsole::read_key() { return impl_->wait_key(screen()); }
 
 std::optional<Keystroke> TerminalConsole::poll_key() {
-  check_stop();
+  check_stop_signal();
   if (impl_->pending) {
     std::optional<Keystroke> key = impl_->pending;
     impl_->pending.reset();

@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 
-#include "platform/text.h"
 #include "shell/program.h"
 #include "wp/check_scan.h"
 #include "wp/command.h"
@@ -75,11 +74,14 @@ struct Plan {
     return f != nullptr ? f->name : wanted;
   }
 
+  // The date of the line that stands at |at| (as in |where|) of |file| now.
   double date_at(const std::string& file, int at) const {
-    if (at < 0) return date_of_line(edits.at(file).appended[static_cast<std::size_t>(-1 - at)]);
-    auto r = edits.count(file) > 0 ? edits.at(file).replaced.find(at)
-                                   : std::map<int, std::string>::const_iterator{};
-    if (edits.count(file) > 0 && r != edits.at(file).replaced.end()) return date_of_line(r->second);
+    auto edit = edits.find(file);
+    if (at < 0) return date_of_line(edit->second.appended[static_cast<std::size_t>(-1 - at)]);
+    if (edit != edits.end()) {
+      auto r = edit->second.replaced.find(at);
+      if (r != edit->second.replaced.end()) return date_of_line(r->second);
+    }
     return date_of_line(scan.file_named(file)->lines[static_cast<std::size_t>(at - 1)].text);
   }
 
@@ -114,11 +116,10 @@ struct Plan {
       int number = f.lines[i].number;
       if (call.empty() || edits[f.name].dropped.count(number) > 0) continue;
       std::optional<std::string> home = wp_file_name(p, call);
-      if (!home || upper_cased(*home) == upper_cased(f.name)) continue;
+      if (!home || same_file_name(*home, f.name)) continue;
       std::string target = name_of(*home);
       const ScannedFile* t = scan.file_named(target);
       if (t != nullptr && static_cast<std::int64_t>(t->content.size()) > p.WP_FILE_SIZE) continue;
-      if (t != nullptr && where.count(target) == 0) drop_duplicates(*t);
       std::string text(f.lines[i].text);
       Edit& into = edits[target];
       auto& calls = where[target];
@@ -155,8 +156,9 @@ struct Plan {
   }
 
   void make() {
-    for (const ScannedFile& f : scan.files)
-      if (where.count(f.name) == 0) drop_duplicates(f);
+    // Every file's duplicates first, so that a moved line meets the one
+    // line its callsign keeps in its own file.
+    for (const ScannedFile& f : scan.files) drop_duplicates(f);
     for (const ScannedFile& f : scan.files) move_misplaced(f);
     add_last_line_ends();
     for (const std::string& tmp : scan.temporaries)
@@ -168,9 +170,7 @@ void back_up(Program& p, const std::string& dir, const Plan& plan) {
   for (const auto& [name, edit] : plan.edits) {
     const ScannedFile* f = plan.scan.file_named(name);
     if (edit.empty() || f == nullptr) continue;
-    std::string_view file = short_name(p, name);
-    std::string to = dir + (dir.ends_with('\\') || dir.ends_with('/') ? "" : "\\") + std::string(file);
-    replace_file(p.fs, to, f->content);
+    replace_file(p.fs, backup_name(p, dir, name), f->content);
   }
 }
 

@@ -1,12 +1,12 @@
 #include "wp/check_scan.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
 #include "platform/text.h"
 #include "shell/program.h"
 #include "wp/command.h"
+#include "wp/update_line.h"
 #include "wpdb/wp_file.h"
 
 namespace plovan::wp {
@@ -37,17 +37,6 @@ std::string tag_fault(std::string_view text) {
     last = rank;
   }
   return {};
-}
-
-// Names plovan opens as one file: equal regardless of case.
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper_key(x) == upper_key(y); });
-}
-
-bool six_digits(const std::string& date) {
-  return date.size() == 6 &&
-         std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct Scanner {
@@ -83,7 +72,7 @@ struct Scanner {
     std::optional<std::string> home = wp_file_name(p, call);
     if (!home) {
       report(f.name, line.number, ProblemKind::kNoWpFile, call + "belongs in no WP file");
-    } else if (!same_name(*home, f.name)) {
+    } else if (!same_file_name(*home, f.name)) {
       report(f.name, line.number, ProblemKind::kMisplaced, call + "belongs in " + *home);
     }
     auto [seen, added] = first_line_of.try_emplace(call, scan.files.size(), line.number);
@@ -142,7 +131,7 @@ struct Scanner {
 
 const ScannedFile* Scan::file_named(const std::string& name) const {
   for (const ScannedFile& f : files)
-    if (same_name(f.name, name)) return &f;
+    if (same_file_name(f.name, name)) return &f;
   return nullptr;
 }
 

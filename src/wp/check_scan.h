@@ -2,7 +2,6 @@
 // What plovan-wp check finds in the WP directory: every problem with its
 // file and line, and the WP files as read, for the repairs.
 
-#include <map>
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "shell/parameters.h"
+#include "wp/wp_database.h"
 
 namespace plovan::wp {
 
@@ -83,6 +84,20 @@ void Context::load_parameters(int status) {
     std::string what = f.number == error::kFileNotFound ? "there is no PARMS.ZQ"
                                                         : "PARMS.ZQ cannot be read: " + error_text(f.number);
     throw CommandFailure{status, what + " in " + dir + " (error " + std::to_string(f.number) + ")"};
+  }
+}
+
+void Context::read_wp_files(
+    const std::function<void(const std::string& name, const std::string& content)>& take) {
+  for (const std::string& name : wp_directory_files(p, true)) {
+    std::string content;
+    try {
+      content = read_file(p, name);
+    } catch (const Failure& f) {
+      err << "plovan-wp: " << shown(name) << " cannot be read: " << error_text(f.number) << "\n";
+      continue;
+    }
+    take(name, content);
   }
 }
 

@@ -3,6 +3,7 @@
 // the words of its command line, and the station it works on (a Program on
 // a console without a terminal, the file system, the output streams).
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -69,6 +70,11 @@ struct Context {
   /// Reads PARMS.ZQ in the current directory. A missing or unreadable file
   /// is a CommandFailure with |status| naming the file and the directory.
   void load_parameters(int status);
+  /// Hands every WP file the naming rule can give, in the order of their
+  /// names, to |take| with its content. A file that cannot be read is named
+  /// on standard error and passed over, so that one bad file does not hide
+  /// the others.
+  void read_wp_files(const std::function<void(const std::string& name, const std::string& content)>& take);
 };
 
 /// One command of the table: its name, one line for the list of commands,

@@ -41,21 +41,13 @@ int find(Context& c, Args& args) {
 
   Program& p = c.p;
   Table table = entry_table();
-  for (const std::string& file : wp_directory_files(p, true)) {
-    std::string content;
-    try {
-      content = read_file(p, file);
-    } catch (const Failure& f) {
-      c.err << "plovan-wp: " << c.shown(file) << " cannot be read: " << error_text(f.number) << "\n";
-      continue;
-    }
+  c.read_wp_files([&](const std::string& file, const std::string& content) {
     for (const WpLine& line : split_lines(content)) {
       if (!line.text.starts_with("C~")) continue;
       EntryFields f = split_entry(p, line.text);
-      if (!filters.hold_for(f)) continue;
-      add_entry_row(table, c, f, file);
+      if (filters.hold_for(f)) add_entry_row(table, c, f, file);
     }
-  }
+  });
   if (table.rows.empty()) return 1;
   write_table(c.out, table, format);
   return 0;

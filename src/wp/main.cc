@@ -2,10 +2,10 @@
 // system and the standard streams to one command of the table.
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/posix_file_system.h"
 #include "wp/command_line.h"

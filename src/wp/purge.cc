@@ -28,13 +28,6 @@ Purge purge_text(std::string_view text, double before) {
 
 namespace {
 
-// The name of |wp_file| (the WP directory left off) in directory |dir|.
-std::string backup_name(const std::string& dir, const Program& p, const std::string& wp_file) {
-  std::string name(short_name(p, wp_file));
-  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + name;
-  return dir + "/" + name;
-}
-
 std::string count_of(std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
 
 int run(Context& c, Args& args) {
@@ -59,7 +52,7 @@ int run(Context& c, Args& args) {
       if (purge.removed.empty()) continue;
       if (!dry_run) {
         if (backup) {
-          p.CURRENT_FILE_NAME = backup_name(*backup, p, name);
+          p.CURRENT_FILE_NAME = backup_name(p, *backup, name);
           replace_file(p.fs, p.CURRENT_FILE_NAME, old);
           p.CURRENT_FILE_NAME = name;
         }

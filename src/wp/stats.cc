@@ -69,13 +69,9 @@ int stats(Context& c, Args& args) {
   Program& p = c.p;
 
   std::vector<FileStats> files;
-  for (const std::string& name : wp_directory_files(p, true)) {
-    try {
-      files.push_back(measure(p, name, read_file(p, name)));
-    } catch (const Failure& f) {
-      c.err << "plovan-wp: " << c.shown(name) << " cannot be read: " << error_text(f.number) << "\n";
-    }
-  }
+  c.read_wp_files([&](const std::string& name, const std::string& content) {
+    files.push_back(measure(p, name, content));
+  });
   FileStats total;
   total.name = "total";
   for (const FileStats& f : files) total.add(f);

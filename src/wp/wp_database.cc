@@ -28,11 +28,21 @@ std::string_view short_name(const Program& p, std::string_view name) {
   return name.substr(std::min(name.size(), p.ZQWPAG_DIR.size()));
 }
 
+bool same_file_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper_key(x) == upper_key(y); });
+}
+
+std::string backup_name(const Program& p, const std::string& dir, const std::string& name) {
+  std::string file(short_name(p, name));
+  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + file;
+  return dir + "/" + file;
+}
+
 bool naming_rule_gives(const Program& p, std::string_view name) {
   // Matched regardless of case, as plovan opens the files.
   if (name.size() != 5 || upper_cased(std::string(name.substr(2))) != ".WP") return false;
-  bool small = !p.WP_FILE_TYPE.empty() && upper_key(p.WP_FILE_TYPE.front()) == 'S';
-  if (small ? name[0] != '0' : (name[0] < '0' || name[0] > '9')) return false;
+  if (p.small_format() ? name[0] != '0' : (name[0] < '0' || name[0] > '9')) return false;
   return name[1] != ' ';
 }
 

@@ -21,6 +21,15 @@ std::vector<std::string> wp_directory_files(Program& p, bool wp_only);
 /// The file's name without the WP directory's text.
 std::string_view short_name(const Program& p, std::string_view name);
 
+/// True when plovan opens |a| and |b| as one file: equal but for the case
+/// of a to z.
+bool same_file_name(std::string_view a, std::string_view b);
+
+/// The name WP file |name| takes in directory |dir| (a --backup): the
+/// file's name without the WP directory's text, after a "/" unless |dir|
+/// ends in a separator.
+std::string backup_name(const Program& p, const std::string& dir, const std::string& name);
+
 /// True when the naming rule can give |name| (a file of the WP directory
 /// without the directory's text): a bucket digit (only 0 under SMALL), one
 /// character that can end a callsign, ".WP".
