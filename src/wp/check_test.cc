@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_writer.h"
 #include "testing/wp_station.h"
 
 namespace plovan {
@@ -37,12 +38,14 @@ TEST(Check, ReportsEveryProblemWithItsFileAndLine) {
          "C~K8AW Q~K8BBS.#X.NA O~950601 ");
   fs.put("WP\\0Z.WP", "C~K9AZ Q~K9BBS.#X.NA O~950601 \r\n" + std::string(200, 'Z') + "\r\n");
   fs.put("WP\\0W.WP.~TMP", "half a file");
+  fs.put(FileWriter::kept_name("WP\\"), "kept by a killed job");
   fs.put("WP\\1W.WP", "");
   fs.put("WP\\README", "not a WP file");
   testing::WpResult r = run_wp(fs, {"check"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(problem_lines(r), (std::vector<std::string>{
                                   "WP\\0W.WP.~TMP:1: a temporary file left by an interrupted write",
+                                  "WP\\KEPT.~TMP:1: a temporary file left by an interrupted write",
                                   "WP\\0W.WP:2: the line does not begin with C~",
                                   "WP\\0W.WP:3: unknown field tag X~ in column 40",
                                   "WP\\0W.WP:4: field Q~ out of order in column 17",
@@ -59,7 +62,7 @@ TEST(Check, ReportsEveryProblemWithItsFileAndLine) {
                                   "WP\\0Z.WP:2: the file is 234 bytes, more than WP_FILE_SIZE 200",
                                   "WP\\1W.WP:1: the naming rule gives no WP file this name",
                               }));
-  EXPECT_EQ(r.lines().back(), "plovan-wp: check: 15 problems in 2 WP files");
+  EXPECT_EQ(r.lines().back(), "plovan-wp: check: 16 problems in 2 WP files");
 }
 
 TEST(Check, FindsNothingInAGoodDatabaseAndCreatesNoFile) {
