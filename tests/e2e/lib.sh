@@ -170,7 +170,8 @@ send_key_and_expect_wait() {
   wait_until '[ "$(bytes_read)" != "$key_before" ]' "plovan to read the key $1"
   wait_until 'case "$(process_state)" in S | "" | Z | X) true ;; *) false ;; esac' \
     "plovan to wait again after $1"
-  [ "$(process_state)" = S ] || fail "the key $1 ended the program"
+  # Still there: a job's end may hold it in a disk wait (D) a moment longer.
+  case "$(process_state)" in "" | Z | X) fail "the key $1 ended the program" ;; esac
 }
 
 # Copies the demo station into the scratch station, without WP files.
