@@ -52,8 +52,7 @@ std::string read_wp_file(Program& p, const std::string& name) {
   try {
     return read_file(p, name);
   } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed,
-                         "error " + std::to_string(f.number) + " (" + error_text(f.number) + ") in " + name};
+    throw CommandFailure{kExportFailed, numbered_error(f.number) + " in " + name};
   }
 }
 
@@ -106,8 +105,7 @@ int run(Context& c, Args& args) {
   try {
     replace_file(c.p.fs, *output, lines);
   } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed, "cannot write " + *output + ": error " + std::to_string(f.number) +
-                                            " (" + error_text(f.number) + ")"};
+    throw CommandFailure{kExportFailed, "cannot write " + *output + ": " + numbered_error(f.number)};
   }
   c.out << "plovan-wp: export " << c.shown(*output) << ": " << count
         << (count == 1 ? " entry\n" : " entries\n");

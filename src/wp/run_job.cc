@@ -33,7 +33,7 @@ std::string failure_message(const Context& c, int number) {
   if (p.RUN_MODE == 3) return "Wpage capacity exceeded make larger filesize or edit " + p.wp_file;
   if (number == error::kBadFileNumber || number == error::kFileNotFound)
     return "Cant find " + p.CURRENT_FILE_NAME;
-  return "error " + std::to_string(number) + " (" + error_text(number) + ") in " + p.CURRENT_FILE_NAME;
+  return numbered_error(number) + " in " + p.CURRENT_FILE_NAME;
 }
 
 }  // namespace
