@@ -208,6 +208,44 @@ TEST(Filing, ShowsTheWpFileOnTheStatusRowInAMerge) {
   EXPECT_FALSE(f.t.p.FROM_MERGE);
 }
 
+TEST(Filing, FilesTheSameBytesInPlaceAsThroughANewFile) {
+  // kOld's line then begins 16 bytes before the end of the first page.
+  const std::string pad(4096 - 16 - 2 - kOther.size(), 'x');
+  std::string filler;
+  while (filler.size() < 5000) filler += kOther;
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string q;  // kOld's "W1OLD.#OLD" and "OLD" are 13 bytes, "JOHN" is 4
+    bool in_place;
+  } cases[] = {
+      {"a replacement of the same length", kOther + kOld + kLast, "Q~W1XYZ.#OL ", true},
+      {"a longer one", kOther + kOld + kLast, "Q~W1XYZ.#MERGED ", true},
+      {"a shorter one", kOther + kOld + kLast, "Q~W1XYZ.# ", false},
+      {"one across a page boundary", kOther + pad + "\r\n" + kOld + kLast, "Q~W1XYZ.#OL ", false},
+      {"one in the second page", filler + kOld + kLast, "Q~W1XYZ.#MERGED ", true},
+      {"one at the end of the file", kOther + kOld, "Q~W1XYZ.#MERGED ", true},
+      {"one of a last line without its line end", kOther + without_line_end(kOld), "Q~W1XYZ.#MERGED ", true},
+      {"an append after a last line without its line end", without_line_end(kOther), "Q~W1XYZ.#MERGED ",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Filing fast(Paths::kFast), plain(Paths::kPlain);
+    for (Filing* f : {&fast, &plain}) {
+      f->t.fs.put(kWp, c.before);
+      f->t.p.RUN_MODE = 2;
+      f->set_entry(c.q);
+      file_entry(f->t.p);
+    }
+    EXPECT_EQ(fast.wp_file(), plain.wp_file());
+    EXPECT_EQ(fast.rows(), plain.rows());
+    EXPECT_NE(fast.wp_file(), c.before) << "filed";
+    EXPECT_EQ(fast.t.fs.count(Op::kRename) == 0, c.in_place);
+    EXPECT_EQ(plain.t.fs.count(Op::kRename), 1);
+  }
+}
+
 TEST(FilingCapacity, TakesOneMoreEntryAtTheLimitAndEndsTheRunBeyondIt) {
   std::string full = kOther;
   full.resize(100, 'x');
