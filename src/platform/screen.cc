@@ -68,10 +68,7 @@ void Screen::rub_out(int row, int col) {
   ++version_;
 }
 
-std::string Screen::row_text(int row) const {
-  const auto& r = cells_[row - 1];
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
-}
+std::string Screen::row_text(int row) const { return std::string(row_bytes(row)); }
 
 int Screen::centring_column(int length) {
   // 40 - n/2 with halves to even: only odd n gives a half.

@@ -1,5 +1,6 @@
 #include "shell/error_screen.h"
 
+#include <new>
 #include <string>
 
 #include "shell/program.h"
@@ -18,6 +19,22 @@ void show_error_screen(Program& p, int number) {
     s.write_line("*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # >");
   }
   p.console.wait_for_key_or(4.0);
+}
+
+std::optional<int> run_to_error_screen(Program& p, const std::function<void()>& job) {
+  int number = 0;
+  try {
+    job();
+    return std::nullopt;
+  } catch (const Failure& f) {
+    number = f.number;
+  } catch (const UnremovedTemporary& t) {
+    number = t.number;
+  } catch (const std::bad_alloc&) {
+    number = error::kOutOfMemory;
+  }
+  show_error_screen(p, number);
+  return number;
 }
 
 }  // namespace plovan

@@ -1,7 +1,5 @@
 #include "shell/run.h"
 
-#include <new>
-
 #include "shell/error_screen.h"
 #include "shell/menu.h"
 #include "shell/parameters.h"
@@ -16,17 +14,13 @@ int run_program(Program& p) {
     show_error_screen(p, f.number);
   }
   for (;;) {
+    bool more = true;
     try {
-      if (!main_menu(p)) return 0;
+      run_to_error_screen(p, [&] { more = main_menu(p); });
     } catch (const BackToMenu&) {
       // Q at a pause: the menu follows.
-    } catch (const Failure& f) {
-      show_error_screen(p, f.number);
-    } catch (const UnremovedTemporary& t) {
-      show_error_screen(p, t.number);
-    } catch (const std::bad_alloc&) {
-      show_error_screen(p, error::kOutOfMemory);
     }
+    if (!more) return 0;
   }
 }
 

@@ -26,6 +26,7 @@ enum class ProblemKind {
   kBadName,        // a file ending in .WP that the naming rule cannot give
 };
 
+/// One problem, reported as FILE:LINE: what.
 struct Problem {
   std::string file;  // as plovan names it (the WP directory's text and the name)
   int line = 1;
@@ -41,6 +42,7 @@ struct ScannedFile {
   std::vector<std::string> calls;  // the C~ field of each line; empty for lines not beginning with C~
 };
 
+/// All that one reading of the WP directory found.
 struct Scan {
   std::vector<Problem> problems;
   std::vector<ScannedFile> files;  // the files the naming rule can give, in name order

@@ -107,6 +107,10 @@ std::string concat(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
+std::string numbered_error(int number) {
+  return "error " + std::to_string(number) + " (" + error_text(number) + ")";
+}
+
 std::string error_text(int number) {
   switch (number) {
     case error::kBadArgument:

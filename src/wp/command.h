@@ -99,4 +99,8 @@ std::string concat(std::initializer_list<std::string_view> parts);
 /// The text for error number |number| ("file not found").
 std::string error_text(int number);
 
+/// The error with its number and text, as the messages name it ("error 53
+/// (file not found)").
+std::string numbered_error(int number);
+
 }  // namespace plovan::wp

@@ -14,7 +14,7 @@
 namespace plovan::wp {
 
 void select_entries(Program& p, std::string_view wp_text, const ExportSelection& s,
-                    const std::function<void(const WpLine&)>& take) {
+                    const std::function<void(const WpLine&, const WpEntry&)>& take) {
   std::string line;
   for (const WpLine& l : split_lines(wp_text)) {
     if (!l.text.starts_with("C~")) continue;
@@ -23,15 +23,15 @@ void select_entries(Program& p, std::string_view wp_text, const ExportSelection&
     bool wanted = p.ENTRY_REJECTED == 0 && has_update_date(p.entry) &&
                   (!s.since || date_of_line(l.text) >= *s.since) &&
                   (!s.only_ha || p.entry.Q.find('.') != std::string::npos);
+    if (wanted) take(l, p.entry);
     p.entry.clear();
-    if (wanted) take(l);
   }
 }
 
 long long export_update_lines(Program& p, std::string_view wp_text, const ExportSelection& s, char type,
                               std::string_view line_end, std::string& out) {
   long long count = 0;
-  select_entries(p, wp_text, s, [&](const WpLine& l) {
+  select_entries(p, wp_text, s, [&](const WpLine& l, const WpEntry&) {
     // The values as stored: a name with blanks is sent whole, with "_". A
     // stored O~ with more than its date in it (text before the next tag)
     // has no date to send.
@@ -52,8 +52,7 @@ std::string read_wp_file(Program& p, const std::string& name) {
   try {
     return read_file(p, name);
   } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed,
-                         "error " + std::to_string(f.number) + " (" + error_text(f.number) + ") in " + name};
+    throw CommandFailure{kExportFailed, numbered_error(f.number) + " in " + name};
   }
 }
 
@@ -89,7 +88,7 @@ int run(Context& c, Args& args) {
     Table rows = entry_table();
     for (const std::string& name : wp_directory_files(p, true)) {
       select_entries(p, read_wp_file(p, name), selection,
-                     [&](const WpLine& l) { add_entry_row(rows, c, split_entry(p, l.text), name); });
+                     [&](const WpLine&, const WpEntry& e) { add_entry_row(rows, c, entry_fields(e), name); });
     }
     count = static_cast<long long>(rows.rows.size());
     std::ostringstream text;
@@ -106,8 +105,7 @@ int run(Context& c, Args& args) {
   try {
     replace_file(c.p.fs, *output, lines);
   } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed, "cannot write " + *output + ": error " + std::to_string(f.number) +
-                                            " (" + error_text(f.number) + ")"};
+    throw CommandFailure{kExportFailed, "cannot write " + *output + ": " + numbered_error(f.number)};
   }
   c.out << "plovan-wp: export " << c.shown(*output) << ": " << count
         << (count == 1 ? " entry\n" : " entries\n");

@@ -22,11 +22,12 @@ struct ExportSelection {
 };
 
 /// Calls |take| with each line of the WP file text |wp_text| that |s|
-/// selects, in the order of the file. Every line that begins with "C~" is
-/// judged by validate_entry (its rejection lines go to p's screen); a
-/// rejected one, or one without a six-digit date, is left out.
+/// selects, in the order of the file, and its entry as validate_entry made
+/// it. Every line that begins with "C~" is judged by validate_entry (its
+/// rejection lines go to p's screen); a rejected one, or one without a
+/// six-digit date, is left out.
 void select_entries(Program& p, std::string_view wp_text, const ExportSelection& s,
-                    const std::function<void(const WpLine&)>& take);
+                    const std::function<void(const WpLine&, const WpEntry&)>& take);
 
 /// The update lines of |wp_text| that |s| selects, with type |type|, each
 /// ended by |line_end|, appended to |out|; returns how many.

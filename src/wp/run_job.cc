@@ -1,7 +1,6 @@
 #include "wp/run_job.h"
 
 #include <fstream>
-#include <new>
 
 #include "platform/stop_signal.h"
 #include "shell/error_screen.h"
@@ -34,7 +33,7 @@ std::string failure_message(const Context& c, int number) {
   if (p.RUN_MODE == 3) return "Wpage capacity exceeded make larger filesize or edit " + p.wp_file;
   if (number == error::kBadFileNumber || number == error::kFileNotFound)
     return "Cant find " + p.CURRENT_FILE_NAME;
-  return "error " + std::to_string(number) + " (" + error_text(number) + ") in " + p.CURRENT_FILE_NAME;
+  return numbered_error(number) + " in " + p.CURRENT_FILE_NAME;
 }
 
 }  // namespace
@@ -52,28 +51,23 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
   const Program::Tally before = p.tally;
   int status = kRunDone;
   std::string message;
+  bool locked = false;
   try {
-    if (!run_wp_job(p, job, options.wait)) {
-      c.transcript.stop();
-      throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};
+    // RUN_MODE 3 is set only with the capacity failure that ends the run.
+    if (std::optional<int> failure =
+            run_to_error_screen(p, [&] { locked = !run_wp_job(p, job, options.wait); })) {
+      message = failure_message(c, *failure);
+      status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
     }
   } catch (const BackToMenu&) {
     // The end of a merge: its last prompt leads back to the menu.
-  } catch (const Failure& f) {
-    show_error_screen(p, f.number);
-    message = failure_message(c, f.number);
-    status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
-  } catch (const UnremovedTemporary& t) {
-    show_error_screen(p, t.number);
-    message = failure_message(c, t.number);
-    status = kRunFailed;
-  } catch (const std::bad_alloc&) {
-    show_error_screen(p, error::kOutOfMemory);
-    message = failure_message(c, error::kOutOfMemory);
-    status = kRunFailed;
   } catch (const StopRequested& stop) {
     message = "stopped by signal " + std::to_string(stop.signal_number);
     status = 128 + stop.signal_number;
+  }
+  if (locked) {
+    c.transcript.stop();
+    throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};
   }
   c.console.flush();
   if (!message.empty()) c.err << "plovan-wp: " << c.shown(message) << '\n';

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sstream>
+
 #include "platform/line_console.h"
 #include "shell/error_screen.h"
 #include "shell/menu.h"
@@ -11,6 +14,7 @@
 #include "shell/program.h"
 #include "testing/scripted_console.h"
 #include "testing/wp_station.h"
+#include "wp/run_job.h"
 
 namespace plovan {
 namespace {
@@ -198,6 +202,26 @@ TEST(RunEnds, OnTheErrorScreenWithItsLineAndTheSummaryOnStandardOutput) {
   ASSERT_GE(out.size(), 2U);
   EXPECT_EQ(out[out.size() - 2], "Wpage capacity exceeded make larger filesize or edit WP\\0L.WP");
   EXPECT_EQ(out.back(), "plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 1 not filed");
+}
+
+// A stop signal that comes with a failure ends the run as a stop, summary
+// included, though the error screen's wait is where it is noticed.
+TEST(RunEnds, AsAStopWhenAStopSignalComesWithAFailure) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  std::ostringstream out;
+  std::ostringstream err;
+  wp::Context c(fs, out, err);
+  c.load_parameters(wp::kRunFailed);
+  int status = wp::run_job(c, {}, "run U USER.ZQ", [](Program&) {
+    note_stop_signal(SIGTERM);
+    throw Failure{error::kDeviceIo};
+  });
+  clear_stop_signal();
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(err.str(), "plovan-wp: stopped by signal 15\n");
+  EXPECT_TRUE(out.str().ends_with("plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 0 not filed\n"))
+      << out.str();
 }
 
 TEST(RunEnds, WithoutParametersNamingTheFile) {

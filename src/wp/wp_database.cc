@@ -84,10 +84,7 @@ std::vector<WpLine> split_lines(std::string_view content) {
   return lines;
 }
 
-EntryFields split_entry(Program& p, std::string_view line) {
-  std::string buffer(line);
-  validate_entry(p, buffer);
-  const WpEntry& e = p.entry;
+EntryFields entry_fields(const WpEntry& e) {
   EntryFields f;
   f.c_field = e.C;
   f.callsign = value_of(e.C);
@@ -103,6 +100,13 @@ EntryFields split_entry(Program& p, std::string_view line) {
   f.zip = value_of(e.Z);
   f.location = value_of(e.L);
   f.extra = value_of(e.E);
+  return f;
+}
+
+EntryFields split_entry(Program& p, std::string_view line) {
+  std::string buffer(line);
+  validate_entry(p, buffer);
+  EntryFields f = entry_fields(p.entry);
   p.entry.clear();
   return f;
 }

@@ -9,7 +9,8 @@
 
 namespace plovan {
 struct Program;
-}
+struct WpEntry;
+}  // namespace plovan
 
 namespace plovan::wp {
 
@@ -70,6 +71,9 @@ struct EntryFields {
   bool has_q = false;
   bool has_o = false;
 };
+
+/// The fields of entry |e| as validate_entry left it.
+EntryFields entry_fields(const WpEntry& e);
 
 /// |line| split by validate_entry, as the merge splits a line it reads (its
 /// rejection lines go to the console, which shows nothing here).

@@ -12,6 +12,7 @@
 
 namespace plovan::testing {
 
+/// The bytes of the demo station's file |name| in examples/station.
 inline std::string demo_station_file(const std::string& name) {
   std::ifstream in(std::string(PLOVAN_SOURCE_DIR) + "/examples/station/" + name, std::ios::binary);
   std::stringstream bytes;
