@@ -47,7 +47,8 @@ enum class OpenMode {
   kCreateNew,        // reading and writing; created, and never an existing
                      // name (error 58), nor through a symbolic link
   kRewrite,          // reading and writing a file that exists; never through
-                     // a symbolic link, never created
+                     // a symbolic link, never one with another name (a hard
+                     // link), never created
 };
 
 /// One state of a file: any write, cut or rename over it gives another.

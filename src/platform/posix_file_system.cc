@@ -174,7 +174,9 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     throw Failure{error_number_for_errno(err)};
   }
   // A FIFO, a device or a directory never ends or never answers as a file.
-  if (!S_ISREG(st.st_mode)) {
+  // A file to be written over that has another name too would change
+  // there as well.
+  if (!S_ISREG(st.st_mode) || (mode == OpenMode::kRewrite && st.st_nlink != 1)) {
     ::close(fd);
     throw Failure{error::kPathFileAccess};
   }

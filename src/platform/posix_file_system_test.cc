@@ -110,10 +110,16 @@ TEST_F(Station, AKeptTemporarySwapsWithAWpFileAndALinkedWpFileStaysALink) {
   writer.replace("WP\\1C.WP", "newer 1C\r\n");
   EXPECT_EQ(content("outside/victim"), "not the program's\n");
   EXPECT_EQ(content("WP/1C.WP"), "newer 1C\r\n");
+  // Nor written over when it has another name outside (a hard link).
+  fs::create_hard_link("WP/KEPT.~TMP", "outside/linked");
+  std::string linked = content("outside/linked");
+  writer.replace("WP\\1C.WP", "newest 1C\r\n");
+  EXPECT_EQ(content("outside/linked"), linked);
+  EXPECT_EQ(content("WP/1C.WP"), "newest 1C\r\n");
   writer.end_job();
   real.make_durable();
   EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 2);
-  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 3);
 }
 
 TEST_F(Station, ListsTheTemporariesOfTheWpDirectoryButNoDirectory) {
