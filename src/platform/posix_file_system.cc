@@ -180,8 +180,14 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     ::close(fd);
     throw Failure{error::kPathFileAccess};
   }
-  // O_NONBLOCK stays: on a regular file it changes nothing, and taking it
-  // off would cost a call for every entry.
+  // A source, the lookup file and PARMS.ZQ are read as ordinary blocking
+  // files once open. A WP file keeps O_NONBLOCK: on a regular file it changes
+  // nothing, and taking it off would cost a call for every entry.
+  if (mode == OpenMode::kRead && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw Failure{error_number_for_errno(err)};
+  }
   return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size), host.path, unsynced_);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -44,6 +45,29 @@ class Station : public ::testing::Test {
   std::string root_;
   fs::path old_cwd_;
 };
+
+// The flags of the one descriptor this process holds open on |path|.
+std::string open_flags_of(const fs::path& path) {
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(fd.path(), ec) != path) continue;
+    std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+    std::string key, value;
+    while (info >> key >> value) {
+      if (key == "flags:") return value;
+    }
+  }
+  return "";
+}
+
+TEST_F(Station, ReadsASourceAsABlockingFileOnceItIsOpen) {
+  put("USER.ZQ", "x");
+  PosixFileSystem real;
+  auto file = real.open("USER.ZQ", OpenMode::kRead);
+  std::string flags = open_flags_of(fs::path(root_) / "USER.ZQ");
+  ASSERT_FALSE(flags.empty());
+  EXPECT_EQ(std::stoul(flags, nullptr, 8) & O_NONBLOCK, 0u) << flags;
+}
 
 TEST_F(Station, RefusesAFifoADeviceAndADirectoryWithoutWaitingForThem) {
   ASSERT_EQ(::mkfifo("WP/FIFO", 0666), 0);
