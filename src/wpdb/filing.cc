@@ -94,9 +94,10 @@ double new_date(const std::string& o_field) {
   return date_value(std::string_view(o_field).substr(o_field.size() - n));
 }
 
-void report(Program& p, std::string_view word, const std::string& line, const std::string& name,
-            std::int64_t size) {
-  ++(word == "Add " ? p.tally.added : p.tally.replaced);
+// |count| is the run's tally of the entries filed this way.
+void report(Program& p, std::int64_t& count, std::string_view word, const std::string& line,
+            const std::string& name, std::int64_t size) {
+  ++count;
   Screen& s = p.screen();
   s.write(word);
   s.write(std::string_view(line).substr(0, line.size() - 3));  // without blank, CR, LF
@@ -121,7 +122,7 @@ void add_to_empty(Program& p, WpFile& file) {
   if (!complete_home_board(p, Path::kAddToEmpty)) return;
   std::string line = p.entry.entry_line();
   file.write_growing(line);
-  report(p, "Add ", line, file.name(), static_cast<std::int64_t>(line.size()));
+  report(p, p.tally.added, "Add ", line, file.name(), static_cast<std::int64_t>(line.size()));
 }
 
 void add_at_end(Program& p, WpFile& file, std::string&& text) {
@@ -138,7 +139,7 @@ void add_at_end(Program& p, WpFile& file, std::string&& text) {
   }
   text += line;
   file.write_growing(text);
-  report(p, "Add ", line, file.name(), static_cast<std::int64_t>(text.size()));
+  report(p, p.tally.added, "Add ", line, file.name(), static_cast<std::int64_t>(text.size()));
 }
 
 void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t at) {
@@ -150,7 +151,7 @@ void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t
   std::string line = p.entry.entry_line();
   file.replace_range(text, at, right, line);
   // Reported once written, so that a failed write is never shown as filed.
-  report(p, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
+  report(p, p.tally.replaced, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
 }
 
 void file_into_wp_file(Program& p) {

@@ -51,8 +51,10 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   return name;
 }
 
+std::string wp_directory_sample(const Program& p) { return p.ZQWPAG_DIR + "0A.WP"; }
+
 void remove_leftover_temporaries(Program& p) {
-  std::string beside = p.ZQWPAG_DIR + "0A.WP";
+  std::string beside = wp_directory_sample(p);
   std::vector<std::string> left = p.fs.temporaries_beside(beside);
   if (left.empty()) return;
   // A run killed in a job leaves its temporary, and may have left changes
