@@ -65,6 +65,20 @@ int sync_fd(int fd, bool data_only) {
 
 const char* host_dir(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
 
+// Makes host directory |dir|, or with |is_dir| off host file |path|, durable;
+// 0 or the errno of what failed. Anything but a regular file or a directory
+// holds nothing of ours to keep.
+int sync_path(const std::string& path, bool is_dir) {
+  int fd = is_dir ? ::open(host_dir(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                  : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  int rc = is_dir || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? sync_fd(fd, !is_dir) : 0;
+  int err = rc == 0 ? 0 : errno;
+  ::close(fd);
+  return err;
+}
+
 std::string dir_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
@@ -258,12 +272,7 @@ bool PosixFileSystem::exchange(const std::string& from, const std::string& to) {
 
 void PosixFileSystem::sync_directory_of(const std::string& name) {
   HostPath host = resolve(name);
-  int fd = ::open(host_dir(host.dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw Failure{error_number_for_errno(errno)};
-  int rc = sync_fd(fd, false);
-  int err = errno;
-  ::close(fd);
-  if (rc != 0) throw Failure{error_number_for_errno(err)};
+  if (int err = sync_path(host.dir, true); err != 0) throw Failure{error_number_for_errno(err)};
   unsynced_.dirs.erase(host.dir);
 }
 
@@ -307,32 +316,14 @@ std::vector<std::string> PosixFileSystem::temporaries_beside(const std::string& 
 }
 
 void PosixFileSystem::make_durable() {
-  while (!unsynced_.files.empty()) {
-    const std::string& path = *unsynced_.files.begin();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      struct stat st;
-      int rc = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? sync_fd(fd, true) : 0;
-      int err = errno;
-      ::close(fd);
-      if (rc != 0) throw Failure{error_number_for_errno(err)};
-    } else if (errno != ENOENT) {
-      throw Failure{error_number_for_errno(errno)};
+  // A name gone since it was written needs nothing more.
+  for (bool dirs : {false, true}) {
+    std::set<std::string>& pending = dirs ? unsynced_.dirs : unsynced_.files;
+    while (!pending.empty()) {
+      int err = sync_path(*pending.begin(), dirs);
+      if (err != 0 && err != ENOENT) throw Failure{error_number_for_errno(err)};
+      pending.erase(pending.begin());
     }
-    unsynced_.files.erase(unsynced_.files.begin());
-  }
-  while (!unsynced_.dirs.empty()) {
-    const std::string& dir = *unsynced_.dirs.begin();
-    int fd = ::open(host_dir(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      int rc = sync_fd(fd, false);
-      int err = errno;
-      ::close(fd);
-      if (rc != 0) throw Failure{error_number_for_errno(err)};
-    } else if (errno != ENOENT) {
-      throw Failure{error_number_for_errno(errno)};
-    }
-    unsynced_.dirs.erase(unsynced_.dirs.begin());
   }
 }
 
