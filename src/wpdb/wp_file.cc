@@ -54,17 +54,15 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
 std::string wp_directory_sample(const Program& p) { return p.ZQWPAG_DIR + "0A.WP"; }
 
 void remove_leftover_temporaries(Program& p) {
-  std::string beside = wp_directory_sample(p);
-  std::vector<std::string> left = p.fs.temporaries_beside(beside);
+  std::vector<std::string> left = p.fs.temporaries_beside(wp_directory_sample(p));
   if (left.empty()) return;
   // A run killed in a job leaves its temporary, and may have left changes
   // written in place that are not durable yet: a power cut could keep a
   // change of this job in another page without them.
-  std::string dir = beside.substr(0, beside.size() - 5);
-  for (const std::string& name : p.fs.files_beside(beside)) {
+  for (const std::string& name : p.fs.files_beside(p.ZQWPAG_DIR)) {
     std::unique_ptr<File> file;
     try {
-      file = p.fs.open(dir + name, OpenMode::kRead);
+      file = p.fs.open(p.ZQWPAG_DIR + name, OpenMode::kRead);
     } catch (const Failure&) {
       continue;  // a file the program cannot read it has not written
     }
