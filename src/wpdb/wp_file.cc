@@ -59,10 +59,13 @@ void remove_leftover_temporaries(Program& p) {
   // A run killed in a job leaves its temporary, and may have left changes
   // written in place that are not durable yet: a power cut could keep a
   // change of this job in another page without them.
-  for (const std::string& name : p.fs.files_beside(p.ZQWPAG_DIR)) {
+  // The WP directory is a plain prefix: "C:\ZQ\WP" makes C:\ZQ\WP1C.WP, a
+  // file of C:\ZQ\, listed there as "WP1C.WP".
+  std::string dir = p.ZQWPAG_DIR.substr(0, p.ZQWPAG_DIR.find_last_of("\\/:") + 1);
+  for (const std::string& name : p.fs.files_beside(dir)) {
     std::unique_ptr<File> file;
     try {
-      file = p.fs.open(p.ZQWPAG_DIR + name, OpenMode::kRead);
+      file = p.fs.open(dir + name, OpenMode::kRead);
     } catch (const Failure&) {
       continue;  // a file the program cannot read it has not written
     }

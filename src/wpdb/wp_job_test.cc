@@ -51,14 +51,18 @@ TEST(WpJob, RemovesItsKeptTemporaryHoweverTheJobEnds) {
 }
 
 TEST(WpJob, AfterAKilledJobMakesTheWpFilesDurableBeforeItChangesOne) {
-  for (bool killed : {false, true}) {
-    testing::TestProgram t;
-    t.p.ZQWPAG_DIR = "WP\\";
-    t.fs.put("WP\\1C.WP", "old\r\n");
-    t.fs.put("WP\\2C.WP", "old\r\n");
-    if (killed) t.fs.put("WP\\KEPT.~TMP", "left by a killed run");
-    run_wp_job(t.p, [](Program&) {});
-    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kSync), killed ? 3 : 0) << killed;
+  // The WP directory is a plain prefix: "C:\ZQ\WP" puts C:\ZQ\WP1C.WP in C:\ZQ.
+  for (const char* dir : {"WP\\", "C:\\ZQ\\WP"}) {
+    for (bool killed : {false, true}) {
+      SCOPED_TRACE(std::string(dir) + (killed ? " after a killed job" : ""));
+      testing::TestProgram t;
+      t.p.ZQWPAG_DIR = dir;
+      t.fs.put(t.p.ZQWPAG_DIR + "1C.WP", "old\r\n");
+      t.fs.put(t.p.ZQWPAG_DIR + "2C.WP", "old\r\n");
+      if (killed) t.fs.put(t.p.ZQWPAG_DIR + "KEPT.~TMP", "left by a killed run");
+      run_wp_job(t.p, [](Program&) {});
+      EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kSync), killed ? 3 : 0);
+    }
   }
 }
 
