@@ -81,17 +81,9 @@ std::size_t line_end_after(const std::string& text, std::size_t at) {
   return end + 1;
 }
 
-// A date of an entry line read as a number. YYMMDD: years 00 to 80 lie
-// after 81 to 99 (the user file's calendar begins in 1981).
-double date_value(std::string_view text) {
-  double v = number_in_text(text);
-  if (v >= 1 && v <= 809999) v += 1000000;
-  return v;
-}
-
 double new_date(const std::string& o_field) {
   std::size_t n = o_field.size() < 7 ? o_field.size() : 7;
-  return date_value(std::string_view(o_field).substr(o_field.size() - n));
+  return date_order(std::string_view(o_field).substr(o_field.size() - n));
 }
 
 // |count| is the run's tally of the entries filed this way.
@@ -185,11 +177,17 @@ void file_into_wp_file(Program& p) {
 
 }  // namespace
 
-double date_order(std::string_view text) { return date_value(text); }
+double date_order(std::string_view text) {
+  double v = number_in_text(text);
+  // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
+  // begins in 1981).
+  if (v >= 1 && v <= 809999) v += 1000000;
+  return v;
+}
 
 double date_of_line(std::string_view line) {
   std::size_t o = line.find("O~");
-  return o == std::string_view::npos ? 0 : date_value(line.substr(o + 2, 7));
+  return o == std::string_view::npos ? 0 : date_order(line.substr(o + 2, 7));
 }
 
 void file_entry(Program& p) {
