@@ -68,9 +68,13 @@ class DirectoryLock {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  /// Opens file |name| as |mode| says; anything but a regular file is
+  /// refused (error 75).
   virtual std::unique_ptr<File> open(const std::string& name, OpenMode mode) = 0;
   /// True when |name| names an existing file (never fails).
   virtual bool exists(const std::string& name) = 0;
+  /// Removes the name |name|, never what a link there points to; a missing
+  /// one fails (53).
   virtual void remove(const std::string& name) = 0;
   /// Renames |from| over |to| in one step: |to| is either the old file or
   /// the new one, never missing. A |to| that is a symbolic link stays one:

@@ -18,7 +18,10 @@ namespace plovan {
 
 class FileWriter {
  public:
+  /// Changes files on |fs|: on the fast paths with |fast|, otherwise each
+  /// change through a new temporary renamed over the file.
   FileWriter(FileSystem& fs, bool fast) : fs_(fs), fast_(fast) {}
+  /// The file system the files are changed on.
   FileSystem& fs() { return fs_; }
   /// A change that fits in one page may be written in place.
   bool in_place() const { return fast_ && !directory_refuses_; }

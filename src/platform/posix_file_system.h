@@ -16,6 +16,7 @@ int error_number_for_errno(int err, bool parent_exists = true);
 
 class PosixFileSystem : public FileSystem {
  public:
+  /// Resolves every name by |paths|.
   explicit PosixFileSystem(DosPaths paths = DosPaths());
 
   std::unique_ptr<File> open(const std::string& name, OpenMode mode) override;

@@ -38,7 +38,10 @@ std::string wp_directory_sample(const Program& p);
 /// not read after it.
 class WpFile {
  public:
+  /// Opens WP file |name|, created empty when absent, to be changed
+  /// through |writer|.
   WpFile(FileWriter& writer, std::string name);
+  /// The WP file's name as given.
   const std::string& name() const { return name_; }
   /// The length of the file as opened.
   std::int64_t length();
