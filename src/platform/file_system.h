@@ -87,10 +87,11 @@ class FileSystem {
   virtual bool exchange(const std::string& from, const std::string& to) = 0;
   /// Makes the entries of the directory of |name| durable now.
   virtual void sync_directory_of(const std::string& name) = 0;
-  /// The files beside |name| (in its directory, written as |name| writes
-  /// it) whose names end in ".~TMP" in any case: temporaries a killed run
-  /// left. Directories are not listed. Never fails: a directory that
-  /// cannot be read has none.
+  /// The files in the directory that holds, or would hold, a file called
+  /// |name| (as files_beside takes it), with that directory as |name|
+  /// writes it, whose names end in ".~TMP" in any case: temporaries a
+  /// killed run left. Directories are not listed. Never fails: a directory
+  /// that cannot be read has none.
   virtual std::vector<std::string> temporaries_beside(const std::string& name) = 0;
   /// Makes every change since the last call durable: the data of the files
   /// written in place and the directories whose entries changed.

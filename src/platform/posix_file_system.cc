@@ -291,7 +291,7 @@ std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
 std::vector<std::string> PosixFileSystem::temporaries_beside(const std::string& name) {
   HostPath host;
   try {
-    host = resolve(name);
+    host = resolve(name + "X");  // as files_beside: a plain prefix names its directory
   } catch (const Failure&) {
     return {};  // a name that leads nowhere has nothing beside it
   }

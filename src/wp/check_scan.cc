@@ -137,7 +137,7 @@ const ScannedFile* Scan::file_named(const std::string& name) const {
 
 Scan scan_wp_directory(Program& p) {
   Scanner s{p, {}, {}};
-  for (const std::string& tmp : p.fs.temporaries_beside(wp_directory_sample(p))) {
+  for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR)) {
     s.scan.temporaries.push_back(tmp);
     s.report(tmp, 1, ProblemKind::kTemporary, "a temporary file left by an interrupted write");
   }

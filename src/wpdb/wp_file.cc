@@ -51,10 +51,8 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   return name;
 }
 
-std::string wp_directory_sample(const Program& p) { return p.ZQWPAG_DIR + "0A.WP"; }
-
 void remove_leftover_temporaries(Program& p) {
-  std::vector<std::string> left = p.fs.temporaries_beside(wp_directory_sample(p));
+  std::vector<std::string> left = p.fs.temporaries_beside(p.ZQWPAG_DIR);
   if (left.empty()) return;
   // A run killed in a job leaves its temporary, and may have left changes
   // written in place that are not durable yet: a power cut could keep a

@@ -23,11 +23,6 @@ struct Program;
 /// directory: a control character (codes 0 to 31, 127), "/" or "\".
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
-/// A name of the WP directory's own, for listing what lies in it: the WP
-/// directory is a plain prefix of the WP file names, so only a file name made
-/// from it says which host directory it is.
-std::string wp_directory_sample(const Program& p);
-
 /// A WP file opened for one entry: created empty when absent. Closed when
 /// destroyed. A change leaves the file as it was or as it is meant to be,
 /// never between: written in place in one write when the bytes it changes

@@ -258,7 +258,7 @@ std::unique_ptr<DirectoryLock> MemoryFileSystem::lock_directory_of(const std::st
 }
 
 std::vector<std::string> MemoryFileSystem::temporaries_beside(const std::string& name) {
-  std::string d = dir_of(key(name));
+  std::string d = dir_of(key(name + "X"));
   std::vector<std::string> out;
   for (const auto& [k, f] : files_) {
     if (dir_of(k) == d && is_temporary_name(k)) out.push_back(f.name);
