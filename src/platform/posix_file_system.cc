@@ -65,9 +65,9 @@ int sync_fd(int fd, bool data_only) {
 
 const char* host_dir(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
 
-// Makes host directory |dir|, or with |is_dir| off host file |path|, durable;
-// 0 or the errno of what failed. Anything but a regular file or a directory
-// holds nothing of ours to keep.
+// Makes host path |path| durable, a directory with |is_dir| and otherwise a
+// file; 0 or the errno of what failed. A file that is not a regular one holds
+// nothing of ours to keep.
 int sync_path(const std::string& path, bool is_dir) {
   int fd = is_dir ? ::open(host_dir(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                   : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
