@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
+#include "plovan/run.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "testing/scripted_console.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "plovan/run.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_console.h"
 #include "testing/user_records.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "importers/jobs.h"
+#include "plovan/run.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_console.h"
 #include "testing/station.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "importers/jobs.h"
+#include "plovan/run.h"
 #include "shell/error_screen.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "testing/station.h"
 
 namespace plovan {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/run.h"
+#include "plovan/run.h"
 #include "testing/test_program.h"
 
 namespace plovan {

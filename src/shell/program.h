@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "entry/hier_cache.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/file_writer.h"
-#include "wpdb/wp_entry.h"
+#include "shell/hier_cache.h"
+#include "shell/wp_entry.h"
 
 namespace plovan {
 

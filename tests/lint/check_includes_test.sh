@@ -16,17 +16,21 @@ fail() {
 sound_tree() {
   local root=$1
   rm -rf "$root"
-  mkdir -p "$root"/src/{platform,entry,wpdb,importers,shell}
+  mkdir -p "$root"/src/{platform,shell,entry,wpdb,importers,plovan,plovan_wp}
   printf '#include <string>\n#include "platform/text.h"\n' >"$root/src/platform/screen.h"
-  printf '#include <array>\n#include <string>\n' >"$root/src/entry/hier_cache.h"
-  printf '#include <string>\n#include "platform/text.h"\n' >"$root/src/wpdb/wp_entry.h"
-  printf '#include "entry/hier_cache.h"\n#include "platform/console.h"\n#include "wpdb/wp_entry.h"\n' \
+  printf '#include <array>\n#include <string>\n' >"$root/src/shell/hier_cache.h"
+  printf '#include <string>\n#include "platform/text.h"\n' >"$root/src/shell/wp_entry.h"
+  printf '#include "platform/console.h"\n#include "shell/hier_cache.h"\n#include "shell/wp_entry.h"\n' \
     >"$root/src/shell/program.h"
-  printf '#include "importers/jobs.h"\n#include "shell/program.h"\n' >"$root/src/shell/menu.cc"
+  printf '#include "platform/text.h"\n#include "shell/program.h"\n' >"$root/src/entry/validate.cc"
+  printf '#include "importers/jobs.h"\n#include "shell/program.h"\n#include "wpdb/wp_job.h"\n' \
+    >"$root/src/plovan/menu.cc"
+  printf '#include "importers/jobs.h"\n#include "plovan_wp/run_job.h"\n' >"$root/src/plovan_wp/run.cc"
   printf '#include "entry/hier_lookup.h"\n#include "importers/jobs.h"\n#include "wpdb/filing.h"\n' \
     >"$root/src/importers/merge.cc"
   # Tests reach where they test.
   printf '#include "importers/jobs.h"\n#include "testing/test_program.h"\n' >"$root/src/wpdb/filing_test.cc"
+  printf '#include "plovan/menu.h"\n' >"$root/src/plovan_wp/run_test.cc"
 }
 
 sound_tree "$work/tree"
@@ -35,14 +39,18 @@ sound_tree "$work/tree"
 # file | the line added to it
 cases=(
   'src/platform/screen.h|#include "shell/program.h"'
-  'src/platform/screen.h|#include "entry/hier_cache.h"'
-  'src/entry/hier_cache.h|#include "entry/lookup_pieces.h"'
-  'src/wpdb/wp_entry.h|#include <sys/stat.h>'
-  'src/wpdb/wp_entry.h|#include "shell/program.h"'
+  'src/platform/screen.h|#include "shell/hier_cache.h"'
+  'src/shell/hier_cache.h|#include "entry/lookup_pieces.h"'
+  'src/shell/wp_entry.h|#include <sys/stat.h>'
+  'src/shell/wp_entry.h|#include "shell/program.h"'
   'src/shell/program.h|#include "entry/lookup_memo.h"'
+  'src/shell/program.h|#include "shell/banner.h"'
   'src/shell/program.h|#include "wpdb/wp_file.h"'
-  'src/wpdb/wp_entry.cc|#include "importers/jobs.h"'
-  'src/shell/run.cc|#include "importers/jobs.h"'
+  'src/entry/validate.cc|#include "wpdb/wp_file.h"'
+  'src/wpdb/wp_file.cc|#include "importers/jobs.h"'
+  'src/importers/merge.cc|#include "plovan/menu.h"'
+  'src/plovan/menu.cc|#include "plovan_wp/run_job.h"'
+  'src/plovan_wp/run.cc|#include "plovan/menu.h"'
   'src/importers/merge.cc|#include "testing/test_program.h"'
 )
 for c in "${cases[@]}"; do

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plovan_wp/command_line.h"
 #include "testing/memory_file_system.h"
-#include "wp/command_line.h"
 
 namespace plovan::testing {
 

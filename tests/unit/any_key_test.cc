@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/run.h"
+#include "plovan/run.h"
 #include "testing/station.h"
 
 namespace plovan {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/posix_file_system.h"
+#include "plovan/run.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "testing/user_records.h"
 
 namespace plovan::hostile {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "plovan/run.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "testing/memory_file_system.h"
 #include "unit/hostile_station.h"
 

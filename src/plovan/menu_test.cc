@@ -1,0 +1,130 @@
+#include "plovan/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "plovan/run.h"
+#include "testing/test_program.h"
+
+namespace plovan {
+namespace {
+
+using testing::TestProgram;
+
+std::string read_expected(const std::string& name) {
+  std::ifstream in(std::string(PLOVAN_SOURCE_DIR) + "/src/plovan/testdata/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the program on |parms| with |keys|, stopping at the first key the
+// script lacks.
+void run_until_script_ends(TestProgram& t) {
+  try {
+    run_program(t.p);
+    FAIL() << "the program ended";
+  } catch (const ScriptEnded&) {
+  }
+}
+
+TEST(MainMenu, IsDrawnCellByCellForEitherCapacityFormat) {
+  struct Case {
+    const char* parms;
+    const char* expected;
+  } cases[] = {
+      {";zqwpag_dir = C:\\ZQ\\WP\\\r\n", "menu_small.screen"},
+      {";zqwpag_dir = C:\\ZQ\\WP\\\r\n;WP_FILE_TYPE = Master\r\n", "menu_master.screen"},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", c.parms);
+    run_until_script_ends(t);
+    EXPECT_EQ(t.dump(), read_expected(c.expected)) << c.expected;
+    EXPECT_EQ(t.screen().row(), 25);
+    EXPECT_EQ(t.screen().col(), 72);
+  }
+}
+
+TEST(MainMenu, RedrawsForKeysItDoesNotOffer) {
+  for (const char* key : {"\r", " ", "7", "x"}) {
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", ";zqwpag_dir = C:\\ZQ\\WP\\\r\n");
+    t.console.keys(key);
+    run_until_script_ends(t);
+    EXPECT_EQ(t.dump(), read_expected("menu_small.screen")) << int(key[0]);
+  }
+}
+
+TEST(MainMenu, QuitsOnQInEitherCaseWithABlankScreen) {
+  for (const char* key : {"Q", "q"}) {
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", "");
+    t.console.keys(key);
+    EXPECT_EQ(run_program(t.p), 0);
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(t.row(r), "") << r;
+    EXPECT_EQ(t.screen().row(), 25);
+    EXPECT_EQ(t.screen().col(), 1);
+    EXPECT_FALSE(t.console.input_left());
+  }
+}
+
+TEST(MainMenu, ResetsTheRunStateOnEveryEntry) {
+  TestProgram t;
+  t.fs.put("PARMS.ZQ", "");
+  t.p.RUN_MODE = 2;
+  t.p.FROM_MERGE = true;
+  t.p.FROM_REJECT = true;
+  t.p.arm(Response::SKIP_ENTRY);
+  t.console.keys("?");
+  run_until_script_ends(t);
+  EXPECT_EQ(t.p.RUN_MODE, 0);
+  EXPECT_FALSE(t.p.FROM_MERGE);
+  EXPECT_FALSE(t.p.FROM_REJECT);
+  EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
+}
+
+TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeftAndEndsItDurable) {
+  struct Case {
+    const char* keys;
+    const char* line;  // typed at the job's prompt
+  } cases[] = {{"U", nullptr}, {"H", nullptr}, {"O", "NOSUCH.TXT"}, {"W", "Q"}, {"R", "Q"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestProgram t;
+    t.fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\nUSER_FILE = USER.ZQ\r\nH_LOOKUP_FILE = HL.ZQ\r\n");
+    t.fs.put("WP\\1C.WP", "C~W1ABC Q~W1XYZ.#A O~900101 \r\n");
+    t.fs.put("WP\\1C.WP.~TMP", "half a new 1C.WP");
+    t.fs.put("WP\\PLOVAN.~tmp", "");
+    t.fs.put("WP\\NOTES.TXT", "the operator's");
+    t.fs.put("1C.WP.~TMP", "not in the WP directory");
+    t.console.keys(c.keys);
+    if (c.line != nullptr) t.console.line(c.line);
+    if (std::string(c.keys) == "O") t.console.keys("T");
+    run_until_script_ends(t);
+    EXPECT_FALSE(t.fs.has("WP\\1C.WP.~TMP"));
+    EXPECT_FALSE(t.fs.has("WP\\PLOVAN.~tmp"));
+    EXPECT_TRUE(t.fs.has("WP\\1C.WP"));
+    EXPECT_TRUE(t.fs.has("WP\\NOTES.TXT"));
+    EXPECT_TRUE(t.fs.has("1C.WP.~TMP"));
+    // What the job wrote, then the removal of the temporary it kept.
+    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kMakeDurable), 2);
+  }
+}
+
+TEST(MainMenu, EndsAJobOnTheErrorScreenWhenALeftTemporaryCannotBeRemoved) {
+  TestProgram t;
+  t.fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\n");
+  t.fs.put("WP\\1C.WP.~TMP", "half a new 1C.WP");
+  t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 1);
+  t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 2);
+  t.console.keys("W");
+  run_until_script_ends(t);
+  EXPECT_EQ(t.screen().bells(), 1);
+  EXPECT_TRUE(t.fs.has("WP\\1C.WP.~TMP"));
+}
+
+}  // namespace
+}  // namespace plovan

@@ -1,0 +1,276 @@
+// plovan-wp check: every problem of the WP directory as FILE:LINE: what,
+// and with --fix the repairs that need no guessing.
+#include <map>
+#include <set>
+
+#include "plovan_wp/check_scan.h"
+#include "plovan_wp/command.h"
+#include "shell/program.h"
+#include "wpdb/filing.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan::wp {
+
+namespace {
+
+constexpr int kCheckFailed = 2;
+
+// The changes of one WP file, by its lines as read.
+struct Edit {
+  std::set<int> dropped;
+  std::map<int, std::string> replaced;  // line number -> new line text
+  std::vector<std::string> appended;    // line texts, each given CR LF
+  bool end_added = false;
+  bool receives = false;  // takes lines moved from other files
+
+  bool empty() const { return dropped.empty() && replaced.empty() && appended.empty() && !end_added; }
+};
+
+struct Change {
+  std::string file;
+  int line;
+  std::string done;   // "dropped C~W1AW ..."
+  std::string would;  // the same for --dry-run
+};
+
+// |f| with |e| applied; with |keep_dropped| the lines that move away stay,
+// so that a kill between the two writes of a move leaves a line twice,
+// never nowhere.
+std::string content_after(const ScannedFile* f, const Edit& e, bool keep_dropped) {
+  std::string out;
+  if (f != nullptr) {
+    for (const WpLine& line : f->lines) {
+      if (!keep_dropped && e.dropped.count(line.number) > 0) continue;
+      auto r = e.replaced.find(line.number);
+      out += r != e.replaced.end() ? std::string_view(r->second) : line.text;
+      bool last_fixed =
+          line.ends_at_file_end() && (e.end_added || !e.appended.empty() || r != e.replaced.end());
+      out += last_fixed ? std::string_view("\r\n") : line.ending;
+    }
+  }
+  for (const std::string& text : e.appended) out += text + "\r\n";
+  return out;
+}
+
+// The repairs of one scan, worked out before anything is written.
+struct Plan {
+  Program& p;
+  const Scan& scan;
+  std::map<std::string, Edit> edits;  // by file name as scanned or as the naming rule gives it
+  std::vector<Change> changes;
+  // Where each callsign of a file stands now: a line number, or -1 - the
+  // index of an appended line.
+  std::map<std::string, std::map<std::string, int>> where;
+
+  // A change: |done| and |would| are its verb as made and as --dry-run
+  // reports it.
+  void note(const std::string& file, int line, std::string_view done, std::string_view would,
+            std::string_view what) {
+    changes.push_back({file, line, concat({done, " ", what}), concat({would, " ", what})});
+  }
+
+  std::string name_of(const std::string& wanted) const {
+    const ScannedFile* f = scan.file_named(wanted);
+    return f != nullptr ? f->name : wanted;
+  }
+
+  // The date of the line that stands at |at| (as in |where|) of |file| now.
+  double date_at(const std::string& file, int at) const {
+    auto edit = edits.find(file);
+    if (at < 0) return date_of_line(edit->second.appended[static_cast<std::size_t>(-1 - at)]);
+    if (edit != edits.end()) {
+      auto r = edit->second.replaced.find(at);
+      if (r != edit->second.replaced.end()) return date_of_line(r->second);
+    }
+    return date_of_line(scan.file_named(file)->lines[static_cast<std::size_t>(at - 1)].text);
+  }
+
+  // Of the lines of one callsign in one file the newest stays (the first of
+  // equals), as the filing step would have kept it.
+  void drop_duplicates(const ScannedFile& f) {
+    std::map<std::string, int>& here = where[f.name];
+    for (std::size_t i = 0; i < f.lines.size(); ++i) {
+      const std::string& call = f.calls[i];
+      if (call.empty()) continue;
+      int number = f.lines[i].number;
+      auto [kept, added] = here.try_emplace(call, number);
+      if (added) continue;
+      int loser = number;
+      bool newer = date_of_line(f.lines[i].text) >
+                   date_of_line(f.lines[static_cast<std::size_t>(kept->second - 1)].text);
+      if (newer) {
+        loser = kept->second;
+        kept->second = number;
+      }
+      edits[f.name].dropped.insert(loser);
+      note(f.name, loser, "dropped", "would drop",
+           concat({call, "(line ", std::to_string(kept->second),
+                   newer ? " is newer)" : " is as new or newer)"}));
+    }
+  }
+
+  // A line in the wrong file goes to its own, filed there by the date test.
+  void move_misplaced(const ScannedFile& f) {
+    for (std::size_t i = 0; i < f.lines.size(); ++i) {
+      const std::string& call = f.calls[i];
+      int number = f.lines[i].number;
+      if (call.empty() || edits[f.name].dropped.count(number) > 0) continue;
+      std::optional<std::string> home = wp_file_name(p, call);
+      if (!home || same_file_name(*home, f.name)) continue;
+      std::string target = name_of(*home);
+      const ScannedFile* t = scan.file_named(target);
+      if (t != nullptr && static_cast<std::int64_t>(t->content.size()) > p.WP_FILE_SIZE) continue;
+      std::string text(f.lines[i].text);
+      Edit& into = edits[target];
+      auto& calls = where[target];
+      auto on_file = calls.find(call);
+      edits[f.name].dropped.insert(number);
+      if (on_file == calls.end()) {
+        into.appended.push_back(text);
+        into.receives = true;
+        calls[call] = -static_cast<int>(into.appended.size());
+        note(f.name, number, "moved", "would move", concat({call, "to ", target}));
+      } else if (date_of_line(text) > date_at(target, on_file->second)) {
+        if (on_file->second < 0) {
+          into.appended[static_cast<std::size_t>(-1 - on_file->second)] = text;
+        } else {
+          into.replaced[on_file->second] = text;
+        }
+        into.receives = true;
+        std::string at = on_file->second > 0 ? ":" + std::to_string(on_file->second) : "";
+        note(f.name, number, "moved", "would move", concat({call, "over the older line of ", target, at}));
+      } else {
+        note(f.name, number, "dropped", "would drop",
+             concat({call, "(", target, " holds it as new or newer)"}));
+      }
+    }
+  }
+
+  void add_last_line_ends() {
+    for (const ScannedFile& f : scan.files) {
+      if (f.lines.empty() || !f.lines.back().ends_at_file_end()) continue;
+      if (edits[f.name].dropped.count(f.lines.back().number) > 0) continue;
+      edits[f.name].end_added = true;
+      note(f.name, f.lines.back().number, "added", "would add", "the last line's CR LF");
+    }
+  }
+
+  void make() {
+    // Every file's duplicates first, so that a moved line meets the one
+    // line its callsign keeps in its own file.
+    for (const ScannedFile& f : scan.files) drop_duplicates(f);
+    for (const ScannedFile& f : scan.files) move_misplaced(f);
+    add_last_line_ends();
+    for (const std::string& tmp : scan.temporaries)
+      note(tmp, 1, "removed", "would remove", "the temporary file");
+  }
+};
+
+void back_up(Program& p, const std::string& dir, const Plan& plan) {
+  for (const auto& [name, edit] : plan.edits) {
+    const ScannedFile* f = plan.scan.file_named(name);
+    if (edit.empty() || f == nullptr) continue;
+    replace_file(p.fs, backup_name(p, dir, name), f->content);
+  }
+}
+
+// Writes the plan, each file all or nothing: first the files that receive
+// moved lines (keeping what moves away from them), then every changed file
+// as it is to be.
+void carry_out(Program& p, const Plan& plan) {
+  for (const auto& [name, edit] : plan.edits) {
+    if (!edit.receives) continue;
+    const ScannedFile* f = plan.scan.file_named(name);
+    WpFile file(p.wp_writer, name);
+    if (f == nullptr) {
+      file.write_growing(content_after(nullptr, edit, true));
+    } else {
+      file.replace(content_after(f, edit, true));
+    }
+  }
+  for (const auto& [name, edit] : plan.edits) {
+    const ScannedFile* f = plan.scan.file_named(name);
+    if (edit.empty() || f == nullptr || (edit.receives && edit.dropped.empty())) continue;
+    WpFile(p.wp_writer, name).replace(content_after(f, edit, false));
+  }
+  for (const std::string& tmp : plan.scan.temporaries) remove_temporary(p.fs, tmp);
+  p.fs.make_durable();
+}
+
+void print_problems(Context& c, const Scan& scan) {
+  for (const Problem& problem : scan.problems)
+    c.out << c.shown(problem.file) << ":" << problem.line << ": " << c.shown(problem.what) << "\n";
+  c.out << "plovan-wp: check: " << scan.problems.size()
+        << (scan.problems.size() == 1 ? " problem" : " problems") << " in " << scan.files.size()
+        << " WP files\n";
+}
+
+int check(Context& c, Args& args) {
+  bool fix = args.flag("--fix");
+  bool dry_run = args.flag("--dry-run");
+  std::optional<std::string> backup = args.value("--backup");
+  args.operands(0, 0);
+  if ((dry_run || backup) && !fix) throw UsageError{"--dry-run and --backup go with --fix"};
+  c.load_parameters(kCheckFailed);
+  Program& p = c.p;
+
+  if (!fix || dry_run) {
+    Scan scan = scan_wp_directory(p);
+    print_problems(c, scan);
+    if (dry_run) {
+      Plan plan{p, scan, {}, {}, {}};
+      plan.make();
+      for (const Change& change : plan.changes)
+        c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.would) << "\n";
+    }
+    return scan.problems.empty() ? 0 : 1;
+  }
+
+  // Under the lock, so that no run writes between the reading and the repair.
+  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
+  Scan scan = scan_wp_directory(p);
+  print_problems(c, scan);
+  Plan plan{p, scan, {}, {}, {}};
+  plan.make();
+  try {
+    if (backup) back_up(p, *backup, plan);
+    carry_out(p, plan);
+  } catch (const Failure& f) {
+    throw CommandFailure{kCheckFailed, "the repair stopped: " + error_text(f.number) +
+                                           " (every WP file is as it was or as repaired)"};
+  } catch (const UnremovedTemporary& t) {
+    throw CommandFailure{kCheckFailed, "a temporary file stays: " + error_text(t.number)};
+  }
+  for (const Change& change : plan.changes)
+    c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.done) << "\n";
+  Scan after = scan_wp_directory(p);
+  c.out << "plovan-wp: check --fix: " << plan.changes.size() << " changes; " << after.problems.size()
+        << " problems left\n";
+  return after.problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+extern const Command check_command{
+    "check", "report every problem of the WP files as FILE:LINE: what; --fix repairs",
+    "check [--fix [--dry-run] [--backup DIR]]",
+    "Reads every WP file and reports each problem as FILE:LINE: what, then a\n"
+    "count: a line that does not begin with C~; a field tag that is none of\n"
+    "C~ Q~ O~ E~ N~ Z~ L~, or fields out of their order; a line without its\n"
+    "CR LF; a callsign in a WP file the naming rule does not give it (its own\n"
+    "file is named); a callsign on more than one line; a file longer than\n"
+    "WP_FILE_SIZE; an O~ date that is not six digits; a Q~ value without a\n"
+    "hierarchical address; control bytes; a temporary file left by an\n"
+    "interrupted write; a file ending in .WP that the naming rule cannot give.\n"
+    "--fix repairs what needs no guessing, under the WP directory's lock: of\n"
+    "one callsign's lines the newest stays (by the date test, the first of\n"
+    "equals); a line in the wrong file moves to its own (filed there by the\n"
+    "date test); a missing last line end is added; leftover temporary files\n"
+    "are removed. Every change is reported and written all or nothing.\n"
+    "  --dry-run     report the repairs without making them\n"
+    "  --backup DIR  copy every WP file to DIR before changing it\n"
+    "Exit status: 0 no problem (left), 1 problems (left), 2 PARMS.ZQ cannot be\n"
+    "read or a repair failed.\n",
+    check};
+
+}  // namespace plovan::wp

@@ -1,0 +1,155 @@
+#include "plovan_wp/check_scan.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/text.h"
+#include "plovan_wp/command.h"
+#include "plovan_wp/update_line.h"
+#include "shell/program.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan::wp {
+
+namespace {
+
+constexpr std::string_view kTagOrder = "CQOENZL";
+
+std::string hex_byte(unsigned char b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+// The first fault of the line's field tags: a character and "~" at the
+// line's start or after a blank make a tag.
+std::string tag_fault(std::string_view text) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i + 1] != '~' || text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
+    std::size_t rank = kTagOrder.find(text[i]);
+    bool unknown = rank == std::string_view::npos;
+    if (unknown || (last != std::string_view::npos && rank <= last)) {
+      std::string column = std::to_string(i + 1);
+      return unknown ? concat({"unknown field tag ", text.substr(i, 2), " in column ", column})
+                     : concat({"field ", text.substr(i, 2), " out of order in column ", column});
+    }
+    last = rank;
+  }
+  return {};
+}
+
+struct Scanner {
+  Program& p;
+  Scan scan;
+  // C~ field -> the index of its file in scan.files, and its line.
+  std::unordered_map<std::string, std::pair<std::size_t, int>> first_line_of;
+
+  void report(const std::string& file, int line, ProblemKind kind, std::string what) {
+    scan.problems.push_back({file, line, kind, std::move(what)});
+  }
+
+  void look_at_line(const ScannedFile& f, const WpLine& line, const EntryFields& e) {
+    if (line.ending == "\n")
+      report(f.name, line.number, ProblemKind::kLineEnd, "the line ends in LF without CR");
+    if (line.ends_at_file_end())
+      report(f.name, line.number, ProblemKind::kNoLastLineEnd, "the last line has no line end");
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+      auto b = static_cast<unsigned char>(line.text[i]);
+      if (b < 32 || b == 127) {
+        report(f.name, line.number, ProblemKind::kControlByte,
+               "control byte " + hex_byte(b) + " in column " + std::to_string(i + 1));
+        break;
+      }
+    }
+    if (!line.text.starts_with("C~")) {
+      report(f.name, line.number, ProblemKind::kNotAnEntry, "the line does not begin with C~");
+      return;
+    }
+    std::string fault = tag_fault(line.text);
+    if (!fault.empty()) report(f.name, line.number, ProblemKind::kBadTags, fault);
+    const std::string& call = e.c_field;
+    std::optional<std::string> home = wp_file_name(p, call);
+    if (!home) {
+      report(f.name, line.number, ProblemKind::kNoWpFile, call + "belongs in no WP file");
+    } else if (!same_file_name(*home, f.name)) {
+      report(f.name, line.number, ProblemKind::kMisplaced, call + "belongs in " + *home);
+    }
+    auto [seen, added] = first_line_of.try_emplace(call, scan.files.size(), line.number);
+    if (!added) {
+      const std::string& first =
+          seen->second.first < scan.files.size() ? scan.files[seen->second.first].name : f.name;
+      report(f.name, line.number, ProblemKind::kDuplicate,
+             call + "is also on " + first + ":" + std::to_string(seen->second.second));
+    }
+    if (e.has_o && !six_digits(e.date))
+      report(f.name, line.number, ProblemKind::kBadDate, "the O~ date " + e.date + " is not six digits");
+    if (!e.has_q) {
+      report(f.name, line.number, ProblemKind::kNoHierAddress, "no Q~ field");
+    } else if (e.q_value.find('.') == std::string::npos) {
+      report(f.name, line.number, ProblemKind::kNoHierAddress,
+             "Q~" + e.q_value + " has no hierarchical address");
+    }
+  }
+
+  void look_at_file(const std::string& name) {
+    ScannedFile f;
+    f.name = name;
+    try {
+      f.content = read_file(p, name);
+    } catch (const Failure& failure) {
+      report(name, 1, ProblemKind::kNotAnEntry, "cannot be read: " + error_text(failure.number));
+      return;
+    }
+    f.lines = split_lines(f.content);
+    f.calls.resize(f.lines.size());
+    for (std::size_t i = 0; i < f.lines.size(); ++i) {
+      EntryFields e;
+      if (f.lines[i].text.starts_with("C~")) e = split_entry(p, f.lines[i].text);
+      look_at_line(f, f.lines[i], e);
+      f.calls[i] = std::move(e.c_field);
+    }
+    auto size = static_cast<std::int64_t>(f.content.size());
+    if (size > p.WP_FILE_SIZE) {
+      // Reported at the line that takes the file over the limit.
+      const WpLine* over = &f.lines.back();
+      for (const WpLine& line : f.lines) {
+        if (static_cast<std::int64_t>(line.offset + line.text.size() + line.ending.size()) > p.WP_FILE_SIZE) {
+          over = &line;
+          break;
+        }
+      }
+      report(name, over->number, ProblemKind::kOverCapacity,
+             "the file is " + std::to_string(size) + " bytes, more than WP_FILE_SIZE " +
+                 std::to_string(p.WP_FILE_SIZE));
+    }
+    scan.files.push_back(std::move(f));
+  }
+};
+
+}  // namespace
+
+const ScannedFile* Scan::file_named(const std::string& name) const {
+  for (const ScannedFile& f : files)
+    if (same_file_name(f.name, name)) return &f;
+  return nullptr;
+}
+
+Scan scan_wp_directory(Program& p) {
+  Scanner s{p, {}, {}};
+  for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR)) {
+    s.scan.temporaries.push_back(tmp);
+    s.report(tmp, 1, ProblemKind::kTemporary, "a temporary file left by an interrupted write");
+  }
+  for (const std::string& name : wp_directory_files(p, false)) {
+    std::string_view rest = short_name(p, name);
+    if (naming_rule_gives(p, rest)) {
+      s.look_at_file(name);
+    } else if (rest.size() >= 3 && upper_cased(std::string(rest.substr(rest.size() - 3))) == ".WP") {
+      s.report(name, 1, ProblemKind::kBadName, "the naming rule gives no WP file this name");
+    }
+  }
+  return std::move(s.scan);
+}
+
+}  // namespace plovan::wp

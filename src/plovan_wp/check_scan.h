@@ -1,0 +1,57 @@
+#pragma once
+// What plovan-wp check finds in the WP directory: every problem with its
+// file and line, and the WP files as read, for the repairs.
+
+#include <string>
+#include <vector>
+
+#include "plovan_wp/wp_database.h"
+
+namespace plovan::wp {
+
+/// The kinds of problem; the repairs know some of them.
+enum class ProblemKind {
+  kNotAnEntry,     // the line does not begin with C~
+  kBadTags,        // a tag that is none of C~ Q~ O~ E~ N~ Z~ L~, or out of order
+  kLineEnd,        // a lone LF ends the line
+  kNoLastLineEnd,  // the last line has no line end
+  kMisplaced,      // the callsign belongs in another WP file
+  kNoWpFile,       // the naming rule gives the callsign no WP file
+  kDuplicate,      // the callsign is on an earlier line too
+  kOverCapacity,   // the file is longer than WP_FILE_SIZE
+  kBadDate,        // the O~ date is not six digits
+  kNoHierAddress,  // the Q~ value has no hierarchical address
+  kControlByte,    // a control byte in the line
+  kTemporary,      // a temporary file left by an interrupted write
+  kBadName,        // a file ending in .WP that the naming rule cannot give
+};
+
+/// One problem, reported as FILE:LINE: what.
+struct Problem {
+  std::string file;  // as plovan names it (the WP directory's text and the name)
+  int line = 1;
+  ProblemKind kind;
+  std::string what;
+};
+
+/// One WP file as read, with its lines and the callsigns of its C~ lines.
+struct ScannedFile {
+  std::string name;
+  std::string content;
+  std::vector<WpLine> lines;
+  std::vector<std::string> calls;  // the C~ field of each line; empty for lines not beginning with C~
+};
+
+/// All that one reading of the WP directory found.
+struct Scan {
+  std::vector<Problem> problems;
+  std::vector<ScannedFile> files;  // the files the naming rule can give, in name order
+  std::vector<std::string> temporaries;
+  /// The file of |files| whose name equals |name| regardless of case, or null.
+  const ScannedFile* file_named(const std::string& name) const;
+};
+
+/// Reads every file of the WP directory and finds its problems. Only reads.
+Scan scan_wp_directory(Program& p);
+
+}  // namespace plovan::wp

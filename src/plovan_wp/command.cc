@@ -1,0 +1,161 @@
+#include "plovan_wp/command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "plovan_wp/wp_database.h"
+#include "shell/parameters.h"
+
+namespace plovan::wp {
+
+Args::Args(std::vector<std::string> words) : words_(std::move(words)) {}
+
+std::size_t Args::end_of_options() const {
+  for (std::size_t i = 0; i < words_.size(); ++i)
+    if (words_[i] == "--") return i;
+  return words_.size();
+}
+
+bool Args::flag(std::string_view name) {
+  std::size_t end = end_of_options();
+  for (std::size_t i = 0; i < end; ++i) {
+    if (words_[i] == name) {
+      words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> Args::value(std::string_view name) {
+  std::size_t end = end_of_options();
+  for (std::size_t i = 0; i < end; ++i) {
+    const std::string& w = words_[i];
+    if (w == name) {
+      if (i + 1 >= end) throw UsageError{std::string(name) + " needs a value"};
+      std::string v = words_[i + 1];
+      words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i),
+                   words_.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      return v;
+    }
+    if (w.size() > name.size() && w.starts_with(name) && w[name.size()] == '=') {
+      std::string v = w.substr(name.size() + 1);
+      words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i));
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Args::operands(std::size_t least, std::size_t most) {
+  std::vector<std::string> out;
+  std::size_t end = end_of_options();
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (i == end) continue;  // the "--" itself
+    const std::string& w = words_[i];
+    if (i < end && w.size() > 1 && w[0] == '-') throw UsageError{"unknown option " + w};
+    out.push_back(w);
+  }
+  if (out.size() < least) throw UsageError{"too few operands"};
+  if (out.size() > most) throw UsageError{"unexpected operand " + out[most]};
+  return out;
+}
+
+Context::Context(FileSystem& fs, std::ostream& out_stream, std::ostream& err_stream)
+    : console([this](std::string_view line) { transcript.line(line); }),
+      p(console, fs),
+      out(out_stream),
+      err(err_stream) {}
+
+std::string Context::shown(std::string_view bytes) const {
+  std::string text;
+  append_shown(text, bytes, raw);
+  return text;
+}
+
+void Context::load_parameters(int status) {
+  try {
+    read_parameters(p);
+  } catch (const Failure& f) {
+    char here[PATH_MAX];
+    std::string dir = getcwd(here, sizeof here) != nullptr ? here : ".";
+    std::string what = f.number == error::kFileNotFound ? "there is no PARMS.ZQ"
+                                                        : "PARMS.ZQ cannot be read: " + error_text(f.number);
+    throw CommandFailure{status, what + " in " + dir + " (error " + std::to_string(f.number) + ")"};
+  }
+}
+
+void Context::read_wp_files(
+    const std::function<void(const std::string& name, const std::string& content)>& take) {
+  for (const std::string& name : wp_directory_files(p, true)) {
+    std::string content;
+    try {
+      content = read_file(p, name);
+    } catch (const Failure& f) {
+      err << "plovan-wp: " << shown(name) << " cannot be read: " << error_text(f.number) << "\n";
+      continue;
+    }
+    take(name, content);
+  }
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
+std::string numbered_error(int number) {
+  return "error " + std::to_string(number) + " (" + error_text(number) + ")";
+}
+
+std::string error_text(int number) {
+  switch (number) {
+    case error::kBadArgument:
+      return "illegal function call";
+    case error::kOverflow:
+      return "overflow";
+    case error::kOutOfMemory:
+      return "out of memory";
+    case error::kBadFileNumber:
+      return "bad file number";
+    case error::kFileNotFound:
+      return "file not found";
+    case error::kBadFileMode:
+      return "bad file mode";
+    case error::kFileAlreadyOpen:
+      return "file already open";
+    case error::kDeviceIo:
+      return "device I/O error";
+    case error::kFileExists:
+      return "file already exists";
+    case error::kDiskFull:
+      return "disk full";
+    case error::kInputPastEnd:
+      return "input past end";
+    case error::kBadRecordNumber:
+      return "bad record number";
+    case error::kBadFileName:
+      return "bad file name";
+    case error::kTooManyFiles:
+      return "too many files";
+    case error::kDeviceUnavailable:
+      return "device unavailable";
+    case error::kPermissionDenied:
+      return "permission denied";
+    case error::kDiskNotReady:
+      return "disk not ready";
+    case error::kDiskMedia:
+      return "disk media error";
+    case error::kPathFileAccess:
+      return "path/file access error";
+    case error::kPathNotFound:
+      return "path not found";
+    default:
+      return "error";
+  }
+}
+
+}  // namespace plovan::wp

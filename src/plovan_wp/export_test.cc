@@ -1,0 +1,134 @@
+#include "plovan_wp/export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plovan_wp/import_updates.h"
+#include "plovan_wp/update_reader.h"
+#include "testing/case_name.h"
+#include "testing/station.h"
+#include "testing/wp_station.h"
+#include "wpdb/filing.h"
+
+namespace plovan::wp {
+namespace {
+
+using plovan::testing::TestProgram;
+using plovan::testing::wp_file;
+
+// Every field shape a WP file holds: a board without a hierarchical
+// address, a name and a ZIP with blanks (as the user file gives them), a
+// QTH with blanks, empty fields and an E~ field, no date, a line the merge
+// rejects, dates on both sides of the century.
+const std::string k0C =
+    "C~K1ABC Q~W1ABC O~950101 N~ANN \r\n"
+    "C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY ANN Z~07 001 L~NEWARK  NJ \r\n"
+    "C~N2ABC Q~N2XYZ.#NY.USA.NOAM O~991231 E~MORE N~ Z~ L~ \r\n"
+    "C~KB2ABC Q~W2XYZ.#NJ.USA.NOAM \r\n"
+    "C~ABCDEC Q~W2XYZ O~950101 \r\n";
+const std::string k0Z = "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n";
+
+std::string export_station(TestProgram& t, const ExportSelection& s, char type = 'G',
+                           std::string_view line_end = "\r\n") {
+  std::string out;
+  for (char last : {'C', 'Z'}) export_update_lines(t.p, t.fs.content(wp_file(last)), s, type, line_end, out);
+  return out;
+}
+
+struct ExportCase {
+  const char* what;
+  ExportSelection selection;
+  std::string lines;
+};
+
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.what; }
+
+class UpdateExport : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(UpdateExport, WritesTheSelection) {
+  TestProgram t;
+  plovan::testing::set_up_station(t);
+  t.fs.put(wp_file('C'), k0C);
+  t.fs.put(wp_file('Z'), k0Z);
+  EXPECT_EQ(export_station(t, GetParam().selection), GetParam().lines);
+  EXPECT_EQ(t.fs.content(wp_file('C')), k0C);
+}
+
+const std::string kK1ABC = "On 950101 K1ABC/G @ W1ABC zip ? ANN ?\r\n";
+const std::string kW2ABC = "On 050101 W2ABC/G @ W2XYZ.#NJ.USA.NOAM zip 07_001 MARY_ANN NEWARK  NJ\r\n";
+const std::string kN2ABC = "On 991231 N2ABC/G @ N2XYZ.#NY.USA.NOAM zip ? ? ?\r\n";
+const std::string kN0XYZ = "On 810101 N0XYZ/G @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, UpdateExport,
+    ::testing::Values(
+        ExportCase{"every dated entry the merge takes", {}, kK1ABC + kW2ABC + kN2ABC + kN0XYZ},
+        ExportCase{"since a day of 1999 keeps 2005", {date_order("990101"), false}, kW2ABC + kN2ABC},
+        ExportCase{"since a day keeps that day", {date_order("991231"), false}, kW2ABC + kN2ABC},
+        ExportCase{"since a day of 2005", {date_order("050101"), false}, kW2ABC},
+        ExportCase{
+            "only home boards with a hierarchical address", {std::nullopt, true}, kW2ABC + kN2ABC + kN0XYZ}),
+    testing::CaseName());
+
+TEST(UpdateExport, LeavesOutALineWhoseStoredDateHoldsMoreThanTheDate) {
+  TestProgram t;
+  plovan::testing::set_up_station(t);
+  std::string out;
+  EXPECT_EQ(
+      export_update_lines(t.p, "C~K1ABC Q~W1ABC O~950101 AND MORE N~ANN \r\n" + k0Z, {}, 'G', "\r\n", out),
+      1);
+  EXPECT_EQ(out, kN0XYZ);
+}
+
+TEST(UpdateExport, SetsTheTypeAndTheLineEnd) {
+  TestProgram t;
+  plovan::testing::set_up_station(t);
+  t.fs.put(wp_file('Z'), k0Z);
+  std::string out;
+  export_update_lines(t.p, k0Z, {}, 'I', "\n", out);
+  EXPECT_EQ(out, "On 810101 N0XYZ/I @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\n");
+}
+
+TEST(UpdateRoundTrip, ExportReadBackIntoAnEmptyStationGivesTheSameEntries) {
+  TestProgram from;
+  plovan::testing::set_up_station(from);
+  from.fs.put(wp_file('C'), k0C);
+  from.fs.put(wp_file('Z'), k0Z);
+  std::string message = export_station(from, {}, 'U');
+
+  TestProgram to;
+  plovan::testing::set_up_station(to);
+  to.fs.put("C:\\IN\\WP.TXT", message);
+  UpdateReader source(to.fs.open("C:\\IN\\WP.TXT", OpenMode::kRead));
+  UpdateCounts counts;
+  import_updates(to.p, source, kDefaultUpdateTypes, counts);
+  EXPECT_EQ(counts.taken, 4);
+  // The blanks of a name or a ZIP come back as "_"; empty fields, the E~
+  // field and the entries that were not sent are not on file.
+  EXPECT_EQ(to.fs.content(wp_file('C')),
+            "C~K1ABC Q~W1ABC O~950101 N~ANN \r\n"
+            "C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY_ANN Z~07_001 L~NEWARK  NJ \r\n"
+            "C~N2ABC Q~N2XYZ.#NY.USA.NOAM O~991231 \r\n");
+  EXPECT_EQ(to.fs.content(wp_file('Z')), k0Z);
+}
+
+TEST(ExportCommand, WritesItsFileAllOrNothing) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("WP\\0Z.WP", k0Z);
+  fs.put("OUT.TXT", "an older export\r\n");
+  fs.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull);
+  plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plovan-wp: cannot write OUT.TXT: error 61 (disk full)\n");
+  EXPECT_EQ(fs.content("OUT.TXT"), "an older export\r\n");
+
+  r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 1 entry\n");
+  EXPECT_EQ(fs.content("OUT.TXT"), kN0XYZ);
+}
+
+}  // namespace
+}  // namespace plovan::wp

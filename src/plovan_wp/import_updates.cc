@@ -1,0 +1,109 @@
+#include "plovan_wp/import_updates.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "importers/merge.h"
+#include "platform/text.h"
+#include "plovan_wp/command.h"
+#include "plovan_wp/run_job.h"
+#include "plovan_wp/update_line.h"
+#include "plovan_wp/update_reader.h"
+#include "shell/program.h"
+#include "wpdb/filing.h"
+
+namespace plovan::wp {
+
+namespace {
+
+// The report and the start of the line on one row of the screen.
+constexpr std::size_t kReportWidth = Screen::kCols - 1;
+
+void report_passed_over(Program& p, PassedOver why, const std::string& text) {
+  std::string report = "Passed over (";
+  report += passed_over_text(why);
+  report += ") ";
+  report += text;
+  report.resize(std::min(report.size(), kReportWidth));
+  p.screen().write_line(report);
+}
+
+}  // namespace
+
+void import_updates(Program& p, UpdateReader& source, std::string_view types, UpdateCounts& counts) {
+  std::string text;
+  bool too_long = false;
+  p.RUN_MODE = 2;
+  while (source.next(text, too_long)) {
+    UpdateParse parsed;
+    if (too_long) {
+      parsed.passed_over = PassedOver::kLineTooLong;
+    } else {
+      parsed = parse_update_line(text);
+    }
+    bool wanted =
+        parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) != std::string_view::npos;
+    if (!wanted) {
+      ++counts.passed_over;
+      if (parsed.passed_over != PassedOver::kNone && looks_like_update_line(text))
+        report_passed_over(p, parsed.passed_over, text);
+      finish_entry(p);
+      continue;
+    }
+    ++counts.taken;
+    ++p.tally.taken;
+    std::string line = wp_line_of(parsed.line);
+    if (!merge_line(p, line)) finish_entry(p);
+  }
+}
+
+namespace {
+
+int run(Context& c, Args& args) {
+  RunOptions options = take_run_options(args);
+  std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
+  if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
+    throw UsageError{"--types takes letters of U, G and I, not " + types};
+  std::vector<std::string> files = args.operands(1, SIZE_MAX);
+  c.load_parameters(kRunFailed);
+  std::string label = "import-updates";
+  for (const std::string& name : files) label += " " + name;
+  UpdateCounts counts;
+  auto job = [&](Program& p) {
+    for (const std::string& name : files) {
+      p.CURRENT_FILE_NAME = name;
+      UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
+      import_updates(p, source, types, counts);
+    }
+  };
+  return run_job(c, options, label, job, [&](const std::string& filed) {
+    return std::to_string(counts.taken) + " taken, " + filed + ", " + std::to_string(counts.passed_over) +
+           " passed over";
+  });
+}
+
+}  // namespace
+
+extern const Command import_updates_command{
+    "import-updates",
+    "file the WP update lines of messages from neighbour boards",
+    "import-updates [--types LETTERS] [--quiet] [--log FILE] [--no-wait] FILE... (- for standard input)",
+    "Reads messages of WP update lines, as the packet boards of today send them\n"
+    "to WP, one station a line:\n"
+    "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
+    "and files each taken line with the rules of the merge (run W): added when\n"
+    "the callsign is new, replacing its line only with a newer date, the home\n"
+    "board looked up where the merge looks it up. Other lines (headers, R:\n"
+    "lines, text) are passed over, and so are lines the boards drop (callsign\n"
+    "not 3 to 9 characters; address over 40, ZIP over 8, name over 12, QTH over\n"
+    "30 characters; a line over 255 bytes).\n"
+    "  --types LETTERS  the update types taken, of U (given by the user), G\n"
+    "                   (guessed from a header) and I (a board's own); UI when\n"
+    "                   not given\n"
+    "The output, the lock and the exit statuses are those of run; the summary\n"
+    "line counts: T taken, N added, M replaced, K not filed, P passed over.\n",
+    run,
+    true};
+
+}  // namespace plovan::wp

@@ -1,0 +1,126 @@
+#include "plovan_wp/purge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/case_name.h"
+#include "testing/wp_station.h"
+#include "wpdb/filing.h"
+
+namespace plovan::wp {
+namespace {
+
+struct PurgeCase {
+  const char* what;
+  std::string text;
+  const char* before;
+  std::string kept;
+  std::vector<long long> removed;  // line numbers
+};
+
+void PrintTo(const PurgeCase& c, std::ostream* os) { *os << c.what; }
+
+class PurgeText : public ::testing::TestWithParam<PurgeCase> {};
+
+TEST_P(PurgeText, TakesOutExactlyTheEntriesDatedBeforeTheDay) {
+  const PurgeCase& c = GetParam();
+  Purge got = purge_text(c.text, date_order(c.before));
+  EXPECT_EQ(got.kept, c.kept);
+  std::vector<long long> numbers;
+  for (const PurgedLine& line : got.removed) numbers.push_back(line.number);
+  EXPECT_EQ(numbers, c.removed);
+}
+
+const std::string k99 = "C~W1AB Q~W1XYZ O~991231 \r\n";
+const std::string k05 = "C~W2AB Q~W1XYZ O~050101 \r\n";
+const std::string k81 = "C~W3AB Q~W1XYZ O~810101 \r\n";
+const std::string kUndated = "C~W4AB Q~W1XYZ \r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PurgeText,
+    ::testing::Values(
+        PurgeCase{"an entry of 05 is newer than one of 99", k99 + k05 + k81, "000101", k05, {1, 3}},
+        PurgeCase{"the day itself is kept", k99 + k05, "991231", k99 + k05, {}},
+        PurgeCase{"an entry without a date is the oldest", kUndated + k81, "810101", k81, {1}},
+        PurgeCase{"lines that are not entries stay",
+                  "garbage O~010101\r\n" + k81 + "\r\n",
+                  "990101",
+                  "garbage O~010101\r\n\r\n",
+                  {2}},
+        PurgeCase{"a last line without its line end", k05 + "C~W5AB Q~W1XYZ O~900101 ", "950101", k05, {2}},
+        PurgeCase{"a file of LF line ends keeps them",
+                  "C~W6AB O~990101 \nC~W7AB O~010101 \n",
+                  "000101",
+                  "C~W7AB O~010101 \n",
+                  {1}}),
+    testing::CaseName());
+
+struct PurgeStation {
+  MemoryFileSystem fs;
+  PurgeStation() {
+    plovan::testing::put_demo_station(fs);
+    fs.add_directory("BACKUP");
+    fs.put("WP\\0B.WP", k99 + k05);
+    fs.put("WP\\0C.WP", k05);
+    fs.put("WP\\0D.WP", kUndated + k81 + k05);
+  }
+  plovan::testing::WpResult purge(std::vector<std::string> words) {
+    words.insert(words.begin(), "purge");
+    return plovan::testing::run_wp(fs, words);
+  }
+};
+
+TEST(PurgeCommand, DryRunListsWhatWouldGoAndChangesNothing) {
+  PurgeStation s;
+  auto before = plovan::testing::all_files(s.fs);
+  plovan::testing::WpResult r = s.purge({"--before", "000101", "--dry-run"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{
+                           "WP\\0B.WP:1: C~W1AB Q~W1XYZ O~991231",
+                           "WP\\0B.WP: 1 entry to remove",
+                           "WP\\0D.WP:1: C~W4AB Q~W1XYZ",
+                           "WP\\0D.WP:2: C~W3AB Q~W1XYZ O~810101",
+                           "WP\\0D.WP: 2 entries to remove",
+                           "plovan-wp: purge before 000101 (dry run): 3 entries to remove from 2 WP files",
+                       }));
+  EXPECT_EQ(plovan::testing::all_files(s.fs), before);
+}
+
+TEST(PurgeCommand, RemovesExactlyTheListedEntriesAfterCopyingTheOldFiles) {
+  PurgeStation s;
+  plovan::testing::WpResult r = s.purge({"--before", "000101", "--backup", "BACKUP"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines().back(), "plovan-wp: purge before 000101: 3 entries removed from 2 WP files");
+  EXPECT_EQ(s.fs.content("WP\\0B.WP"), k05);
+  EXPECT_EQ(s.fs.content("WP\\0C.WP"), k05);
+  EXPECT_EQ(s.fs.content("WP\\0D.WP"), k05);
+  EXPECT_EQ(s.fs.content("BACKUP\\0B.WP"), k99 + k05);
+  EXPECT_EQ(s.fs.content("BACKUP\\0D.WP"), kUndated + k81 + k05);
+  EXPECT_FALSE(s.fs.has("BACKUP\\0C.WP"));  // not changed
+}
+
+TEST(PurgeCommand, LeavesAWpFileWholeWhenItsBackupCannotBeWritten) {
+  PurgeStation s;
+  plovan::testing::WpResult r = s.purge({"--before", "000101", "--backup", "NOWHERE"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plovan-wp: error 76 (path not found) in NOWHERE/0B.WP\n");
+  EXPECT_EQ(s.fs.content("WP\\0B.WP"), k99 + k05);
+  EXPECT_EQ(s.fs.content("WP\\0D.WP"), kUndated + k81 + k05);
+}
+
+TEST(PurgeCommand, RefusesABadCommandLineAndWaitsForNoLockItCannotHave) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{}, {"--before", "0001"}, {"--before", "000101", "WP"}}) {
+    PurgeStation s;
+    EXPECT_EQ(s.purge(words).status, 64);
+  }
+  PurgeStation s;
+  s.fs.hold_lock_of("WP\\");
+  EXPECT_EQ(s.purge({"--no-wait", "--before", "000101"}).status, 3);
+  EXPECT_EQ(s.fs.content("WP\\0B.WP"), k99 + k05);
+}
+
+}  // namespace
+}  // namespace plovan::wp

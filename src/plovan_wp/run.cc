@@ -1,0 +1,85 @@
+// plovan-wp run: one job of the menu, with its answers from the command line.
+#include <string>
+
+#include "importers/jobs.h"
+#include "platform/text.h"
+#include "plovan_wp/run_job.h"
+
+namespace plovan::wp {
+
+namespace {
+
+int run(Context& c, Args& args) {
+  RunOptions options = take_run_options(args);
+  std::vector<std::string> words = args.operands(1, 3);
+  const std::string job = upper_cased(words[0]);
+  auto want = [&](std::size_t least, std::size_t most) {
+    if (words.size() < least + 1 || words.size() > most + 1)
+      throw UsageError{
+          "run " + job + " takes " +
+          (least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most)) +
+          " operands"};
+  };
+  void (*body)(Program&) = nullptr;
+  if (job == "U") {
+    want(0, 0);
+    body = import_user_file;
+  } else if (job == "H") {
+    want(0, 0);
+    body = import_lookup_file;
+  } else if (job == "O") {
+    want(2, 2);
+    std::string format = upper_cased(words[2]);
+    if (format.size() != 1 || std::string_view("UHTM").find(format[0]) == std::string_view::npos)
+      throw UsageError{"the format of run O is one of U H T M, not " + words[2]};
+    c.console.answer_line(words[1]);
+    c.console.answer_key(format[0]);
+    body = import_other_file;
+  } else if (job == "W") {
+    want(1, 1);
+    c.console.answer_line(words[1]);
+    body = merge_wp_files;
+  } else if (job == "R") {
+    want(0, 1);
+    // No path: the current directory, as Enter at the prompt.
+    c.console.answer_line(words.size() > 1 ? words[1] : "");
+    body = recheck_rejects;
+  } else {
+    throw UsageError{"unknown job " + words[0] + " (one of U H O W R)"};
+  }
+
+  c.load_parameters(kRunFailed);
+  const Program& p = c.p;
+  std::string source;
+  if (job == "U") source = p.USER_FILE;
+  if (job == "H") source = p.H_LOOKUP_FILE;
+  if (job == "O") source = words[1];
+  if (job == "W") source = words[1].empty() ? "the current directory" : words[1];
+  if (job == "R") source = (words.size() > 1 ? words[1] : "") + "KORVID.REJ";
+  return run_job(c, options, "run " + job + " " + source, body);
+}
+
+}  // namespace
+
+extern const Command run_command{
+    "run",
+    "run one job of the menu without a terminal: U, H, O, W or R",
+    "run [--quiet] [--log FILE] [--no-wait] U | H | O FILE FORMAT | W PATH | R [PATH]",
+    "Runs one job of the plovan menu from start to end, as the menu choice does\n"
+    "with the same answers, and needs no terminal:\n"
+    "  U              import the user file named by USER_FILE in PARMS.ZQ\n"
+    "  H              import the lookup file named by H_LOOKUP_FILE\n"
+    "  O FILE FORMAT  import FILE in the format U (user records), H (lookup\n"
+    "                 lines), T (Tovak) or M (MSYS)\n"
+    "  W PATH         merge the WP files under PATH (ending in \\ or a drive B:)\n"
+    "  R [PATH]       re-check PATH's KORVID.REJ (no PATH: the current directory)\n"
+    "Every line the job writes on the screen goes to standard output; then one\n"
+    "summary line: plovan-wp: JOB SOURCE: N added, M replaced, K not filed.\n"
+    "The WP directory is locked for the whole job; plovan waits for it too.\n"
+    "Exit status: 0 the job reached the end of its source; 1 it ended on the\n"
+    "error screen (its text on standard error); 2 a WP file's capacity was\n"
+    "exceeded; 3 another run holds the WP directory; 64 a bad command line.\n",
+    run,
+    true};
+
+}  // namespace plovan::wp

@@ -1,0 +1,84 @@
+#include "plovan_wp/run_job.h"
+
+#include <fstream>
+
+#include "platform/stop_signal.h"
+#include "shell/error_screen.h"
+#include "wpdb/wp_job.h"
+
+namespace plovan::wp {
+
+const char* const kRunOptionsHelp =
+    "  --quiet       write only the summary line on standard output\n"
+    "  --log FILE    append every line, with its time, and the summary to FILE\n"
+    "  --no-wait     end at once with status 3 when another run holds the WP directory\n";
+
+RunOptions take_run_options(Args& args) {
+  RunOptions o;
+  o.quiet = args.flag("--quiet");
+  o.log = args.value("--log");
+  o.wait = !args.flag("--no-wait");
+  return o;
+}
+
+namespace {
+
+std::string wp_directory_named(const Program& p) {
+  return p.ZQWPAG_DIR.empty() ? "the current directory" : p.ZQWPAG_DIR;
+}
+
+// The error screen's message as one line of standard error.
+std::string failure_message(const Context& c, int number) {
+  const Program& p = c.p;
+  if (p.RUN_MODE == 3) return "Wpage capacity exceeded make larger filesize or edit " + p.wp_file;
+  if (number == error::kBadFileNumber || number == error::kFileNotFound)
+    return "Cant find " + p.CURRENT_FILE_NAME;
+  return numbered_error(number) + " in " + p.CURRENT_FILE_NAME;
+}
+
+}  // namespace
+
+int run_job(Context& c, const RunOptions& options, const std::string& label,
+            const std::function<void(Program&)>& job, const SummaryCounts& counts) {
+  Program& p = c.p;
+  std::ofstream log;
+  if (options.log) {
+    log.open(*options.log, std::ios::app | std::ios::binary);
+    if (!log) throw CommandFailure{kRunFailed, "cannot open the log file " + *options.log};
+  }
+  StopSignals stop_signals;
+  c.transcript.start(options.quiet ? nullptr : &c.out, options.log ? &log : nullptr, c.raw);
+  const Program::Tally before = p.tally;
+  int status = kRunDone;
+  std::string message;
+  bool locked = false;
+  try {
+    // RUN_MODE 3 is set only with the capacity failure that ends the run.
+    if (std::optional<int> failure =
+            run_to_error_screen(p, [&] { locked = !run_wp_job(p, job, options.wait); })) {
+      message = failure_message(c, *failure);
+      status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
+    }
+  } catch (const BackToMenu&) {
+    // The end of a merge: its last prompt leads back to the menu.
+  } catch (const StopRequested& stop) {
+    message = "stopped by signal " + std::to_string(stop.signal_number);
+    status = 128 + stop.signal_number;
+  }
+  if (locked) {
+    c.transcript.stop();
+    throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};
+  }
+  c.console.flush();
+  if (!message.empty()) c.err << "plovan-wp: " << c.shown(message) << '\n';
+  const std::int64_t added = p.tally.added - before.added;
+  const std::int64_t replaced = p.tally.replaced - before.replaced;
+  const std::int64_t not_filed = p.tally.taken - before.taken - added - replaced;
+  std::string filed = std::to_string(added) + " added, " + std::to_string(replaced) + " replaced, " +
+                      std::to_string(not_filed) + " not filed";
+  c.transcript.summary(c.out, "plovan-wp: " + c.shown(label) + ": " + (counts ? counts(filed) : filed));
+  c.transcript.stop();
+  return status;
+}
+
+}  // namespace plovan::wp

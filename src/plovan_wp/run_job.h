@@ -1,0 +1,47 @@
+#pragma once
+// The run of one job without a terminal, shared by every command that files
+// entries: the WP directory's lock, the lines of the screen on standard
+// output and in the log, the summary line and the exit status.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "plovan_wp/command.h"
+
+namespace plovan::wp {
+
+/// Exit statuses of a run.
+inline constexpr int kRunDone = 0;          // the job reached the end of its source
+inline constexpr int kRunFailed = 1;        // it ended on the error screen
+inline constexpr int kRunOverCapacity = 2;  // a WP file's capacity was exceeded
+inline constexpr int kRunLocked = 3;        // another run holds the WP directory (--no-wait)
+
+struct RunOptions {
+  bool quiet = false;              // --quiet: only the summary on standard output
+  std::optional<std::string> log;  // --log FILE: every line appended, time-stamped
+  bool wait = true;                // off with --no-wait
+};
+
+/// Takes --quiet, --log FILE and --no-wait out of |args|.
+RunOptions take_run_options(Args& args);
+
+/// The usage and help text of the options above, for a command's help.
+extern const char* const kRunOptionsHelp;
+
+/// Gives the counts of the summary line from "N added, M replaced, K not
+/// filed", for a command that counts more.
+using SummaryCounts = std::function<std::string(const std::string& counts)>;
+
+/// Runs |job| on the station of |c| (its parameters read) as the menu runs
+/// its jobs (run_wp_job: under the WP directory's lock, all it wrote durable
+/// at its end). Every row the job finishes on the screen goes
+/// out as a line; at the end comes the summary "plovan-wp: |label|: N added,
+/// M replaced, K not filed" (those counts as |counts| gives them when it is
+/// set). Returns the exit status above; the error screen's text goes to
+/// standard error. A stop signal ends the job between two entries, with the
+/// status 128 + the signal's number.
+int run_job(Context& c, const RunOptions& options, const std::string& label,
+            const std::function<void(Program&)>& job, const SummaryCounts& counts = nullptr);
+
+}  // namespace plovan::wp

@@ -1,0 +1,236 @@
+// plovan-wp run against the menu: each job of the demo station, taken in the
+// order its README gives, leaves the same WP files and writes the screen's
+// lines; and every way a run can end has its exit status.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "platform/line_console.h"
+#include "plovan/menu.h"
+#include "plovan_wp/run_job.h"
+#include "shell/error_screen.h"
+#include "shell/parameters.h"
+#include "shell/program.h"
+#include "testing/scripted_console.h"
+#include "testing/wp_station.h"
+
+namespace plovan {
+namespace {
+
+using testing::all_files;
+using testing::run_wp;
+
+// A scripted console whose finished rows are taken from the first key read,
+// that is once the menu is drawn and its key is asked for, and without the
+// row a typed answer ends.
+class MenuJobConsole : public ScriptedConsole {
+ public:
+  MenuJobConsole()
+      : tap_(screen(), [this](std::string_view line) {
+          if (taking_) lines.emplace_back(line);
+        }) {}
+  Keystroke read_key() override {
+    taking_ = true;
+    return ScriptedConsole::read_key();
+  }
+  std::string read_line() override {
+    tap_.mute(true);
+    std::string text = ScriptedConsole::read_line();
+    tap_.mute(false);
+    return text;
+  }
+  void flush() { tap_.flush(); }
+  std::vector<std::string> lines;
+
+ private:
+  RowTap tap_;
+  bool taking_ = false;
+};
+
+// One job chosen from the menu of a fresh program on |fs|, as run_program
+// runs it; the rows it finished, in order.
+std::vector<std::string> menu_job(MemoryFileSystem& fs, const std::string& keys,
+                                  const std::vector<std::string>& typed) {
+  MenuJobConsole console;
+  Program p(console, fs);
+  read_parameters(p);
+  console.keys(keys.substr(0, 1));
+  for (const std::string& line : typed) console.line(line);
+  console.keys(keys.substr(1));
+  try {
+    main_menu(p);
+  } catch (const BackToMenu&) {
+  } catch (const Failure& f) {
+    show_error_screen(p, f.number);
+  }
+  console.flush();
+  return console.lines;
+}
+
+struct JobCase {
+  const char* job;
+  std::string keys;  // the menu key, then keys after the typed lines
+  std::vector<std::string> typed;
+  std::vector<std::string> words;
+  const char* summary;
+};
+
+TEST(RunAgainstMenu, EachJobFilesTheSameBytesAndWritesTheScreensLines) {
+  const std::vector<JobCase> cases = {
+      {"U", "U", {}, {"run", "U"}, "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 6 not filed"},
+      {"H", "H", {}, {"run", "H"}, "plovan-wp: run H HLOOKUP.ZQ: 7 added, 0 replaced, 0 not filed"},
+      {"O T",
+       "OT",
+       {"TOVAK.TXT"},
+       {"run", "O", "TOVAK.TXT", "T"},
+       "plovan-wp: run O TOVAK.TXT: 3 added, 0 replaced, 1 not filed"},
+      {"O M",
+       "Om",
+       {"MSYS.TXT"},
+       {"run", "o", "MSYS.TXT", "m"},
+       "plovan-wp: run O MSYS.TXT: 3 added, 0 replaced, 2 not filed"},
+      {"O U",
+       "OU",
+       {"USER.ZQ"},
+       {"run", "O", "USER.ZQ", "U"},
+       "plovan-wp: run O USER.ZQ: 0 added, 0 replaced, 11 not filed"},
+      {"W",
+       "Wx",
+       {"MERGE\\"},
+       {"run", "W", "MERGE\\"},
+       "plovan-wp: run W MERGE\\: 4 added, 1 replaced, 3 not filed"},
+      {"R", "R", {""}, {"run", "R"}, "plovan-wp: run R KORVID.REJ: 2 added, 0 replaced, 4 not filed"},
+  };
+  MemoryFileSystem menu_fs;
+  testing::put_demo_station(menu_fs);
+  MemoryFileSystem wp_fs = menu_fs;
+  for (const JobCase& c : cases) {
+    SCOPED_TRACE(c.job);
+    std::vector<std::string> screen = menu_job(menu_fs, c.keys, c.typed);
+    testing::WpResult r = run_wp(wp_fs, c.words);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(all_files(wp_fs), all_files(menu_fs));
+    std::vector<std::string> out = r.lines();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), c.summary);
+    out.pop_back();
+    EXPECT_EQ(out, screen);
+    // The counts are those of the report lines.
+    auto starting = [&](const std::string& word) {
+      return std::count_if(out.begin(), out.end(), [&](const std::string& l) { return l.starts_with(word); });
+    };
+    EXPECT_NE(std::string(c.summary).find(" " + std::to_string(starting("Add ")) + " added, " +
+                                          std::to_string(starting("Edit ")) + " replaced,"),
+              std::string::npos);
+  }
+}
+
+TEST(RunAgainstMenu, QuietWritesOnlyTheSummary) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  testing::WpResult r = run_wp(fs, {"run", "--quiet", "U"});
+  EXPECT_EQ(r.out, "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 6 not filed\n");
+}
+
+struct EndCase {
+  const char* what;
+  std::vector<std::string> words;
+  int status;
+  std::string err;  // the first line of standard error
+};
+
+TEST(RunEnds, WithTheStatusOfHowTheJobEnded) {
+  const std::vector<EndCase> cases = {
+      {"missing source", {"run", "O", "NOPE.TXT", "T"}, 1, "plovan-wp: Cant find NOPE.TXT"},
+      {"missing directory",
+       {"run", "R", "NOWHERE\\"},
+       1,
+       "plovan-wp: error 76 (path not found) in NOWHERE\\KORVID.REJ"},
+      {"full WP file",
+       {"run", "U"},
+       2,
+       "plovan-wp: Wpage capacity exceeded make larger filesize or edit WP\\0L.WP"},
+      {"locked WP directory",
+       {"run", "--no-wait", "U"},
+       3,
+       "plovan-wp: another run holds the WP directory WP\\"},
+      {"no job", {"run"}, 64, "plovan-wp: too few operands"},
+      {"unknown job", {"run", "X"}, 64, "plovan-wp: unknown job X (one of U H O W R)"},
+      {"O without its format", {"run", "O", "TOVAK.TXT"}, 64, "plovan-wp: run O takes 2 operands"},
+      {"unknown format",
+       {"run", "O", "TOVAK.TXT", "X"},
+       64,
+       "plovan-wp: the format of run O is one of U H T M, not X"},
+      {"operand too many", {"run", "U", "USER.ZQ"}, 64, "plovan-wp: run U takes 0 operands"},
+      {"unknown option", {"run", "--fast", "U"}, 64, "plovan-wp: unknown option --fast"},
+      {"log without a file", {"run", "U", "--log"}, 64, "plovan-wp: --log needs a value"},
+      {"unknown command",
+       {"frobnicate"},
+       64,
+       "plovan-wp: no command frobnicate (plovan-wp --help lists them)"},
+      {"no command", {}, 64, "plovan-wp: no command given"},
+      {"unknown global option", {"--fast", "run", "U"}, 64, "plovan-wp: unknown option --fast"},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem fs;
+    testing::put_demo_station(fs);
+    if (c.status == 2) fs.put("WP\\0L.WP", "C~KL1L \r\n" + std::string(32000, 'x'));
+    if (c.status == 3) fs.hold_lock_of("WP\\");
+    testing::WpResult r = run_wp(fs, c.words);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+    if (c.status == 64) {
+      EXPECT_TRUE(r.err.find("\nusage: plovan-wp ") != std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+    if (c.status == 3) {
+      EXPECT_FALSE(fs.has("WP\\0L.WP"));  // nothing filed
+    }
+  }
+}
+
+TEST(RunEnds, OnTheErrorScreenWithItsLineAndTheSummaryOnStandardOutput) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  fs.put("WP\\0L.WP", "C~KL1L \r\n" + std::string(32000, 'x'));
+  testing::WpResult r = run_wp(fs, {"run", "U"});
+  std::vector<std::string> out = r.lines();
+  ASSERT_GE(out.size(), 2U);
+  EXPECT_EQ(out[out.size() - 2], "Wpage capacity exceeded make larger filesize or edit WP\\0L.WP");
+  EXPECT_EQ(out.back(), "plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 1 not filed");
+}
+
+// A stop signal that comes with a failure ends the run as a stop, summary
+// included, though the error screen's wait is where it is noticed.
+TEST(RunEnds, AsAStopWhenAStopSignalComesWithAFailure) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  std::ostringstream out;
+  std::ostringstream err;
+  wp::Context c(fs, out, err);
+  c.load_parameters(wp::kRunFailed);
+  int status = wp::run_job(c, {}, "run U USER.ZQ", [](Program&) {
+    note_stop_signal(SIGTERM);
+    throw Failure{error::kDeviceIo};
+  });
+  clear_stop_signal();
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(err.str(), "plovan-wp: stopped by signal 15\n");
+  EXPECT_TRUE(out.str().ends_with("plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 0 not filed\n"))
+      << out.str();
+}
+
+TEST(RunEnds, WithoutParametersNamingTheFile) {
+  MemoryFileSystem fs;
+  testing::WpResult r = run_wp(fs, {"run", "U"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("plovan-wp: there is no PARMS.ZQ in ")) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace plovan

@@ -1,0 +1,120 @@
+// plovan-wp stats: how full each WP file is, and its entries and dates.
+#include "plovan_wp/table_output.h"
+#include "plovan_wp/wp_database.h"
+#include "shell/program.h"
+#include "wpdb/filing.h"
+
+namespace plovan::wp {
+
+namespace {
+
+// A file this full may end the next run that grows it on the capacity
+// message.
+constexpr std::int64_t kNearlyFullPercent = 90;
+constexpr int kBarCells = 10;
+
+struct FileStats {
+  std::string name;
+  std::int64_t entries = 0;
+  std::int64_t bytes = 0;
+  std::int64_t without_hier = 0;
+  double oldest = 0;  // by the date test; 0: no dated entry
+  double newest = 0;
+  std::string oldest_date;
+  std::string newest_date;
+
+  void add_date(double value, const std::string& date) {
+    if (oldest == 0 || value < oldest) {
+      oldest = value;
+      oldest_date = date;
+    }
+    if (newest == 0 || value > newest) {
+      newest = value;
+      newest_date = date;
+    }
+  }
+  void add(const FileStats& f) {
+    entries += f.entries;
+    bytes += f.bytes;
+    without_hier += f.without_hier;
+    if (f.oldest != 0) add_date(f.oldest, f.oldest_date);
+    if (f.newest != 0) add_date(f.newest, f.newest_date);
+  }
+};
+
+FileStats measure(Program& p, const std::string& name, const std::string& content) {
+  FileStats s;
+  s.name = name;
+  s.bytes = static_cast<std::int64_t>(content.size());
+  for (const WpLine& line : split_lines(content)) {
+    if (!line.text.starts_with("C~")) continue;
+    ++s.entries;
+    EntryFields f = split_entry(p, line.text);
+    if (f.q_value.find('.') == std::string::npos) ++s.without_hier;
+    if (f.has_o) s.add_date(date_of_line(line.text), f.date);
+  }
+  return s;
+}
+
+std::string bar(std::int64_t percent) {
+  std::int64_t full = std::min<std::int64_t>(kBarCells, (percent + 5) / kBarCells);
+  return std::string(static_cast<std::size_t>(full), '#') +
+         std::string(static_cast<std::size_t>(kBarCells - full), '.');
+}
+
+int stats(Context& c, Args& args) {
+  Format format = take_format(args);
+  args.operands(0, 0);
+  c.load_parameters(2);
+  Program& p = c.p;
+
+  std::vector<FileStats> files;
+  c.read_wp_files([&](const std::string& name, const std::string& content) {
+    files.push_back(measure(p, name, content));
+  });
+  FileStats total;
+  total.name = "total";
+  for (const FileStats& f : files) total.add(f);
+  const std::int64_t capacity = p.WP_FILE_SIZE > 0 ? p.WP_FILE_SIZE : 1;
+
+  Table t;
+  bool readable = format == Format::kColumns;
+  t.columns = {"file", "entries", "bytes", "percent"};
+  if (readable) t.columns.emplace_back("full");
+  for (const char* column : {"without_hier_address", "oldest", "newest", "nearly_full"})
+    t.columns.emplace_back(column);
+  t.numeric = {false, true, true, true};
+  if (readable) t.numeric.push_back(false);
+  t.numeric.insert(t.numeric.end(), {true, false, false, !readable});
+  auto row = [&](const FileStats& f, std::int64_t room) {
+    std::int64_t percent = f.bytes * 100 / room;
+    bool nearly_full = percent >= kNearlyFullPercent;
+    std::vector<std::string> r = {c.shown(f.name), std::to_string(f.entries), std::to_string(f.bytes),
+                                  std::to_string(percent) + (readable ? "%" : "")};
+    if (readable) r.push_back(bar(percent));
+    r.push_back(std::to_string(f.without_hier));
+    r.push_back(c.shown(f.oldest_date));
+    r.push_back(c.shown(f.newest_date));
+    r.emplace_back(readable ? (nearly_full ? "nearly full" : "") : (nearly_full ? "true" : "false"));
+    t.rows.push_back(std::move(r));
+  };
+  for (const FileStats& f : files) row(f, capacity);
+  row(total, capacity * static_cast<std::int64_t>(std::max<std::size_t>(files.size(), 1)));
+  write_table(c.out, t, format);
+  return 0;
+}
+
+}  // namespace
+
+extern const Command stats_command{
+    "stats", "entries, bytes and fullness of each WP file, with its oldest and newest date",
+    "stats [--format columns|csv|json]",
+    "A table with one row per WP file: its entries, its bytes, how full it is\n"
+    "against WP_FILE_SIZE (a percentage and a bar), its entries without a\n"
+    "hierarchical address, and its oldest and newest date (read across the\n"
+    "century as the filing step reads dates); then a total row. A file at 90%\n"
+    "or more is marked nearly full: the next run that grows it may end on the\n"
+    "capacity message. --format csv and --format json as for find.\n",
+    stats};
+
+}  // namespace plovan::wp

@@ -1,0 +1,156 @@
+#include "plovan_wp/table_output.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/text.h"
+
+namespace plovan::wp {
+
+Format take_format(Args& args) {
+  std::optional<std::string> f = args.value("--format");
+  if (!f || *f == "columns") return Format::kColumns;
+  if (*f == "csv") return Format::kCsv;
+  if (*f == "json") return Format::kJson;
+  throw UsageError{"--format is columns, csv or json, not " + *f};
+}
+
+namespace {
+
+// Counts the characters of UTF-8 text (the width of a column).
+std::size_t width_of(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void write_columns(std::ostream& out, const Table& t) {
+  std::vector<std::string> heading;
+  for (const std::string& c : t.columns) heading.push_back(upper_cased(c));
+  std::vector<std::size_t> widths(t.columns.size(), 0);
+  auto measure = [&](const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], width_of(row[i]));
+  };
+  measure(heading);
+  for (const auto& row : t.rows) measure(row);
+  std::string line;
+  auto write_row = [&](const std::vector<std::string>& row) {
+    line.clear();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      std::size_t pad = widths[i] - width_of(row[i]);
+      bool right = i < t.numeric.size() && t.numeric[i];
+      if (i > 0) line += "  ";
+      if (right) line.append(pad, ' ');
+      line += row[i];
+      if (!right) line.append(pad, ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line += '\n';
+    out << line;
+  };
+  write_row(heading);
+  for (const auto& row : t.rows) write_row(row);
+}
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+void write_csv(std::ostream& out, const Table& t) {
+  auto write_row = [&](const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) out << (i > 0 ? "," : "") << csv_field(row[i]);
+    out << "\r\n";
+  };
+  write_row(t.columns);
+  for (const auto& row : t.rows) write_row(row);
+}
+
+std::string json_string(const std::string& text) {
+  std::string s = "\"";
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += c;
+    } else if (b < 0x20 || b == 0x7F) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", b);
+      s += esc;
+    } else {
+      s += c;
+    }
+  }
+  return s + '"';
+}
+
+void write_json(std::ostream& out, const Table& t) {
+  out << "[";
+  for (std::size_t r = 0; r < t.rows.size(); ++r) {
+    out << (r > 0 ? ",\n " : "\n ") << "{";
+    for (std::size_t i = 0; i < t.columns.size(); ++i) {
+      bool number = i < t.numeric.size() && t.numeric[i] && !t.rows[r][i].empty();
+      out << (i > 0 ? ", " : "") << json_string(t.columns[i]) << ": "
+          << (number ? t.rows[r][i] : json_string(t.rows[r][i]));
+    }
+    out << "}";
+  }
+  out << (t.rows.empty() ? "]\n" : "\n]\n");
+}
+
+}  // namespace
+
+Table entry_table() {
+  Table t;
+  t.columns = {"callsign", "home_bbs", "route", "date", "name", "zip", "location", "extra", "file"};
+  return t;
+}
+
+void add_entry_row(Table& t, const Context& c, const EntryFields& f, const std::string& file) {
+  t.rows.push_back({c.shown(f.callsign), c.shown(f.home_bbs), c.shown(f.route), c.shown(f.date),
+                    c.shown(f.name), c.shown(f.zip), c.shown(f.location), c.shown(f.extra), c.shown(file)});
+}
+
+void write_table(std::ostream& out, const Table& t, Format format) {
+  switch (format) {
+    case Format::kColumns:
+      write_columns(out, t);
+      break;
+    case Format::kCsv:
+      write_csv(out, t);
+      break;
+    case Format::kJson:
+      write_json(out, t);
+      break;
+  }
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view text) {
+  // The classic two-pointer match: the last "*" seen may swallow more.
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || upper_key(pattern[p]) == upper_key(text[t]))) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace plovan::wp

@@ -1,0 +1,47 @@
+#pragma once
+// The output forms of the reading commands: readable columns, CSV (RFC
+// 4180) and JSON, all from one table of texts; and the wildcard match of
+// the search.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plovan_wp/command.h"
+#include "plovan_wp/wp_database.h"
+
+namespace plovan::wp {
+
+enum class Format { kColumns, kCsv, kJson };
+
+/// Takes --format columns|csv|json out of |args| (columns when absent).
+Format take_format(Args& args);
+
+/// A table: its column names (the keys of CSV and JSON) and rows of texts
+/// as they are written out (see Context::shown).
+struct Table {
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  /// Columns written right-aligned in the readable form.
+  std::vector<bool> numeric;
+};
+
+/// A table with the columns of an entry, as find and export write them:
+/// callsign home_bbs route date name zip location extra file.
+Table entry_table();
+
+/// Adds the row of entry |f|, found in WP file |file|, its texts as |c|
+/// shows them.
+void add_entry_row(Table& t, const Context& c, const EntryFields& f, const std::string& file);
+
+/// Writes |t| to |out| in |format|. The readable form gets a heading row
+/// (the column names in capitals) and pads every column to its widest text;
+/// JSON writes the numeric columns as numbers.
+void write_table(std::ostream& out, const Table& t, Format format);
+
+/// True when |text| matches |pattern|, where "*" stands for any run of
+/// characters and "?" for one, a to z matching A to Z.
+bool wildcard_match(std::string_view pattern, std::string_view text);
+
+}  // namespace plovan::wp

@@ -1,0 +1,202 @@
+#include "plovan_wp/update_line.h"
+
+#include <array>
+#include <cstddef>
+
+#include "importers/strip_ssid.h"
+#include "platform/text.h"
+
+namespace plovan::wp {
+
+namespace {
+
+// The peers drop lines with fields longer than these.
+constexpr std::size_t kMinCall = 3;
+constexpr std::size_t kMaxCall = 9;
+constexpr std::size_t kMaxHome = 40;
+constexpr std::size_t kMaxZip = 8;
+constexpr std::size_t kMaxName = 12;
+constexpr std::size_t kMaxQth = 30;
+
+constexpr std::string_view kUnknown = "?";
+
+// Takes the next word of |rest| (blanks before it skipped); empty when
+// there is none.
+std::string_view next_word(std::string_view& rest) {
+  std::size_t start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  rest.remove_prefix(start);
+  std::size_t end = rest.find(' ');
+  std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  return word;
+}
+
+std::string known(std::string_view word) { return word == kUnknown ? std::string() : std::string(word); }
+
+// The value of a stored field ("N~JOHN " gives "JOHN"), blanks at its ends
+// removed.
+std::string_view value_of(const std::string& field) {
+  if (field.size() < 2) return {};
+  return trim_blanks(std::string_view(field).substr(2));
+}
+
+// A value for the update line: "?" when absent; a one-word field has its
+// blanks written as "_".
+std::string word_of(const std::string& field, bool one_word) {
+  std::string value(value_of(field));
+  if (value.empty()) return std::string(kUnknown);
+  if (one_word) {
+    for (char& c : value)
+      if (c == ' ') c = '_';
+  }
+  return value;
+}
+
+std::string field(std::string_view tag, const std::string& value) {
+  if (value.empty()) return {};
+  std::string out(tag);
+  out += value;
+  out += ' ';
+  return out;
+}
+
+}  // namespace
+
+bool six_digits(std::string_view text) {
+  return text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string_view passed_over_text(PassedOver why) {
+  switch (why) {
+    case PassedOver::kNone:
+      return "taken";
+    case PassedOver::kNotAnUpdateLine:
+      return "not an update line";
+    case PassedOver::kBadDate:
+      return "date not six digits";
+    case PassedOver::kBadType:
+      return "update type not U, G or I";
+    case PassedOver::kCallLength:
+      return "callsign not 3 to 9 characters";
+    case PassedOver::kHomeLength:
+      return "hierarchical address over 40 characters";
+    case PassedOver::kZipLength:
+      return "ZIP over 8 characters";
+    case PassedOver::kNameLength:
+      return "name over 12 characters";
+    case PassedOver::kQthLength:
+      return "QTH over 30 characters";
+    case PassedOver::kLineTooLong:
+      return "line over 255 bytes";
+  }
+  return {};
+}
+
+bool looks_like_update_line(std::string_view text) {
+  std::string_view rest = text;
+  return next_word(rest) == "On";
+}
+
+UpdateParse parse_update_line(std::string_view text) {
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  UpdateParse out;
+  std::string_view rest = text;
+  std::array<std::string_view, 8> w;
+  for (std::string_view& word : w) word = next_word(rest);
+  std::string_view qth = trim_blanks(rest);
+  if (w[0] != "On" || w[3] != "@" || w[5] != "zip" || w[7].empty() || qth.empty()) {
+    out.passed_over = PassedOver::kNotAnUpdateLine;
+    return out;
+  }
+  UpdateLine& u = out.line;
+  std::string_view call = w[2];
+  if (std::size_t slash = call.rfind('/'); slash != std::string_view::npos) {
+    std::string_view type = call.substr(slash + 1);
+    if (type != "U" && type != "G" && type != "I") {
+      out.passed_over = PassedOver::kBadType;
+      return out;
+    }
+    u.type = type[0];
+    call = call.substr(0, slash);
+  }
+  if (!six_digits(w[1])) {
+    out.passed_over = PassedOver::kBadDate;
+  } else if (call.size() < kMinCall || call.size() > kMaxCall) {
+    out.passed_over = PassedOver::kCallLength;
+  } else if (w[4].size() > kMaxHome) {
+    out.passed_over = PassedOver::kHomeLength;
+  } else if (w[6].size() > kMaxZip) {
+    out.passed_over = PassedOver::kZipLength;
+  } else if (w[7].size() > kMaxName) {
+    out.passed_over = PassedOver::kNameLength;
+  } else if (qth.size() > kMaxQth) {
+    out.passed_over = PassedOver::kQthLength;
+  }
+  if (out.passed_over != PassedOver::kNone) return out;
+  u.date = w[1];
+  u.call = call;
+  u.home = w[4];
+  u.zip = known(w[6]);
+  u.name = known(w[7]);
+  u.qth = known(qth);
+  return out;
+}
+
+std::string wp_line_of(const UpdateLine& u) {
+  WpEntry e;
+  e.C = strip_ssid(field("C~", u.call));
+  e.Q = field("Q~", u.home);
+  e.O = field("O~", u.date);
+  e.N = field("N~", u.name);
+  e.Z = field("Z~", u.zip);
+  e.L = field("L~", u.qth);
+  std::string line = e.entry_line();
+  line.resize(line.size() - 2);  // without CR LF
+  return line;
+}
+
+WpEntry stored_fields(std::string_view line) {
+  WpEntry e;
+  std::array<std::string*, 7> fields = {&e.C, &e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L};
+  static constexpr std::array<std::string_view, 6> kTags = {" Q~", " O~", " E~", " N~", " Z~", " L~"};
+  std::size_t start = 0;
+  std::string* field = fields[0];
+  for (std::size_t i = 0; i < kTags.size(); ++i) {
+    std::size_t at = line.find(kTags[i], start);
+    if (at == std::string_view::npos) continue;
+    field->assign(line.substr(start, at + 1 - start));
+    start = at + 1;
+    field = fields[i + 1];
+  }
+  field->assign(line.substr(start));
+  if (!field->ends_with(' ')) *field += ' ';
+  return e;
+}
+
+bool has_update_date(const WpEntry& e) { return six_digits(value_of(e.O)); }
+
+std::optional<std::string> update_line_of(const WpEntry& e, char type) {
+  if (!has_update_date(e)) return std::nullopt;
+  std::string_view date = value_of(e.O);
+  std::string line = "On ";
+  line += date;
+  line += ' ';
+  line += word_of(e.C, true);
+  line += '/';
+  line += type;
+  line += " @ ";
+  line += word_of(e.Q, true);
+  line += " zip ";
+  line += word_of(e.Z, true);
+  line += ' ';
+  line += word_of(e.N, true);
+  line += ' ';
+  line += word_of(e.L, false);
+  return line;
+}
+
+}  // namespace plovan::wp

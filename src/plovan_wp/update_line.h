@@ -1,0 +1,81 @@
+#pragma once
+// The "WP update" lines that the packet boards of today exchange, one
+// station a line:
+//   On YYMMDD CALL/T @ HA zip ZIP NAME QTH
+// read into the fields of one station, and written from an entry on file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/wp_entry.h"
+
+namespace plovan::wp {
+
+/// One update line's station. A field written as a lone "?" is empty.
+struct UpdateLine {
+  std::string date;  // YYMMDD
+  std::string call;  // as written, without its "/T"
+  char type = 'G';   // U given by the user, G guessed from a header, I a board's own
+  std::string home;  // the home board's hierarchical address
+  std::string zip;
+  std::string name;
+  std::string qth;  // the rest of the line, blanks inside kept
+};
+
+/// Why a line of a message is not taken as an update line.
+enum class PassedOver {
+  kNone,
+  kNotAnUpdateLine,  // not "On", date, callsign, "@", board, "zip", ZIP, name, QTH
+  kBadDate,          // the date is not six digits
+  kBadType,          // the "/T" is not U, G or I
+  kCallLength,       // callsign shorter than 3 or longer than 9 characters
+  kHomeLength,       // hierarchical address longer than 40 characters
+  kZipLength,        // ZIP longer than 8 characters
+  kNameLength,       // name longer than 12 characters
+  kQthLength,        // QTH longer than 30 characters
+  kLineTooLong,      // over 255 bytes (the reader's verdict)
+};
+
+/// True when |text| is six digits, as the date of an update line (and of a
+/// command line's YYMMDD) must be.
+bool six_digits(std::string_view text);
+
+/// The reason as the output says it, such as "ZIP over 8 characters".
+std::string_view passed_over_text(PassedOver why);
+
+struct UpdateParse {
+  UpdateLine line;
+  PassedOver passed_over = PassedOver::kNone;
+};
+
+/// Reads one line of a message (without its line end; a CR left before it
+/// is ignored). Tokens are parted by one or more blanks; the words "On",
+/// "@" and "zip" are matched byte for byte.
+UpdateParse parse_update_line(std::string_view text);
+
+/// True when |text| begins with the word "On": a line meant as an update
+/// line, whose passing over is worth a word.
+bool looks_like_update_line(std::string_view text);
+
+/// The white-pages entry line of |u| as a white-pages file would hold it,
+/// without its line end: C~ (no SSID) Q~ O~ N~ Z~ L~, empty fields left out.
+std::string wp_line_of(const UpdateLine& u);
+
+/// The fields of a line on file as they were stored: each value runs to the
+/// blank before the next tag (C~ Q~ O~ E~ N~ Z~ L~ in their order), so a
+/// name or a ZIP with blanks inside (as the user file gives them) is whole;
+/// validate_entry, which judges a line, cuts such a value at its first
+/// blank.
+WpEntry stored_fields(std::string_view line);
+
+/// True when the O~ value of |e| is six digits, the date an update line
+/// needs.
+bool has_update_date(const WpEntry& e);
+
+/// The update line of entry |e| with type |type|, without its line end:
+/// "?" for an absent field, the blanks of a one-word field (board, ZIP,
+/// name) written as "_". Nothing when the entry has no six-digit date.
+std::optional<std::string> update_line_of(const WpEntry& e, char type);
+
+}  // namespace plovan::wp

@@ -1,0 +1,176 @@
+#include "plovan_wp/update_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/case_name.h"
+
+namespace plovan::wp {
+namespace {
+
+struct ParseCase {
+  const char* what;
+  std::string text;
+  PassedOver passed_over;
+  std::string wp_line;  // the entry line it gives, when taken
+  char type = 'G';
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.what; }
+
+class UpdateLineParsing : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(UpdateLineParsing, GivesAnEntryOrWhyNot) {
+  const ParseCase& c = GetParam();
+  UpdateParse got = parse_update_line(c.text);
+  EXPECT_EQ(got.passed_over, c.passed_over) << passed_over_text(got.passed_over);
+  if (c.passed_over != PassedOver::kNone) return;
+  EXPECT_EQ(wp_line_of(got.line), c.wp_line);
+  EXPECT_EQ(got.line.type, c.type);
+}
+
+const std::string kLong = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNO";  // 41
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateLineParsing,
+    ::testing::Values(
+        ParseCase{"a board's own data", "On 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955",
+                  PassedOver::kNone, "C~N4ZKF Q~N4ZKF.#NFL.FL.USA.NOAM O~111120 N~Dave Z~32118 L~32955 ",
+                  'I'},
+        ParseCase{"a user's data with unknown ZIP and QTH", "On 111120 KR8ZY/U @ KR8ZY zip ? john ?",
+                  PassedOver::kNone, "C~KR8ZY Q~KR8ZY O~111120 N~john ", 'U'},
+        ParseCase{"a guess with nothing known", "On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM zip ? ? ?",
+                  PassedOver::kNone, "C~N0DEC Q~N0ARY.#NCA.CA.USA.NOAM O~111120 ", 'G'},
+        ParseCase{"extra blanks between the words and at the end",
+                  "  On  111120   KR8ZY/U  @   KR8ZY  zip  44101   John   Cleveland   ", PassedOver::kNone,
+                  "C~KR8ZY Q~KR8ZY O~111120 N~John Z~44101 L~Cleveland ", 'U'},
+        ParseCase{"the CR of a CR LF left on the line", "On 111120 KR8ZY/U @ KR8ZY zip ? john Akron\r",
+                  PassedOver::kNone, "C~KR8ZY Q~KR8ZY O~111120 N~john L~Akron ", 'U'},
+        ParseCase{"a QTH with blanks inside",
+                  "On 990301 W1AW/U @ W1AW.#CT.USA.NOAM zip 06111 Hiram New  Britain CT", PassedOver::kNone,
+                  "C~W1AW Q~W1AW.#CT.USA.NOAM O~990301 N~Hiram Z~06111 L~New  Britain CT ", 'U'},
+        ParseCase{"a callsign without /T is a guess", "On 111120 KR8ZY @ KR8ZY zip ? john ?",
+                  PassedOver::kNone, "C~KR8ZY Q~KR8ZY O~111120 N~john "},
+        ParseCase{"a callsign's SSID removed", "On 111120 KR8ZY-12/U @ KR8ZY zip ? john ?", PassedOver::kNone,
+                  "C~KR8ZY Q~KR8ZY O~111120 N~john ", 'U'},
+        ParseCase{"the longest fields the peers take",
+                  "On 111120 DL1ABCDEF/U @ " + kLong.substr(0, 40) + " zip 12345678 Maximilianus " +
+                      std::string(30, 'Q'),
+                  PassedOver::kNone,
+                  "C~DL1ABCDEF Q~" + kLong.substr(0, 40) + " O~111120 N~Maximilianus Z~12345678 L~" +
+                      std::string(30, 'Q') + " ",
+                  'U'},
+        ParseCase{"a three-character callsign", "On 111120 K1A/U @ W1AW zip ? ? ?", PassedOver::kNone,
+                  "C~K1A Q~W1AW O~111120 ", 'U'},
+        ParseCase{"a lowercase on", "on 111120 KR8ZY/U @ KR8ZY zip ? john ?", PassedOver::kNotAnUpdateLine,
+                  ""},
+        ParseCase{"no @", "On 111120 KR8ZY/U KR8ZY zip ? john ?", PassedOver::kNotAnUpdateLine, ""},
+        ParseCase{"no zip", "On 111120 KR8ZY/U @ KR8ZY ? john ?", PassedOver::kNotAnUpdateLine, ""},
+        ParseCase{"a ZIP word written in capitals", "On 111120 KR8ZY/U @ KR8ZY ZIP ? john ?",
+                  PassedOver::kNotAnUpdateLine, ""},
+        ParseCase{"no QTH at the end", "On 111120 KR8ZY/U @ KR8ZY zip ? john", PassedOver::kNotAnUpdateLine,
+                  ""},
+        ParseCase{"a date of five digits", "On 11112 KR8ZY/U @ KR8ZY zip ? john ?", PassedOver::kBadDate, ""},
+        ParseCase{"a date of seven digits", "On 1111201 KR8ZY/U @ KR8ZY zip ? john ?", PassedOver::kBadDate,
+                  ""},
+        ParseCase{"a date with a letter", "On 11112O KR8ZY/U @ KR8ZY zip ? john ?", PassedOver::kBadDate, ""},
+        ParseCase{"an unknown update type", "On 111120 KR8ZY/X @ KR8ZY zip ? john ?", PassedOver::kBadType,
+                  ""},
+        ParseCase{"a slash without a type", "On 111120 KR8ZY/ @ KR8ZY zip ? john ?", PassedOver::kBadType,
+                  ""},
+        ParseCase{"a lowercase type", "On 111120 KR8ZY/u @ KR8ZY zip ? john ?", PassedOver::kBadType, ""},
+        ParseCase{"a two-character callsign", "On 111120 K1/U @ KR8ZY zip ? john ?", PassedOver::kCallLength,
+                  ""},
+        ParseCase{"a ten-character callsign", "On 111120 DL1ABCDEFG/U @ KR8ZY zip ? john ?",
+                  PassedOver::kCallLength, ""},
+        ParseCase{"a hierarchical address of 41 characters", "On 111120 KR8ZY/U @ " + kLong + " zip ? john ?",
+                  PassedOver::kHomeLength, ""},
+        ParseCase{"a ZIP of 9 characters", "On 111120 KR8ZY/U @ KR8ZY zip 123456789 john ?",
+                  PassedOver::kZipLength, ""},
+        ParseCase{"a name of 13 characters", "On 111120 KR8ZY/U @ KR8ZY zip ? Maximilianusx ?",
+                  PassedOver::kNameLength, ""},
+        ParseCase{"a QTH of 31 characters", "On 111120 KR8ZY/U @ KR8ZY zip ? john " + std::string(31, 'Q'),
+                  PassedOver::kQthLength, ""},
+        ParseCase{"a message header", "From: N4ZKF@N4ZKF.#NFL.FL.USA.NOAM", PassedOver::kNotAnUpdateLine, ""},
+        ParseCase{"a routing line", "R:111120/1200Z @:N4ZKF.#NFL.FL.USA.NOAM #:1234 [Orlando] $:1234_N4ZKF",
+                  PassedOver::kNotAnUpdateLine, ""},
+        ParseCase{"an empty line", "", PassedOver::kNotAnUpdateLine, ""},
+        ParseCase{"text that begins with On", "On the air tonight @ nine zip it up folks",
+                  PassedOver::kNotAnUpdateLine, ""}),
+    testing::CaseName());
+
+TEST(UpdateLineLooks, AnUpdateLineBeginsWithTheWordOn) {
+  EXPECT_TRUE(looks_like_update_line("On 11112 KR8ZY"));
+  EXPECT_TRUE(looks_like_update_line("  On"));
+  EXPECT_FALSE(looks_like_update_line("on 111120 KR8ZY"));
+  EXPECT_FALSE(looks_like_update_line("Once upon a time"));
+  EXPECT_FALSE(looks_like_update_line("R:111120/1200Z"));
+}
+
+struct WriteCase {
+  const char* what;
+  WpEntry entry;
+  char type;
+  std::optional<std::string> line;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
+
+class UpdateLineWriting : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(UpdateLineWriting, WritesTheEntryAsOneUpdateLine) {
+  const WriteCase& c = GetParam();
+  EXPECT_EQ(update_line_of(c.entry, c.type), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateLineWriting,
+    ::testing::Values(WriteCase{"every field",
+                                {"C~N4ZKF ", "Q~N4ZKF.#NFL.FL.USA.NOAM ", "O~111120 ", "E~x ", "N~Dave ",
+                                 "Z~32118 ", "L~Deltona FL "},
+                                'G',
+                                "On 111120 N4ZKF/G @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave Deltona FL"},
+                      WriteCase{"absent and empty fields as ?",
+                                {"C~KR8ZY ", "Q~KR8ZY ", "O~111120 ", "", "N~ ", "", ""},
+                                'U',
+                                "On 111120 KR8ZY/U @ KR8ZY zip ? ? ?"},
+                      WriteCase{"blanks in a name and a ZIP as _",
+                                {"C~VE3ABC ", "Q~VE3XYZ.#ON.CAN.NOAM ", "O~050101 ", "", "N~Mary Ann ",
+                                 "Z~K1A 0B1 ", "L~Ottawa ON "},
+                                'I',
+                                "On 050101 VE3ABC/I @ VE3XYZ.#ON.CAN.NOAM zip K1A_0B1 Mary_Ann Ottawa ON"},
+                      WriteCase{"no date", {"C~KR8ZY ", "Q~KR8ZY ", "", "", "", "", ""}, 'G', std::nullopt},
+                      WriteCase{"a date that is not six digits",
+                                {"C~KR8ZY ", "Q~KR8ZY ", "O~9901 ", "", "", "", ""},
+                                'G',
+                                std::nullopt}),
+    testing::CaseName());
+
+TEST(StoredFields, KeepsBlanksInsideAValueUpToTheNextTag) {
+  WpEntry e =
+      stored_fields("C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~950601 E~X Y N~HIRAM P MAXIM Z~06 111 L~NEWINGTON CT ");
+  EXPECT_EQ(e.C, "C~W1AW ");
+  EXPECT_EQ(e.Q, "Q~W1ABC.#NEB.MA.USA.NA ");
+  EXPECT_EQ(e.O, "O~950601 ");
+  EXPECT_EQ(e.E, "E~X Y ");
+  EXPECT_EQ(e.N, "N~HIRAM P MAXIM ");
+  EXPECT_EQ(e.Z, "Z~06 111 ");
+  EXPECT_EQ(e.L, "L~NEWINGTON CT ");
+  WpEntry few = stored_fields("C~K1AB Q~W1ABC L~BOSTON");
+  EXPECT_EQ(few.Q, "Q~W1ABC ");
+  EXPECT_EQ(few.O, "");
+  EXPECT_EQ(few.L, "L~BOSTON ");
+}
+
+TEST(UpdateLineRoundTrip, AnEntryWrittenAndReadBackGivesItsLine) {
+  WpEntry e{"C~VE3ABC ",  "Q~VE3XYZ.#ON.CAN.NOAM ", "O~050101 ", "", "N~Mary Ann ",
+            "Z~K1A 0B1 ", "L~Ottawa  ON "};
+  UpdateParse back = parse_update_line(*update_line_of(e, 'U'));
+  ASSERT_EQ(back.passed_over, PassedOver::kNone);
+  EXPECT_EQ(wp_line_of(back.line),
+            "C~VE3ABC Q~VE3XYZ.#ON.CAN.NOAM O~050101 N~Mary_Ann Z~K1A_0B1 L~Ottawa  ON ");
+}
+
+}  // namespace
+}  // namespace plovan::wp

@@ -1,0 +1,89 @@
+#include "plovan_wp/update_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix_file_system.h"
+#include "platform/stop_signal.h"
+
+namespace plovan::wp {
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{64} * 1024;
+
+class StandardInput : public File {
+ public:
+  std::int64_t length() override { throw Failure{error::kBadFileMode}; }
+  std::size_t read_at(std::int64_t, char* out, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t got = ::read(0, out + done, n - done);
+      if (got < 0) {
+        // A stop signal wakes the read: a message that never ends stops.
+        if (errno == EINTR) {
+          check_stop_signal();
+          continue;
+        }
+        throw Failure{error_number_for_errno(errno)};
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
+  void write_at(std::int64_t, std::string_view) override { throw Failure{error::kBadFileMode}; }
+  void truncate(std::int64_t) override { throw Failure{error::kBadFileMode}; }
+  std::int64_t stored_length() override { throw Failure{error::kBadFileMode}; }
+  void sync() override {}  // nothing is written to it
+};
+
+}  // namespace
+
+std::unique_ptr<File> standard_input() { return std::make_unique<StandardInput>(); }
+
+UpdateReader::UpdateReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
+
+bool UpdateReader::fill() {
+  if (ended_) return false;
+  check_stop_signal();  // a line of many blocks is no reason to wait
+
+  block_.resize(kBlock);
+  std::size_t got = file_->read_at(position_, block_.data(), kBlock);
+  block_.resize(got);
+  at_ = 0;
+  position_ += static_cast<std::int64_t>(got);
+  if (got == 0) ended_ = true;
+  return got > 0;
+}
+
+bool UpdateReader::next(std::string& line, bool& too_long) {
+  line.clear();
+  too_long = false;
+  std::size_t length = 0;  // of the whole line, also beyond what is kept
+  bool any = false;
+  for (;;) {
+    if (at_ >= block_.size() && !fill()) break;
+    any = true;
+    std::size_t lf = block_.find('\n', at_);
+    std::size_t end = lf == std::string::npos ? block_.size() : lf;
+    std::size_t piece = end - at_;
+    if (line.size() <= kMaxLine) line.append(block_, at_, std::min(piece, kMaxLine + 1 - line.size()));
+    length += piece;
+    at_ = end;
+    if (lf != std::string::npos) {
+      ++at_;
+      break;
+    }
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r' && length <= kMaxLine + 1) {
+    line.pop_back();
+    --length;
+  }
+  too_long = length > kMaxLine;
+  return true;
+}
+
+}  // namespace plovan::wp

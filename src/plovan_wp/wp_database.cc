@@ -1,0 +1,138 @@
+#include "plovan_wp/wp_database.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "entry/validate.h"
+#include "platform/text.h"
+#include "shell/program.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan::wp {
+
+namespace {
+
+// The part of the WP directory's text after its last "\" or ":": a plain
+// prefix such as C:\ZQ\WP makes files named WP0A.WP in C:\ZQ.
+std::string_view name_stem(const Program& p) {
+  std::string_view dir = p.ZQWPAG_DIR;
+  std::size_t cut = dir.find_last_of("\\/:");
+  return cut == std::string_view::npos ? dir : dir.substr(cut + 1);
+}
+
+std::string value_of(const std::string& field) {
+  return field.size() < 3 ? std::string() : field.substr(2, field.size() - 3);
+}
+
+}  // namespace
+
+std::string_view short_name(const Program& p, std::string_view name) {
+  return name.substr(std::min(name.size(), p.ZQWPAG_DIR.size()));
+}
+
+bool same_file_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper_key(x) == upper_key(y); });
+}
+
+std::string backup_name(const Program& p, const std::string& dir, const std::string& name) {
+  std::string file(short_name(p, name));
+  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + file;
+  return dir + "/" + file;
+}
+
+bool naming_rule_gives(const Program& p, std::string_view name) {
+  // Matched regardless of case, as plovan opens the files.
+  if (name.size() != 5 || upper_cased(std::string(name.substr(2))) != ".WP") return false;
+  if (name[0] < '0' || name[0] > '9') return false;
+  // A callsign whose second-to-last character has this bucket digit and
+  // whose last is the name's: the core's naming rule says whether it has
+  // this file.
+  static constexpr std::string_view kOfBucket = "0ACFILORUX";
+  std::string c_field = "C~";
+  c_field += kOfBucket[static_cast<std::size_t>(name[0] - '0')];
+  c_field += name[1];
+  c_field += ' ';
+  std::optional<std::string> made = wp_file_name(p, c_field);
+  return made && std::string_view(*made).substr(made->size() - 5, 2) == name.substr(0, 2);
+}
+
+std::vector<std::string> wp_directory_files(Program& p, bool wp_only) {
+  std::string_view stem = name_stem(p);
+  std::string upper_stem = upper_cased(std::string(stem));
+  std::vector<std::string> names;
+  for (const std::string& entry : p.fs.files_beside(p.ZQWPAG_DIR)) {
+    if (entry.size() < stem.size() || upper_cased(entry.substr(0, stem.size())) != upper_stem) continue;
+    std::string rest = entry.substr(stem.size());
+    if (wp_only && !naming_rule_gives(p, rest)) continue;
+    names.push_back(p.ZQWPAG_DIR + rest);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string read_file(Program& p, const std::string& name) {
+  return p.fs.open(name, OpenMode::kRead)->read_all();
+}
+
+std::vector<WpLine> split_lines(std::string_view content) {
+  std::vector<WpLine> lines;
+  std::size_t at = 0;
+  int number = 0;
+  while (at < content.size()) {
+    WpLine line;
+    line.number = ++number;
+    line.offset = at;
+    std::size_t lf = content.find('\n', at);
+    std::size_t next = lf == std::string_view::npos ? content.size() : lf + 1;
+    std::size_t end = lf == std::string_view::npos ? content.size() : lf;
+    if (end > at && content[end - 1] == '\r') --end;
+    line.text = content.substr(at, end - at);
+    line.ending = content.substr(end, next - end);
+    lines.push_back(line);
+    at = next;
+  }
+  return lines;
+}
+
+EntryFields entry_fields(const WpEntry& e) {
+  EntryFields f;
+  f.c_field = e.C;
+  f.callsign = value_of(e.C);
+  std::string q = value_of(e.Q);
+  f.q_value = q;
+  f.has_q = !e.Q.empty();
+  f.has_o = !e.O.empty();
+  std::size_t dot = q.find('.');
+  f.home_bbs = q.substr(0, dot);
+  if (dot != std::string::npos) f.route = q.substr(dot + 1);
+  f.date = value_of(e.O);
+  f.name = value_of(e.N);
+  f.zip = value_of(e.Z);
+  f.location = value_of(e.L);
+  f.extra = value_of(e.E);
+  return f;
+}
+
+EntryFields split_entry(Program& p, std::string_view line) {
+  std::string buffer(line);
+  validate_entry(p, buffer);
+  EntryFields f = entry_fields(p.entry);
+  p.entry.clear();
+  return f;
+}
+
+std::vector<std::string_view> route_elements(std::string_view route) {
+  std::vector<std::string_view> parts;
+  if (route.empty()) return parts;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t dot = route.find('.', at);
+    parts.push_back(route.substr(at, dot == std::string_view::npos ? std::string_view::npos : dot - at));
+    if (dot == std::string_view::npos) break;
+    at = dot + 1;
+  }
+  return parts;
+}
+
+}  // namespace plovan::wp

@@ -1,0 +1,36 @@
+#include "shell/wp_entry.h"
+
+namespace plovan {
+
+void WpEntry::clear() {
+  C.clear();
+  Q.clear();
+  O.clear();
+  E.clear();
+  N.clear();
+  Z.clear();
+  L.clear();
+}
+
+std::string WpEntry::entry_line() const {
+  std::string line;
+  line.reserve(C.size() + Q.size() + O.size() + E.size() + N.size() + Z.size() + L.size() + 2);
+  line += C;
+  line += Q;
+  line += O;
+  line += E;
+  line += N;
+  line += Z;
+  line += L;
+  line += "\r\n";
+  return line;
+}
+
+std::string WpEntry::search_key() const {
+  std::string key = C;
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  key += ' ';
+  return key;
+}
+
+}  // namespace plovan
