@@ -111,6 +111,10 @@ class FileSystem {
   /// nothing (the files in it then fail as they would). A stop signal
   /// during the wait raises StopRequested.
   virtual std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) = 0;
+  /// Makes directory |name|; one that exists already is no failure, a file
+  /// of that name is (58), and so is a missing directory on its way (76).
+  /// make_durable makes its entry durable.
+  virtual void make_directory(const std::string& name) = 0;
 };
 
 /// Replaces the content of |name| with |content| all or nothing: the new

@@ -205,6 +205,18 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
   return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size), host.path, unsynced_);
 }
 
+void PosixFileSystem::make_directory(const std::string& name) {
+  HostPath host = resolve(name);
+  if (::mkdir(host.path.c_str(), 0777) != 0) {
+    int err = errno;
+    struct stat st;
+    if (err == EEXIST && ::stat(host.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    throw Failure{error_number_for_errno(err, host.parent_exists)};
+  }
+  listings_.added(host.dir, host.name);
+  unsynced_.dirs.insert(host.dir);
+}
+
 bool PosixFileSystem::exists(const std::string& name) {
   try {
     HostPath host = resolve(name);

@@ -32,6 +32,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   std::vector<std::string> temporaries_beside(const std::string& name) override;
   void make_durable() override;
+  void make_directory(const std::string& name) override;
 
   /// What is not durable yet: host paths of files and of directories.
   struct Unsynced {

@@ -4,6 +4,7 @@
 
 namespace plovan::wp {
 
+extern const Command init_command;
 extern const Command run_command;
 extern const Command find_command;
 extern const Command stats_command;
@@ -15,6 +16,7 @@ extern const Command purge_command;
 const std::vector<const Command*>& commands() {
   // clang-format off
   static const std::vector<const Command*> table = {
+      &init_command,
       &run_command,
       &find_command,
       &stats_command,

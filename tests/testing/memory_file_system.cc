@@ -182,6 +182,15 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode m
 
 bool MemoryFileSystem::exists(const std::string& name) { return has(name); }
 
+void MemoryFileSystem::make_directory(const std::string& name) {
+  std::string k = key(name);
+  while (!k.empty() && k.back() == '\\') k.pop_back();
+  if (files_.count(k) > 0) throw Failure{error::kFileExists};
+  std::string d = dir_of(k);
+  if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) throw Failure{error::kPathNotFound};
+  dirs_.insert(k);
+}
+
 void MemoryFileSystem::remove(const std::string& name) {
   check(Op::kRemove);
   auto it = files_.find(key(name));

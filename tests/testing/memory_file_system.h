@@ -76,6 +76,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> files_beside(const std::string& name) override;
   /// Never waits: a lock held by another gives nothing, also with |wait|.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
+  void make_directory(const std::string& name) override;
 
   /// Called by the files it hands out; false when a planned lie leaves
   /// the write half done.

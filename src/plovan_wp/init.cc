@@ -1,0 +1,182 @@
+// plovan-wp init: a new station in one command. PARMS.ZQ, the WP directory
+// and, for a board whose hierarchical address is known, a lookup file that
+// holds the board's own line.
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "plovan_wp/command.h"
+
+namespace plovan::wp {
+
+namespace {
+
+constexpr int kInitFailed = 1;
+// The lookup file gives a board's callsign columns 1 to 8.
+constexpr std::size_t kCallColumns = 8;
+// The lookup reads 80 characters of a line counted from the callsign.
+constexpr std::size_t kLookupLineWidth = 80;
+constexpr const char* kPlaceholderSign = "N0CALL";
+constexpr const char* kLookupFile = "HLOOKUP.ZQ";
+
+struct Station {
+  std::string sign;
+  std::string route;  // empty: no lookup file is made
+  bool master = false;
+  bool placeholder = false;  // no callsign given: ZQ_SIGN is N0CALL
+};
+
+bool is_call_character(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }
+
+std::string board_call(const std::string& text) {
+  std::string call = upper_cased(text);
+  bool fits = !call.empty() && call.size() <= kCallColumns;
+  for (char c : call) fits = fits && is_call_character(c);
+  if (!fits) throw UsageError{"the board's callsign " + text + " is not 1 to 8 letters, digits or -"};
+  return call;
+}
+
+// --ha takes the whole address (N0CALL.#ABC.DE.USA.NA) or its route alone
+// (.#ABC.DE.USA.NA), which then goes with --sign.
+Station station_of(const std::optional<std::string>& sign, const std::optional<std::string>& ha) {
+  Station s;
+  if (sign) s.sign = board_call(*sign);
+  if (ha) {
+    std::string address = upper_cased(*ha);
+    std::size_t dot = address.find('.');
+    if (dot == std::string::npos || dot + 1 == address.size())
+      throw UsageError{"--ha " + *ha + " is no hierarchical address (such as N0CALL.#ABC.DE.USA.NA)"};
+    s.route = address.substr(dot);
+    for (char c : s.route)
+      if (static_cast<unsigned char>(c) <= ' ' || c == '~')
+        throw UsageError{"--ha " + *ha + " holds a blank or a control character"};
+    if (dot > 0) {
+      std::string call = board_call(address.substr(0, dot));
+      if (sign && call != s.sign)
+        throw UsageError{"--ha " + *ha + " is the address of another board than --sign " + *sign};
+      s.sign = call;
+    }
+    if (kCallColumns + 1 + s.route.size() > kLookupLineWidth)
+      throw UsageError{"--ha " + *ha + " is longer than a lookup line holds"};
+  }
+  s.placeholder = s.sign.empty();
+  if (s.placeholder) s.sign = kPlaceholderSign;
+  return s;
+}
+
+std::string parameters_text(const Station& s) {
+  std::string text;
+  for (const std::string& line : {
+           std::string(";ZQWPAG_DIR = WP\\"),
+           std::string(";WP_FILE_TYPE = ") + (s.master ? "M" : "S"),
+           std::string(";WP_FILE_SIZE = 32000"),
+           "ZQ_SIGN = " + s.sign,
+           std::string("H_LOOKUP_FILE = ") + kLookupFile,
+           std::string("USER_FILE = USER.ZQ"),
+           std::string("MSG_FILE = MSG.ZQ"),
+           std::string("MSG_DIR = MSG\\"),
+       })
+    text += line + "\r\n";
+  return text;
+}
+
+// The board's own line: its callsign in columns 1 to 8, then a blank (the
+// lookup takes the route after the first blank) and the route.
+std::string lookup_line(const Station& s) {
+  std::string call = s.sign;
+  call.resize(kCallColumns, ' ');
+  return call + " " + s.route;
+}
+
+// |dir| as the sysop may type it again in a shell.
+std::string typed(const std::string& dir) {
+  for (char c : dir)
+    if (!is_call_character(c) && !(c >= 'a' && c <= 'z') &&
+        std::string_view("/._+,:=@").find(c) == std::string_view::npos)
+      return "'" + dir + "'";
+  return dir;
+}
+
+std::string current_directory() {
+  char here[PATH_MAX];
+  return getcwd(here, sizeof here) != nullptr ? here : ".";
+}
+
+int init(Context& c, Args& args) {
+  std::optional<std::string> sign = args.value("--sign");
+  std::optional<std::string> ha = args.value("--ha");
+  bool master = args.flag("--master");
+  std::vector<std::string> operands = args.operands(0, 1);
+  Station s = station_of(sign, ha);
+  s.master = master;
+
+  const std::string dir = operands.empty() ? "" : operands[0];
+  std::string prefix = dir;
+  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
+  const std::string place = dir.empty() ? current_directory() : dir;
+  FileSystem& fs = c.p.fs;
+
+  // Nothing is made unless all of it can be: an existing PARMS.ZQ or
+  // lookup file is the sysop's and stays as it is.
+  if (fs.exists(prefix + "PARMS.ZQ"))
+    throw CommandFailure{kInitFailed,
+                         "there is a PARMS.ZQ in " + place + " already; init leaves it as it is"};
+  if (!s.route.empty() && fs.exists(prefix + kLookupFile))
+    throw CommandFailure{kInitFailed, std::string("there is a ") + kLookupFile + " in " + place +
+                                          " already; init leaves it as it is"};
+
+  std::string making;
+  try {
+    if (!dir.empty()) {
+      making = dir;
+      fs.make_directory(dir);
+    }
+    making = prefix + "WP";
+    fs.make_directory(making);
+    if (!s.route.empty()) {
+      making = prefix + kLookupFile;
+      replace_file(fs, making, lookup_line(s) + "\r\n");
+    }
+    // PARMS.ZQ comes last: a station without it is no station yet, and
+    // init may be run on it again.
+    making = prefix + "PARMS.ZQ";
+    replace_file(fs, making, parameters_text(s));
+    fs.make_durable();
+  } catch (const Failure& f) {
+    throw CommandFailure{kInitFailed, "cannot make " + making + ": " + numbered_error(f.number)};
+  }
+
+  c.out << "plovan-wp: made the station " << s.sign << " in " << place << ":\n"
+        << "  PARMS.ZQ     the " << (s.master ? "MASTER/LARGE" : "SMALL")
+        << " capacity format, WP files of up to 32000 bytes\n"
+        << "  WP/          the WP directory, empty\n";
+  if (!s.route.empty()) c.out << "  " << kLookupFile << "   the board's own line: " << lookup_line(s) << "\n";
+  if (s.placeholder) c.out << "Set ZQ_SIGN in PARMS.ZQ to the board's callsign.\n";
+  const std::string cd = dir.empty() ? "" : "-C " + typed(dir) + " ";
+  c.out << "Next, with the board's user file copied to USER.ZQ:\n"
+        << "  plovan-wp " << cd << "run U\n"
+        << "  plovan-wp " << cd << "stats\n"
+        << "  " << (dir.empty() ? "" : "cd " + typed(dir) + " && ") << "plovan\n";
+  return 0;
+}
+
+}  // namespace
+
+extern const Command init_command{
+    "init", "make a new station: PARMS.ZQ, the WP directory and the lookup file",
+    "init [--sign CALL] [--ha HIERARCHICAL.ADDRESS] [--master] [DIR]",
+    "Makes a station in DIR (made when missing; no DIR: the current directory):\n"
+    "a PARMS.ZQ with the WP directory WP\\, the SMALL capacity format (MASTER/\n"
+    "LARGE with --master), WP files of up to 32000 bytes, the board's callsign\n"
+    "(--sign, N0CALL without it) as ZQ_SIGN, the lookup file HLOOKUP.ZQ, the\n"
+    "user file USER.ZQ and MSG.ZQ and MSG\\ as placeholders; and the empty WP\n"
+    "directory. With --ha, the board's hierarchical address (N0CALL.#ABC.DE.\n"
+    "USA.NA, or its route .#ABC.DE.USA.NA with --sign), HLOOKUP.ZQ is made\n"
+    "with the board's own line, so that a user file import finds the board's\n"
+    "users. An existing PARMS.ZQ (or, with --ha, HLOOKUP.ZQ) is left as it is:\n"
+    "init then makes nothing and ends with status 1.\n",
+    init};
+
+}  // namespace plovan::wp
