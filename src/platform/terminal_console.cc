@@ -17,6 +17,9 @@
 #include <cwchar>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/escape_sequence.h"
@@ -42,6 +45,38 @@ constexpr wint_t kCtrlBackslash = 28;
 constexpr wint_t kCtrlZ = 26;
 
 using Clock = std::chrono::steady_clock;
+
+// Shown instead of the screen while the window is smaller than it.
+constexpr const char* kSmallNotice[] = {
+    "Plovan needs a terminal of at least 80 columns and 24 rows.",
+    "Please make this window larger, or press any key to end Plovan.",
+};
+
+// |text| in lines of at most |width| characters, broken at blanks; a word
+// longer than a line is cut.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > width) {
+      lines.emplace_back(word.substr(0, width));
+      word.remove_prefix(width);
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 // A terminal that went away without a hang-up signal (its window closed)
 // makes every read fail at once; it ends the program like a hang-up.
@@ -171,9 +206,14 @@ void TerminalConsole::Impl::paint(const Screen& s) {
   if (LINES < kNeededRows || COLS < kNeededCols) {
     too_small = true;
     werase(stdscr);
-    // waddstr wraps at the edge and stops at the last cell, whatever the size.
-    mvwaddstr(stdscr, 0, 0, "Plovan needs a terminal of at least 80 columns and 24 rows.");
-    mvwaddstr(stdscr, std::min(2, LINES - 1), 0, "Please make this window larger.");
+    int row = 0;
+    for (const char* paragraph : kSmallNotice) {
+      for (const std::string& line : wrapped(paragraph, static_cast<std::size_t>(std::max(COLS, 1)))) {
+        if (row >= LINES) break;
+        mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+      }
+      ++row;  // a blank row between the two
+    }
     wrefresh(stdscr);
     return;
   }
@@ -223,7 +263,9 @@ std::optional<Keystroke> TerminalConsole::Impl::next_key(int timeout_ms, const S
     return std::nullopt;
   }
   bool sequence = kind != KEY_CODE_YES && ch == 27 && take_escape_sequence();
-  if (too_small) return std::nullopt;  // the operator cannot see what he chooses
+  // The operator cannot see what he would choose; the notice offers the
+  // key as the way out.
+  if (too_small) throw TerminalTooSmall{};
   if (kind == KEY_CODE_YES) {
     if (ch == KEY_ENTER) return Keystroke{Keystroke::kEnter};
     if (ch == KEY_BACKSPACE) return Keystroke{Keystroke::kBackspace};

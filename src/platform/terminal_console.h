@@ -4,13 +4,19 @@
 // byte as its code-page-437 glyph; at 24 rows the status row stays in view.
 // The key waits end the program through StopRequested on Ctrl-C, Ctrl-\,
 // SIGTERM, SIGHUP, SIGQUIT, SIGPIPE or SIGXFSZ; Ctrl-Z and SIGTSTP suspend
-// it with the terminal given back.
+// it with the terminal given back. While the window is smaller than 80x24
+// a notice stands in the screen's place, and a key ends the program.
 
 #include <memory>
 
 #include "platform/console.h"
 
 namespace plovan {
+
+/// Thrown from a key wait when a key is pressed while the window is too
+/// small to show the screen; like StopRequested it unwinds to main, which
+/// ends the program with status 1.
+struct TerminalTooSmall {};
 
 class TerminalConsole : public Console {
  public:

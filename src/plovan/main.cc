@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
       status = plovan::run_program(program);
     } catch (const plovan::StopRequested& stop) {
       status = 128 + stop.signal_number;
+    } catch (const plovan::TerminalTooSmall&) {
+      console.restore();
+      std::fprintf(stderr, "plovan: the terminal is smaller than 80 columns and 24 rows\n");
+      return 1;
     }
     console.restore();
     return status;
