@@ -5,6 +5,7 @@
 namespace plovan::wp {
 
 extern const Command init_command;
+extern const Command nightly_command;
 extern const Command run_command;
 extern const Command find_command;
 extern const Command stats_command;
@@ -17,6 +18,7 @@ const std::vector<const Command*>& commands() {
   // clang-format off
   static const std::vector<const Command*> table = {
       &init_command,
+      &nightly_command,
       &run_command,
       &find_command,
       &stats_command,
