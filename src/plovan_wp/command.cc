@@ -111,51 +111,44 @@ std::string numbered_error(int number) {
   return "error " + std::to_string(number) + " (" + error_text(number) + ")";
 }
 
+namespace {
+
+// A table, not a switch: the texts stay whole strings in the binary instead
+// of being built from pieces run together.
+struct ErrorText {
+  int number;
+  const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {error::kBadArgument, "illegal function call"},
+    {error::kOverflow, "overflow"},
+    {error::kOutOfMemory, "out of memory"},
+    {error::kBadFileNumber, "bad file number"},
+    {error::kFileNotFound, "file not found"},
+    {error::kBadFileMode, "bad file mode"},
+    {error::kFileAlreadyOpen, "file already open"},
+    {error::kDeviceIo, "device I/O error"},
+    {error::kFileExists, "file already exists"},
+    {error::kDiskFull, "disk full"},
+    {error::kInputPastEnd, "input past end"},
+    {error::kBadRecordNumber, "bad record number"},
+    {error::kBadFileName, "bad file name"},
+    {error::kTooManyFiles, "too many files"},
+    {error::kDeviceUnavailable, "device unavailable"},
+    {error::kPermissionDenied, "permission denied"},
+    {error::kDiskNotReady, "disk not ready"},
+    {error::kDiskMedia, "disk media error"},
+    {error::kPathFileAccess, "path/file access error"},
+    {error::kPathNotFound, "path not found"},
+};
+
+}  // namespace
+
 std::string error_text(int number) {
-  switch (number) {
-    case error::kBadArgument:
-      return "illegal function call";
-    case error::kOverflow:
-      return "overflow";
-    case error::kOutOfMemory:
-      return "out of memory";
-    case error::kBadFileNumber:
-      return "bad file number";
-    case error::kFileNotFound:
-      return "file not found";
-    case error::kBadFileMode:
-      return "bad file mode";
-    case error::kFileAlreadyOpen:
-      return "file already open";
-    case error::kDeviceIo:
-      return "device I/O error";
-    case error::kFileExists:
-      return "file already exists";
-    case error::kDiskFull:
-      return "disk full";
-    case error::kInputPastEnd:
-      return "input past end";
-    case error::kBadRecordNumber:
-      return "bad record number";
-    case error::kBadFileName:
-      return "bad file name";
-    case error::kTooManyFiles:
-      return "too many files";
-    case error::kDeviceUnavailable:
-      return "device unavailable";
-    case error::kPermissionDenied:
-      return "permission denied";
-    case error::kDiskNotReady:
-      return "disk not ready";
-    case error::kDiskMedia:
-      return "disk media error";
-    case error::kPathFileAccess:
-      return "path/file access error";
-    case error::kPathNotFound:
-      return "path not found";
-    default:
-      return "error";
-  }
+  for (const ErrorText& e : kErrorTexts)
+    if (e.number == number) return e.text;
+  return "error";
 }
 
 }  // namespace plovan::wp

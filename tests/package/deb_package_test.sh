@@ -2,12 +2,14 @@
 # The installed Plovan: `cmake --install` puts the binary, its manual page, the
 # Debian copyright file and changelog and the demo station under a prefix;
 # `cpack -G DEB` builds a package in which Debian's checker (lintian, installed
-# when missing) finds no error and no warning, and whose files, unpacked into a
+# when missing) finds no tag, not even at info and pedantic level, but those
+# overridden with a reason, and whose files, unpacked into a
 # scratch root, give a plovan that passes the end-to-end smoke test (menu,
 # unknown keys, Q with status 0, terminal restored), a manual page that man
 # renders without a warning and a demo station that says how to copy it; and a
-# plovan-wp that runs U, find, stats and check on that station, with its own
-# manual page.
+# plovan-wp that runs U, find, stats, check, nightly and init on that
+# station, with its own manual page; the systemd units of nightly verify when
+# systemd-analyze is there.
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: $0 path/to/build" >&2
@@ -32,7 +34,9 @@ expect_installed() {
               share/doc/plovan/README.md share/doc/plovan/copyright \
               share/doc/plovan/changelog.Debian.gz share/lintian/overrides/plovan \
               share/doc/plovan/examples/station/PARMS.ZQ share/doc/plovan/examples/station/USER.ZQ \
-              share/doc/plovan/examples/station/MERGE/0C.WP share/doc/plovan/examples/station/WP; do
+              share/doc/plovan/examples/station/MERGE/0C.WP share/doc/plovan/examples/station/WP \
+              share/doc/plovan/examples/station/NIGHTLY.WP \
+              lib/systemd/system/plovan-wp-nightly@.service lib/systemd/system/plovan-wp-nightly@.timer; do
     [ -e "$root/$file" ] || fail "$file is not installed under $root"
   done
   [ -x "$root/bin/plovan" ] || fail "$root/bin/plovan is not executable"
@@ -55,11 +59,49 @@ done
 dpkg-deb -f "$deb" Depends | grep -q ncurses || fail "the package does not depend on ncurses: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -x "$deb" "$work/root"
 expect_installed "$work/root/usr"
+[ -e "$work/prefix/etc/logrotate.d/plovan-wp" ] || fail "the logrotate file is not installed under the prefix"
+[ -e "$work/root/etc/logrotate.d/plovan-wp" ] || fail "the package has no /etc/logrotate.d/plovan-wp"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/logrotate.d/plovan-wp ||
+  fail "/etc/logrotate.d/plovan-wp is not a conffile"
 
-# Debian's checker: no error, no warning (an override in the package gives
-# its reason).
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
-  { cat "$work/lintian.log" >&2; fail "lintian finds errors or warnings in the package"; }
+# Debian's checker, down to info and pedantic: no tag but those the package
+# overrides, each override with the comment that gives its reason.
+lintian -I --pedantic "$deb" >"$work/lintian.log" 2>&1 || true
+if grep -E '^[EWIPXC]: ' "$work/lintian.log" >&2; then fail "lintian finds the tags above in the package"; fi
+awk '/^#/ { reason = 1; next } /^$/ { reason = 0; next } !reason { print; bad = 1 } END { exit bad }' \
+  "$work/root/usr/share/lintian/overrides/plovan" >&2 || fail "the lintian overrides above give no reason"
+
+# The installed binaries' hardening, and no compiler notes left in them.
+for program in plovan plovan-wp; do
+  elf=$work/root/usr/bin/$program
+  # Read whole first: grep -q would end the pipe early.
+  readelf -d -l -h -S --dyn-syms -W "$elf" >"$work/elf.txt"
+  grep -q 'BIND_NOW' "$work/elf.txt" || fail "$program is not linked with -z now"
+  grep -q 'GNU_RELRO' "$work/elf.txt" || fail "$program is not linked with -z relro"
+  grep -q 'DYN (' "$work/elf.txt" || fail "$program is no position-independent executable"
+  grep -q '__stack_chk_fail' "$work/elf.txt" || fail "$program has no stack protector"
+  grep -q '_chk@' "$work/elf.txt" || fail "$program uses no checked functions (_FORTIFY_SOURCE)"
+  if grep -q '\.comment' "$work/elf.txt"; then fail "$program keeps its .comment section"; fi
+done
+
+# The units of the nightly steps, as systemd reads them: the service's
+# program is the unpacked one, as the installed root has no systemd of its own.
+if command -v systemd-analyze >/dev/null 2>&1; then
+  mkdir "$work/units"
+  for unit in plovan-wp-nightly@.service plovan-wp-nightly@.timer; do
+    sed "s|/usr/bin/plovan-wp|$work/root/usr/bin/plovan-wp|" "$work/root/usr/lib/systemd/system/$unit" >"$work/units/$unit"
+  done
+  grep -q "ExecStart=$work/root/usr/bin/plovan-wp nightly" "$work/units/plovan-wp-nightly@.service" ||
+    fail "the service does not run /usr/bin/plovan-wp nightly"
+  systemd-analyze verify --man=no "$work/units/plovan-wp-nightly@.service" "$work/units/plovan-wp-nightly@.timer" \
+    >"$work/verify.log" 2>&1 || { cat "$work/verify.log" >&2; fail "systemd-analyze verify finds faults in the units"; }
+  [ ! -s "$work/verify.log" ] || { cat "$work/verify.log" >&2; fail "systemd-analyze verify warns on the units"; }
+fi
+
+# The installed README names only what is installed.
+if grep -nE 'scripts/|src/|tests/|build/' "$work/root/usr/share/doc/plovan/README.md" >&2; then
+  fail "the installed README.md names the files above, which the package does not hold"
+fi
 
 # The installed demo station says how to use it from the package.
 readme=$work/root/usr/share/doc/plovan/examples/station/README.txt

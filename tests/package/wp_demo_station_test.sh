@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # plovan-wp on a copy of the demo station: run U files the user file as the
 # menu's U does (the WP files the end-to-end test of U expects), then find,
-# stats and check read the database it made.
+# stats and check read the database it made; nightly runs the steps of
+# NIGHTLY.WP on a fresh copy under one log; init makes a station that check
+# finds sound.
 #   wp_demo_station_test.sh path/to/plovan-wp path/to/station
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -42,4 +44,23 @@ grep -q '^total  *5  *270 ' "$work/stats" || fail "stats shows $(cat "$work/stat
 
 "$wp" check >"$work/check" || fail "check found problems: $(cat "$work/check")"
 [ "$(cat "$work/check")" = 'plovan-wp: check: 0 problems in 5 WP files' ] || fail "check says $(cat "$work/check")"
-echo "plovan-wp: run U, find, stats and check on the demo station"
+
+cp -R "$2/." "$work/night"
+chmod -R u+w "$work/night"
+rm -f "$work/night"/WP/*.WP
+cd "$work/night"
+"$wp" nightly --quiet --log "$work/nightly.log" >"$work/nightly.out" 2>"$work/nightly.err" ||
+  fail "nightly ended with $?: $(cat "$work/nightly.err")"
+[ "$(tail -n 1 "$work/nightly.out")" = 'plovan-wp: nightly: NIGHTLY.WP: 5 steps done' ] ||
+  fail "nightly summed up as $(tail -n 1 "$work/nightly.out")"
+grep -q '^[0-9T:+-]* plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 6 not filed$' "$work/nightly.log" ||
+  fail "the log of nightly lacks the summary of U: $(cat "$work/nightly.log")"
+grep -q '^[0-9T:+-]* total ' "$work/nightly.log" || fail "the log of nightly lacks the stats"
+[ -s WPOUT.TXT ] || fail "nightly's export wrote no WPOUT.TXT"
+
+"$wp" init --ha N0XYZ.#ABC.DE.USA.NA "$work/new" >"$work/init.out" || fail "init ended with $?"
+[ -d "$work/new/WP" ] || fail "init made no WP directory"
+"$wp" -C "$work/new" check >"$work/check" || fail "check finds problems in a new station: $(cat "$work/check")"
+! "$wp" init "$work/new" 2>"$work/init.err" || fail "init made a station over an existing PARMS.ZQ"
+grep -q 'there is a PARMS.ZQ in' "$work/init.err" || fail "init's refusal says $(cat "$work/init.err")"
+echo "plovan-wp: run U, find, stats, check, nightly and init on the demo station"
