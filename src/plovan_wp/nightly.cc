@@ -140,8 +140,8 @@ int nightly(Context& c, Args& args) {
 
 extern const Command nightly_command{
     "nightly", "run the station's nightly steps from NIGHTLY.WP under one log",
-    "nightly [--quiet] [--log FILE] [FILE]",
-    "Runs the steps of FILE (NIGHTLY.WP in the station's directory without it)\n"
+    "nightly [--quiet] [--log FILE] [STEPS]",
+    "Runs the lines of STEPS (NIGHTLY.WP in the station's directory without it)\n"
     "in order: one plovan-wp command line a line, the words after plovan-wp\n"
     "(or with it), split as a shell splits a simple command line ('...', \"...\"\n"
     "and \\ as there) but never given to one; blank lines and # comments are\n"
