@@ -2,13 +2,21 @@
 # Sourced by the scripts: makes sure the packages they need are there,
 # installing them with apt-get when run as root.
 
-plovan_missing_packages() {
+# What building Plovan and running it on the demo station need.
+plovan_missing_build_packages() {
   local missing=()
   command -v cmake >/dev/null 2>&1 || missing+=(cmake)
   command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
   command -v g++ >/dev/null 2>&1 || missing+=(g++)
-  [ -e /usr/include/gtest/gtest.h ] || [ -e /usr/local/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/curses.h ] || missing+=(libncurses-dev)
+  echo "${missing[*]}"
+}
+
+# What building Plovan and running every test need.
+plovan_missing_packages() {
+  local missing
+  read -r -a missing <<<"$(plovan_missing_build_packages)"
+  [ -e /usr/include/gtest/gtest.h ] || [ -e /usr/local/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   command -v tmux >/dev/null 2>&1 || missing+=(tmux)
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
   # The power-cut test and the kill sweep record and kill with strace.
@@ -47,10 +55,23 @@ plovan_ensure_packages() {
   plovan_apt_install "${missing[@]}"
 }
 
-plovan_configure_and_build() {
-  cmake -S "$PLOVAN_ROOT" -B "$PLOVAN_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Only what building and running the demo need: no test tools.
+plovan_ensure_build_packages() {
+  local missing
+  read -r -a missing <<<"$(plovan_missing_build_packages)"
+  plovan_apt_install "${missing[@]}"
+}
+
+# Configures build/, its tests ON or OFF as the argument says, and builds it.
+plovan_build_tests() {
+  cmake -S "$PLOVAN_ROOT" -B "$PLOVAN_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOVAN_TESTS="$1"
   cmake --build "$PLOVAN_ROOT/build" -j "$(nproc)"
 }
+
+plovan_configure_and_build() { plovan_build_tests ON; }
+
+# The programs alone, for the demo: no test library needed.
+plovan_configure_and_build_without_tests() { plovan_build_tests OFF; }
 
 # clang with its libFuzzer runtime, for scripts/fuzz.
 plovan_fuzzer_links() {
