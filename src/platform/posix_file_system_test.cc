@@ -160,5 +160,25 @@ TEST_F(Station, ListsTheTemporariesOfTheWpDirectoryButNoDirectory) {
   EXPECT_TRUE(real.temporaries_beside("NOSUCH\\0A.WP").empty());
 }
 
+TEST_F(Station, MakesADirectoryOnceAndRefusesAFileOrAMissingParentInItsWay) {
+  PosixFileSystem files;
+  put("PARMS.ZQ", "");
+  files.make_directory("NEW");
+  files.make_directory("new\\");  // there already, in another case: no failure
+  files.make_directory("WP");
+  EXPECT_TRUE(fs::is_directory("NEW"));
+  EXPECT_FALSE(fs::exists("new"));
+  const std::vector<std::pair<std::string, int>> refused = {{"PARMS.ZQ", error::kFileExists},
+                                                            {"MISSING\\NEW", error::kPathNotFound}};
+  for (const auto& [name, number] : refused) {
+    try {
+      files.make_directory(name);
+      ADD_FAILURE() << name << " was made";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number, number) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plovan

@@ -78,6 +78,18 @@ TEST(Init, LeavesAnExistingStationAsItIs) {
   EXPECT_EQ(with_lookup.content("HLOOKUP.ZQ"), "K1OLD    .#OLD.NA\r\n");
 }
 
+TEST(Init, LeavesNoPartOfAParameterFileWhenItCannotBeWritten) {
+  MemoryFileSystem fs;
+  fs.fail(MemoryFileSystem::Op::kRename, error::kDiskFull);
+  testing::WpResult r = run_wp(fs, {"init", "--sign", "K1BBS"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("cannot make PARMS.ZQ: error 61 (disk full)"));
+  EXPECT_TRUE(fs.names().empty());
+  // Nothing stands in the way of the next try.
+  EXPECT_EQ(run_wp(fs, {"init", "--sign", "K1BBS"}).status, 0);
+  EXPECT_EQ(fs.content("PARMS.ZQ"), parameters("S", "K1BBS"));
+}
+
 TEST(Init, RefusesWhatWouldBreakTheLookupFile) {
   const std::vector<std::vector<std::string>> cases = {
       {"init", "--sign", "K1 BBS"},
