@@ -92,11 +92,22 @@ std::string lookup_line(const Station& s) {
 
 // |dir| as the sysop may type it again in a shell.
 std::string typed(const std::string& dir) {
+  bool plain = !dir.empty();
   for (char c : dir)
-    if (!is_call_character(c) && !(c >= 'a' && c <= 'z') &&
-        std::string_view("/._+,:=@").find(c) == std::string_view::npos)
-      return "'" + dir + "'";
-  return dir;
+    plain = plain && (is_call_character(c) || (c >= 'a' && c <= 'z') ||
+                      std::string_view("/._+,:=@").find(c) != std::string_view::npos);
+  if (plain) return dir;
+  std::string quoted = "'";
+  for (char c : dir) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool holds_just(FileSystem& fs, const std::string& name, const std::string& content) {
+  try {
+    return fs.open(name, OpenMode::kRead)->read_all() == content;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 std::string current_directory() {
@@ -118,12 +129,15 @@ int init(Context& c, Args& args) {
   const std::string place = dir.empty() ? current_directory() : dir;
   FileSystem& fs = c.p.fs;
 
-  // Nothing is made unless all of it can be: an existing PARMS.ZQ or
-  // lookup file is the sysop's and stays as it is.
+  // An existing PARMS.ZQ or lookup file is the sysop's: init then makes
+  // nothing at all. A lookup file of just the board's own line is the one an
+  // init stopped before PARMS.ZQ made.
   if (fs.exists(prefix + "PARMS.ZQ"))
     throw CommandFailure{kInitFailed,
                          "there is a PARMS.ZQ in " + place + " already; init leaves it as it is"};
-  if (!s.route.empty() && fs.exists(prefix + kLookupFile))
+  const std::string own_lookup = lookup_line(s) + "\r\n";
+  if (!s.route.empty() && fs.exists(prefix + kLookupFile) &&
+      !holds_just(fs, prefix + kLookupFile, own_lookup))
     throw CommandFailure{kInitFailed, std::string("there is a ") + kLookupFile + " in " + place +
                                           " already; init leaves it as it is"};
 
@@ -137,7 +151,7 @@ int init(Context& c, Args& args) {
     fs.make_directory(making);
     if (!s.route.empty()) {
       making = prefix + kLookupFile;
-      replace_file(fs, making, lookup_line(s) + "\r\n");
+      replace_file(fs, making, own_lookup);
     }
     // PARMS.ZQ comes last: a station without it is no station yet, and
     // init may be run on it again.

@@ -85,8 +85,13 @@ TEST(Init, LeavesNoPartOfAParameterFileWhenItCannotBeWritten) {
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr("cannot make PARMS.ZQ: error 61 (disk full)"));
   EXPECT_TRUE(fs.names().empty());
-  // Nothing stands in the way of the next try.
-  EXPECT_EQ(run_wp(fs, {"init", "--sign", "K1BBS"}).status, 0);
+  // Nothing stands in the way of the next try, not even the lookup file
+  // made before PARMS.ZQ failed.
+  fs.fail(MemoryFileSystem::Op::kRename, error::kDiskFull, 2);
+  r = run_wp(fs, {"init", "--ha", "K1BBS.#X.NA"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(fs.names(), std::vector<std::string>{"HLOOKUP.ZQ"});
+  EXPECT_EQ(run_wp(fs, {"init", "--ha", "K1BBS.#X.NA"}).status, 0);
   EXPECT_EQ(fs.content("PARMS.ZQ"), parameters("S", "K1BBS"));
 }
 
