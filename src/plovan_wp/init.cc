@@ -182,15 +182,16 @@ extern const Command init_command{
     "init", "make a new station: PARMS.ZQ, the WP directory and the lookup file",
     "init [--sign CALL] [--ha HIERARCHICAL.ADDRESS] [--master] [DIR]",
     "Makes a station in DIR (made when missing; no DIR: the current directory):\n"
-    "a PARMS.ZQ with the WP directory WP\\, the SMALL capacity format (MASTER/\n"
-    "LARGE with --master), WP files of up to 32000 bytes, the board's callsign\n"
-    "(--sign, N0CALL without it) as ZQ_SIGN, the lookup file HLOOKUP.ZQ, the\n"
-    "user file USER.ZQ and MSG.ZQ and MSG\\ as placeholders; and the empty WP\n"
-    "directory. With --ha, the board's hierarchical address (N0CALL.#ABC.DE.\n"
-    "USA.NA, or its route .#ABC.DE.USA.NA with --sign), HLOOKUP.ZQ is made\n"
-    "with the board's own line, so that a user file import finds the board's\n"
-    "users. An existing PARMS.ZQ (or, with --ha, HLOOKUP.ZQ) is left as it is:\n"
-    "init then makes nothing and ends with status 1.\n",
+    "a PARMS.ZQ with the WP directory WP\\, the SMALL capacity format (with\n"
+    "--master MASTER/LARGE), WP files of up to 32000 bytes, the board's\n"
+    "callsign (--sign; N0CALL without it) as ZQ_SIGN, the lookup file\n"
+    "HLOOKUP.ZQ, the user file USER.ZQ, and MSG.ZQ and MSG\\ as placeholders;\n"
+    "and the empty WP directory. --ha gives the board's hierarchical address,\n"
+    "whole (N0CALL.#ABC.DE.USA.NA) or as its route (.#ABC.DE.USA.NA, with\n"
+    "--sign): HLOOKUP.ZQ is then made with the board's own line, so that a\n"
+    "user file import finds the board's users. An existing PARMS.ZQ (or, with\n"
+    "--ha, HLOOKUP.ZQ) is left as it is: init then makes nothing and ends\n"
+    "with status 1.\n",
     init};
 
 }  // namespace plovan::wp
