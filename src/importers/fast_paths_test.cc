@@ -142,7 +142,6 @@ TEST(FastPaths, FileAndShowExactlyWhatThePlainPathsDo) {
   run_jobs(plain);
   expect_the_same(fast, plain);
   EXPECT_GT(fast.console.shots.size(), 2000u) << "the jobs ran";
-  EXPECT_GT(fast.fs.count(MemoryFileSystem::Op::kExchange), 0);
   EXPECT_LT(fast.fs.count(MemoryFileSystem::Op::kRead), plain.fs.count(MemoryFileSystem::Op::kRead));
 }
 
@@ -195,9 +194,6 @@ TEST(FastPaths, ReplaceLinesOfEveryLengthAndPlaceAsThePlainPathsDo) {
   expect_the_same(fast, plain);
   EXPECT_NE(fast.fs.content("C:\\ZQ\\WP\\1C.WP").find("O~990101 N~MMMMMMMMMMMMMMMMMMMMM"), std::string::npos)
       << "the lines were replaced";
-  EXPECT_GT(fast.fs.count(MemoryFileSystem::Op::kExchange), 0);
-  EXPECT_LT(fast.fs.count(MemoryFileSystem::Op::kExchange), plain.fs.count(MemoryFileSystem::Op::kRename))
-      << "some were written in place";
 }
 
 }  // namespace

@@ -46,9 +46,8 @@ enum class OpenMode {
   kReadWriteCreate,  // reading and writing; created empty when absent
   kCreateNew,        // reading and writing; created, and never an existing
                      // name (error 58), nor through a symbolic link
-  kRewrite,          // reading and writing a file that exists; never through
-                     // a symbolic link, never one with another name (a hard
-                     // link), never created
+  kReadWrite,        // reading and writing a file that exists; a missing one
+                     // fails (53) and is not created
 };
 
 /// One state of a file: any write, cut or rename over it gives another.
@@ -80,11 +79,10 @@ class FileSystem {
   /// the new one, never missing. A |to| that is a symbolic link stays one:
   /// the file it points to is the one renamed over.
   virtual void rename(const std::string& from, const std::string& to) = 0;
-  /// Swaps the files named |from| and |to| in one step: after a kill or a
-  /// power cut each name holds one of the two. A |to| that is a symbolic
-  /// link stays one: the file it points to is swapped. Returns false,
-  /// changing nothing, when the file system cannot swap names.
-  virtual bool exchange(const std::string& from, const std::string& to) = 0;
+  /// Renames |from| over |to| in one step as rename does, but |to| itself:
+  /// a symbolic link there is replaced by the file, never the file it
+  /// points to.
+  virtual void rename_replacing(const std::string& from, const std::string& to) = 0;
   /// Makes the entries of the directory of |name| durable now.
   virtual void sync_directory_of(const std::string& name) = 0;
   /// The files in the directory that holds, or would hold, a file called
@@ -93,9 +91,6 @@ class FileSystem {
   /// killed run left. Directories are not listed. Never fails: a directory
   /// that cannot be read has none.
   virtual std::vector<std::string> temporaries_beside(const std::string& name) = 0;
-  /// Makes every change since the last call durable: the data of the files
-  /// written in place and the directories whose entries changed.
-  virtual void make_durable() = 0;
   /// The present state of file |name|, or nothing when it cannot be seen
   /// (never fails).
   virtual std::optional<FileStamp> stamp(const std::string& name) = 0;
@@ -113,7 +108,7 @@ class FileSystem {
   virtual std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) = 0;
   /// Makes directory |name|; one that exists already is no failure, a file
   /// of that name is (58), and so is a missing directory on its way (76).
-  /// make_durable makes its entry durable.
+  /// sync_directory_of a name beside it makes its entry durable.
   virtual void make_directory(const std::string& name) = 0;
 };
 

@@ -65,32 +65,21 @@ int sync_fd(int fd, bool data_only) {
 
 const char* host_dir(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
 
-// Makes host path |path| durable, a directory with |is_dir| and otherwise a
-// file; 0 or the errno of what failed. A file that is not a regular one holds
-// nothing of ours to keep.
-int sync_path(const std::string& path, bool is_dir) {
-  int fd = is_dir ? ::open(host_dir(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                  : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// Makes the entries of host directory |dir| durable; 0 or the errno of what
+// failed.
+int sync_directory(const std::string& dir) {
+  int fd = ::open(host_dir(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
-  struct stat st;
-  int rc = is_dir || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ? sync_fd(fd, !is_dir) : 0;
-  int err = rc == 0 ? 0 : errno;
+  int err = sync_fd(fd, false) == 0 ? 0 : errno;
   ::close(fd);
   return err;
-}
-
-std::string dir_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 class PosixFile : public File {
  public:
   // |length| is the size the open found; a file is held only within one
   // entry or one lookup, so only its own writes change it meanwhile.
-  PosixFile(int fd, std::int64_t length, std::string path, PosixFileSystem::Unsynced& unsynced)
-      : fd_(fd), length_(length), path_(std::move(path)), unsynced_(unsynced) {}
+  PosixFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}
   ~PosixFile() override { ::close(fd_); }
 
   std::int64_t length() override { return length_; }
@@ -110,10 +99,6 @@ class PosixFile : public File {
   }
 
   void write_at(std::int64_t pos, std::string_view data) override {
-    if (!noted_) {
-      unsynced_.files.insert(path_);
-      noted_ = true;
-    }
     std::size_t done = 0;
     while (done < data.size()) {
       ssize_t put =
@@ -141,16 +126,11 @@ class PosixFile : public File {
 
   void sync() override {
     if (sync_fd(fd_, true) != 0) throw Failure{error_number_for_errno(errno)};
-    if (noted_) unsynced_.files.erase(path_);
-    noted_ = false;
   }
 
  private:
   int fd_;
   std::int64_t length_;
-  std::string path_;
-  PosixFileSystem::Unsynced& unsynced_;
-  bool noted_ = false;  // its path is among the files to make durable
 };
 
 }  // namespace
@@ -171,15 +151,14 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     case OpenMode::kCreateNew:
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       break;
-    case OpenMode::kRewrite:
-      flags |= O_RDWR | O_NOFOLLOW;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR;
       break;
   }
   int fd = ::open(host.path.c_str(), flags, 0666);
   if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
   if (mode == OpenMode::kReadWriteCreate || mode == OpenMode::kCreateNew) {
     listings_.added(host.dir, host.name);
-    unsynced_.dirs.insert(host.dir);
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -188,9 +167,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     throw Failure{error_number_for_errno(err)};
   }
   // A FIFO, a device or a directory never ends or never answers as a file.
-  // A file to be written over that has another name too would change
-  // there as well.
-  if (!S_ISREG(st.st_mode) || (mode == OpenMode::kRewrite && st.st_nlink != 1)) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     throw Failure{error::kPathFileAccess};
   }
@@ -202,7 +179,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
     ::close(fd);
     throw Failure{error_number_for_errno(err)};
   }
-  return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size), host.path, unsynced_);
+  return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size));
 }
 
 void PosixFileSystem::make_directory(const std::string& name) {
@@ -214,7 +191,6 @@ void PosixFileSystem::make_directory(const std::string& name) {
     throw Failure{error_number_for_errno(err, host.parent_exists)};
   }
   listings_.added(host.dir, host.name);
-  unsynced_.dirs.insert(host.dir);
 }
 
 bool PosixFileSystem::exists(const std::string& name) {
@@ -231,7 +207,6 @@ void PosixFileSystem::remove(const std::string& name) {
   HostPath host = resolve(name);
   if (::unlink(host.path.c_str()) != 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
   listings_.removed(host.dir, host.name);
-  unsynced_.dirs.insert(host.dir);
 }
 
 namespace {
@@ -263,29 +238,20 @@ void PosixFileSystem::rename(const std::string& from, const std::string& to) {
     throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
   listings_.removed(a.dir, a.name);
   if (!link) listings_.added(b.dir, b.name);
-  unsynced_.dirs.insert(a.dir);
-  unsynced_.dirs.insert(link ? dir_of(target) : b.dir);
 }
 
-bool PosixFileSystem::exchange(const std::string& from, const std::string& to) {
+void PosixFileSystem::rename_replacing(const std::string& from, const std::string& to) {
   HostPath a = resolve(from);
   HostPath b = resolve(to);
-  bool link = false;
-  std::string target = landing_of(b.path, &link);
-  // Both names stay, so the kept listings stay true.
-  if (::renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return false;
+  if (::rename(a.path.c_str(), b.path.c_str()) != 0)
     throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
-  }
-  unsynced_.dirs.insert(a.dir);
-  unsynced_.dirs.insert(link ? dir_of(target) : b.dir);
-  return true;
+  listings_.removed(a.dir, a.name);
+  listings_.added(b.dir, b.name);
 }
 
 void PosixFileSystem::sync_directory_of(const std::string& name) {
   HostPath host = resolve(name);
-  if (int err = sync_path(host.dir, true); err != 0) throw Failure{error_number_for_errno(err)};
-  unsynced_.dirs.erase(host.dir);
+  if (int err = sync_directory(host.dir); err != 0) throw Failure{error_number_for_errno(err)};
 }
 
 std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
@@ -325,18 +291,6 @@ std::vector<std::string> PosixFileSystem::temporaries_beside(const std::string& 
   }
   ::closedir(d);
   return found;
-}
-
-void PosixFileSystem::make_durable() {
-  // A name gone since it was written needs nothing more.
-  for (bool dirs : {false, true}) {
-    std::set<std::string>& pending = dirs ? unsynced_.dirs : unsynced_.files;
-    while (!pending.empty()) {
-      int err = sync_path(*pending.begin(), dirs);
-      if (err != 0 && err != ENOENT) throw Failure{error_number_for_errno(err)};
-      pending.erase(pending.begin());
-    }
-  }
 }
 
 namespace {

@@ -1,9 +1,6 @@
 #pragma once
 // The real file system: DOS names resolved by DosPaths, errno turned into
-// the program's error numbers. It keeps note of what it changed (files
-// written in place, directories whose entries changed) for make_durable.
-
-#include <set>
+// the program's error numbers.
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -23,28 +20,19 @@ class PosixFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
-  /// renameat2 with RENAME_EXCHANGE; false where the file system has none.
-  bool exchange(const std::string& from, const std::string& to) override;
+  void rename_replacing(const std::string& from, const std::string& to) override;
   void sync_directory_of(const std::string& name) override;
   std::optional<FileStamp> stamp(const std::string& name) override;
   std::vector<std::string> files_beside(const std::string& name) override;
   /// An flock on the directory itself: no file is created for it.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   std::vector<std::string> temporaries_beside(const std::string& name) override;
-  void make_durable() override;
   void make_directory(const std::string& name) override;
-
-  /// What is not durable yet: host paths of files and of directories.
-  struct Unsynced {
-    std::set<std::string> files;
-    std::set<std::string> dirs;
-  };
 
  private:
   HostPath resolve(const std::string& name) { return paths_.resolve(name, &listings_); }
   DosPaths paths_;
   DirListings listings_;
-  Unsynced unsynced_;
 };
 
 }  // namespace plovan

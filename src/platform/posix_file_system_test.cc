@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/file_writer.h"
+#include "platform/held_files.h"
 
 namespace plovan {
 namespace {
@@ -98,52 +98,29 @@ TEST_F(Station, ReplacesAWpFileWithoutFollowingALinkPlantedAtItsTemporary) {
   EXPECT_FALSE(fs::exists(fs::symlink_status("WP/0L.WP.~TMP")));
 }
 
-TEST_F(Station, KeepsAWpFileThatIsALinkAndReplacesTheFileItPointsTo) {
-  put("outside/0L.WP", "old\r\n");
-  fs::create_symlink(root_ + "/outside/0L.WP", "WP/0L.WP");
-  PosixFileSystem real;
-  replace_file(real, "WP\\0L.WP", "new\r\n");
-  {
-    auto f = real.open("WP\\0L.WP", OpenMode::kReadWriteCreate);
-    f->write_at(f->length(), "added\r\n");
-  }
-  EXPECT_TRUE(fs::is_symlink("WP/0L.WP"));
-  EXPECT_EQ(content("outside/0L.WP"), "new\r\nadded\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 1);
-  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 1);
-  real.make_durable();
-}
-
-TEST_F(Station, AKeptTemporarySwapsWithAWpFileAndALinkedWpFileStaysALink) {
+TEST_F(Station, AJobReplacesAWpFileThatIsALinkAndNeverWritesThroughALink) {
   put("WP/1C.WP", "old 1C\r\n");
   put("outside/0L.WP", "old 0L\r\n");
-  fs::create_symlink(root_ + "/outside/0L.WP", "WP/0L.WP");
-  PosixFileSystem real;
-  FileWriter writer(real, true);
-  writer.start_job("WP\\");
-  writer.replace("WP\\1C.WP", "new 1C\r\n");
-  writer.replace("WP\\0L.WP", "new 0L\r\n");
-  EXPECT_EQ(content("WP/1C.WP"), "new 1C\r\n");
-  EXPECT_TRUE(fs::is_symlink("WP/0L.WP"));
-  EXPECT_EQ(content("outside/0L.WP"), "new 0L\r\n");
-  EXPECT_EQ(content("WP/KEPT.~TMP"), "old 0L\r\n");
-  // A link planted at the kept name is never written through.
-  fs::remove("WP/KEPT.~TMP");
   put("outside/victim", "not the program's\n");
-  fs::create_symlink(root_ + "/outside/victim", "WP/KEPT.~TMP");
-  writer.replace("WP\\1C.WP", "newer 1C\r\n");
+  fs::create_symlink(root_ + "/outside/0L.WP", "WP/0L.WP");
+  fs::create_symlink(root_ + "/outside/victim", "WP/1C.WP.~TMP");
+  fs::create_symlink(root_ + "/outside/new", "WP/2C.WP");  // leads nowhere yet
+  PosixFileSystem real;
+  HeldFiles files(real);
+  files.start_job();
+  for (const char* name : {"WP\\1C.WP", "WP\\0L.WP", "WP\\2C.WP"}) {
+    HeldFiles::Held& held = files.touch(name);
+    files.change(held, held.text + "new\r\n");
+  }
+  EXPECT_EQ(files.end_job().size(), 0u);
+  EXPECT_EQ(content("WP/1C.WP"), "old 1C\r\nnew\r\n");
+  EXPECT_EQ(content("WP/0L.WP"), "old 0L\r\nnew\r\n");
+  EXPECT_EQ(content("WP/2C.WP"), "new\r\n");
+  for (const char* name : {"WP/1C.WP", "WP/0L.WP", "WP/2C.WP"}) EXPECT_FALSE(fs::is_symlink(name)) << name;
+  EXPECT_EQ(content("outside/0L.WP"), "old 0L\r\n");
   EXPECT_EQ(content("outside/victim"), "not the program's\n");
-  EXPECT_EQ(content("WP/1C.WP"), "newer 1C\r\n");
-  // Nor written over when it has another name outside (a hard link).
-  fs::create_hard_link("WP/KEPT.~TMP", "outside/linked");
-  std::string linked = content("outside/linked");
-  writer.replace("WP\\1C.WP", "newest 1C\r\n");
-  EXPECT_EQ(content("outside/linked"), linked);
-  EXPECT_EQ(content("WP/1C.WP"), "newest 1C\r\n");
-  writer.end_job();
-  real.make_durable();
-  EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 2);
-  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 3);
+  EXPECT_FALSE(fs::exists(fs::symlink_status("outside/new")));
+  EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 3);
 }
 
 TEST_F(Station, ListsTheTemporariesOfTheWpDirectoryButNoDirectory) {

@@ -86,7 +86,7 @@ TEST(MainMenu, ResetsTheRunStateOnEveryEntry) {
   EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
 }
 
-TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeftAndEndsItDurable) {
+TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeft) {
   struct Case {
     const char* keys;
     const char* line;  // typed at the job's prompt
@@ -109,8 +109,6 @@ TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeftAndEndsItDurable
     EXPECT_TRUE(t.fs.has("WP\\1C.WP"));
     EXPECT_TRUE(t.fs.has("WP\\NOTES.TXT"));
     EXPECT_TRUE(t.fs.has("1C.WP.~TMP"));
-    // What the job wrote, then the removal of the temporary it kept.
-    EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kMakeDurable), 2);
   }
 }
 

@@ -1,5 +1,6 @@
 // plovan-wp check: every problem of the WP directory as FILE:LINE: what,
 // and with --fix the repairs that need no guessing.
+#include <functional>
 #include <map>
 #include <set>
 
@@ -174,27 +175,46 @@ void back_up(Program& p, const std::string& dir, const Plan& plan) {
   }
 }
 
+// The WP files changed by |work| written at its end, each all or nothing.
+void in_one_job(Program& p, const std::function<void()>& work) {
+  p.wp_files.start_job();
+  try {
+    work();
+  } catch (...) {
+    p.wp_files.end_job();
+    throw;
+  }
+  std::vector<HeldFiles::Unwritten> unwritten = p.wp_files.end_job();
+  if (!unwritten.empty())
+    throw CommandFailure{kCheckFailed, "the repair stopped: " + error_text(unwritten.front().number) +
+                                           " writing " + unwritten.front().name +
+                                           " (every WP file is as it was or as repaired)"};
+}
+
 // Writes the plan, each file all or nothing: first the files that receive
 // moved lines (keeping what moves away from them), then every changed file
 // as it is to be.
 void carry_out(Program& p, const Plan& plan) {
-  for (const auto& [name, edit] : plan.edits) {
-    if (!edit.receives) continue;
-    const ScannedFile* f = plan.scan.file_named(name);
-    WpFile file(p.wp_writer, name);
-    if (f == nullptr) {
-      file.write_growing(content_after(nullptr, edit, true));
-    } else {
-      file.replace(content_after(f, edit, true));
+  in_one_job(p, [&] {
+    for (const auto& [name, edit] : plan.edits) {
+      if (!edit.receives) continue;
+      const ScannedFile* f = plan.scan.file_named(name);
+      WpFile file(p.wp_files, name);
+      if (f == nullptr) {
+        file.write_growing(content_after(nullptr, edit, true));
+      } else {
+        file.replace(content_after(f, edit, true));
+      }
     }
-  }
-  for (const auto& [name, edit] : plan.edits) {
-    const ScannedFile* f = plan.scan.file_named(name);
-    if (edit.empty() || f == nullptr || (edit.receives && edit.dropped.empty())) continue;
-    WpFile(p.wp_writer, name).replace(content_after(f, edit, false));
-  }
+  });
+  in_one_job(p, [&] {
+    for (const auto& [name, edit] : plan.edits) {
+      const ScannedFile* f = plan.scan.file_named(name);
+      if (edit.empty() || f == nullptr || (edit.receives && edit.dropped.empty())) continue;
+      WpFile(p.wp_files, name).replace(content_after(f, edit, false));
+    }
+  });
   for (const std::string& tmp : plan.scan.temporaries) remove_temporary(p.fs, tmp);
-  p.fs.make_durable();
 }
 
 void print_problems(Context& c, const Scan& scan) {

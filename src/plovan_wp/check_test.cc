@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_writer.h"
 #include "plovan_wp/wp_database.h"
 #include "testing/test_program.h"
 #include "testing/wp_station.h"
@@ -40,7 +39,7 @@ TEST(Check, ReportsEveryProblemWithItsFileAndLine) {
          "C~K8AW Q~K8BBS.#X.NA O~950601 ");
   fs.put("WP\\0Z.WP", "C~K9AZ Q~K9BBS.#X.NA O~950601 \r\n" + std::string(200, 'Z') + "\r\n");
   fs.put("WP\\0W.WP.~TMP", "half a file");
-  fs.put(FileWriter::kept_name("WP\\"), "kept by a killed job");
+  fs.put("WP\\KEPT.~TMP", "kept by a killed job");
   fs.put("WP\\1W.WP", "");
   fs.put("WP\\README", "not a WP file");
   testing::WpResult r = run_wp(fs, {"check"});

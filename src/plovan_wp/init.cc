@@ -157,7 +157,10 @@ int init(Context& c, Args& args) {
     // init may be run on it again.
     making = prefix + "PARMS.ZQ";
     replace_file(fs, making, parameters_text(s));
-    fs.make_durable();
+    // The entries made durable: PARMS.ZQ, the lookup file and WP/ in the
+    // station directory, and that directory in its own.
+    fs.sync_directory_of(making);
+    if (!dir.empty()) fs.sync_directory_of(prefix.substr(0, prefix.size() - 1));
   } catch (const Failure& f) {
     throw CommandFailure{kInitFailed, "cannot make " + making + ": " + numbered_error(f.number)};
   }

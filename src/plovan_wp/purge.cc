@@ -10,6 +10,7 @@
 #include "plovan_wp/wp_database.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
+#include "wpdb/wp_file.h"
 
 namespace plovan::wp {
 
@@ -47,7 +48,9 @@ int run(Context& c, Args& args) {
     for (const std::string& name : wp_directory_files(p, true)) {
       p.console.poll_key();  // a stop signal ends the purge between two files
       p.CURRENT_FILE_NAME = name;
-      const std::string old = read_file(p, name);
+      std::optional<WpFile> file;
+      if (!dry_run) file.emplace(p.wp_files, name);
+      const std::string old = dry_run ? read_file(p, name) : file->text();
       Purge purge = purge_text(old, limit);
       if (purge.removed.empty()) continue;
       if (!dry_run) {
@@ -56,9 +59,8 @@ int run(Context& c, Args& args) {
           replace_file(p.fs, p.CURRENT_FILE_NAME, old);
           p.CURRENT_FILE_NAME = name;
         }
-        replace_file(p.fs, name, purge.kept);
+        file->replace(std::move(purge.kept));
       }
-      // Listed once gone, so that a failed write never shows as removed.
       for (const PurgedLine& line : purge.removed)
         c.transcript.line(name + ":" + std::to_string(line.number) + ": " +
                           std::string(trim_blanks(line.text)));

@@ -27,9 +27,16 @@ std::string wp_directory_named(const Program& p) {
   return p.ZQWPAG_DIR.empty() ? "the current directory" : p.ZQWPAG_DIR;
 }
 
+// A WP file the end of the job could not write, and what it cost.
+std::string unwritten_message(const Program& p, int number) {
+  return numbered_error(number) + " writing " + p.unwritten.wp_file + ": " +
+         std::to_string(p.unwritten.entries) + " of the run's entries did not reach the disk";
+}
+
 // The error screen's message as one line of standard error.
 std::string failure_message(const Context& c, int number) {
   const Program& p = c.p;
+  if (!p.unwritten.wp_file.empty()) return unwritten_message(p, number);
   if (p.RUN_MODE == 3) return "Wpage capacity exceeded make larger filesize or edit " + p.wp_file;
   if (number == error::kBadFileNumber || number == error::kFileNotFound)
     return "Cant find " + p.CURRENT_FILE_NAME;
@@ -63,6 +70,7 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
     // The end of a merge: its last prompt leads back to the menu.
   } catch (const StopRequested& stop) {
     message = "stopped by signal " + std::to_string(stop.signal_number);
+    if (!p.unwritten.wp_file.empty()) message += "; " + unwritten_message(p, p.unwritten.number);
     status = 128 + stop.signal_number;
   }
   if (locked) {

@@ -11,7 +11,11 @@ void show_error_screen(Program& p, int number) {
   Screen& s = p.screen();
   p.console.bell();
   s.locate(24, 1);
-  if (p.RUN_MODE == 3) {
+  if (!p.unwritten.wp_file.empty()) {
+    // The end of a job could not write a WP file, which stays as it was.
+    s.write_line("*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # > " +
+                 p.unwritten.wp_file);
+  } else if (p.RUN_MODE == 3) {
     s.write_line("Wpage capacity exceeded make larger filesize or edit " + p.wp_file);
   } else if (number == 52 || number == 53) {
     s.write_line("Cant find " + p.CURRENT_FILE_NAME);

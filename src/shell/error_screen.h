@@ -9,9 +9,10 @@ namespace plovan {
 
 struct Program;
 
-/// Shows the error screen for error |number|: the capacity message when
-/// RUN_MODE is 3, "Cant find " and CURRENT_FILE_NAME for 52 and 53, the
-/// general line otherwise.
+/// Shows the error screen for error |number|: the general line followed by
+/// the WP file's name when the end of a job could not write one
+/// (p.unwritten.wp_file), the capacity message when RUN_MODE is 3, "Cant find " and CURRENT_FILE_NAME for 52
+/// and 53, the general line otherwise.
 void show_error_screen(Program& p, int number);
 
 /// Runs |job|. When a failure ends it (a numbered failure, a temporary file

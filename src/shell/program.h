@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/file_writer.h"
+#include "platform/held_files.h"
 #include "shell/hier_cache.h"
 #include "shell/wp_entry.h"
 
@@ -33,9 +33,8 @@ using HierMemoPtr = std::unique_ptr<HierMemo, HierMemoDelete>;
 /// An empty memo.
 HierMemoPtr new_hier_memo();
 
-/// The fast paths (the lookup file's remembered answers, changes of a WP
-/// file written in place or through a kept temporary) or, for the tests
-/// that hold them to it, the plain search and the whole-file replacement.
+/// The fast path (the lookup file's remembered answers) or, for the tests
+/// that hold it to it, the plain search of the lookup file.
 enum class Paths { kFast, kPlain };
 
 struct Program {
@@ -43,7 +42,7 @@ struct Program {
       : console(console_face),
         fs(file_system),
         hier_memo(paths == Paths::kFast ? new_hier_memo() : nullptr),
-        wp_writer(file_system, paths == Paths::kFast) {}
+        wp_files(file_system) {}
 
   Console& console;
   FileSystem& fs;
@@ -83,7 +82,7 @@ struct Program {
   WpEntry entry;
   HierCache HIER_CACHE;
   const HierMemoPtr hier_memo;  // none on the plain paths
-  FileWriter wp_writer;         // how the WP files are changed
+  HeldFiles wp_files;           // the WP files the job in progress holds
   int ENTRY_REJECTED = 0;
 
   // Importer state.
@@ -97,6 +96,16 @@ struct Program {
 
   /// The WP file of the entry being filed, for the capacity message.
   std::string wp_file;
+
+  /// What the end of the last job could not write: the first WP file that
+  /// stays as it was (empty when all were written), its error number, and
+  /// how many of the job's entries are therefore not on the disk.
+  struct Unwritten {
+    std::string wp_file;
+    int number = 0;
+    std::int64_t entries = 0;
+  };
+  Unwritten unwritten;
 };
 
 }  // namespace plovan

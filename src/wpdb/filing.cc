@@ -117,33 +117,36 @@ void add_to_empty(Program& p, WpFile& file) {
   report(p, p.tally.added, "Add ", line, file.name(), static_cast<std::int64_t>(line.size()));
 }
 
-void add_at_end(Program& p, WpFile& file, std::string&& text) {
+void add_at_end(Program& p, WpFile& file) {
   if (!complete_home_board(p, Path::kAddAtEnd)) return;
   std::string line = p.entry.entry_line();
+  std::string text;
+  text.reserve(file.text().size() + 2 + line.size());
+  text = file.text();
   // A last line edited by hand may lack its line end; the new line must not
   // be glued to it.
-  if (text.empty()) {
-    // Nothing to join to (the file shrank after it was measured).
-  } else if (text.back() == '\r') {
+  if (text.back() == '\r') {
     text += '\n';
   } else if (text.back() != '\n') {
     text += "\r\n";
   }
   text += line;
-  file.write_growing(text);
-  report(p, p.tally.added, "Add ", line, file.name(), static_cast<std::int64_t>(text.size()));
+  auto size = static_cast<std::int64_t>(text.size());
+  file.write_growing(std::move(text));
+  report(p, p.tally.added, "Add ", line, file.name(), size);
 }
 
-void replace_line(Program& p, WpFile& file, const std::string& text, std::size_t at) {
+void replace_line(Program& p, WpFile& file, std::size_t at) {
   if (p.RUN_MODE == 0) return;  // a plain import never changes a line on file
+  const std::string& text = file.text();
   std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
   if (date_of_line(old_line) >= new_date(p.entry.O)) return;
   if (!complete_home_board(p, Path::kReplace)) return;
   std::string line = p.entry.entry_line();
-  file.replace_range(text, at, right, line);
-  // Reported once written, so that a failed write is never shown as filed.
-  report(p, p.tally.replaced, "Edit ", line, file.name(), static_cast<std::int64_t>(text.size()));
+  auto size = static_cast<std::int64_t>(text.size());  // the size before the change
+  file.replace_range(at, right, line);
+  report(p, p.tally.replaced, "Edit ", line, file.name(), size);
 }
 
 void file_into_wp_file(Program& p) {
@@ -161,7 +164,7 @@ void file_into_wp_file(Program& p) {
   if (p.FROM_MERGE) show_destination(p, *name);
 
   p.arm(Response::SKIP_ENTRY);
-  WpFile file(p.wp_writer, *name);
+  WpFile file(p.wp_files, *name);
   std::int64_t length = file.length();
   if (length < kEmptyWpFile) return add_to_empty(p, file);
   if (p.WP_FILE_SIZE < length) {
@@ -169,10 +172,9 @@ void file_into_wp_file(Program& p) {
     p.arm(Response::ERROR_SCREEN);
     throw Failure{kCapacityExceeded};
   }
-  std::string text = file.read_whole();
-  std::size_t at = find_line(text, p.entry.search_key());
-  if (at == std::string::npos) return add_at_end(p, file, std::move(text));
-  replace_line(p, file, text, at);
+  std::size_t at = find_line(file.text(), p.entry.search_key());
+  if (at == std::string::npos) return add_at_end(p, file);
+  replace_line(p, file, at);
 }
 
 }  // namespace

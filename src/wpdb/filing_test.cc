@@ -208,7 +208,7 @@ TEST(Filing, ShowsTheWpFileOnTheStatusRowInAMerge) {
   EXPECT_FALSE(f.t.p.FROM_MERGE);
 }
 
-TEST(Filing, FilesTheSameBytesInPlaceAsThroughANewFile) {
+TEST(Filing, FilesTheSameBytesInAJobAsAtOnce) {
   // kOld's line then begins 16 bytes before the end of the first page.
   const std::string pad(4096 - 16 - 2 - kOther.size(), 'x');
   std::string filler;
@@ -217,32 +217,34 @@ TEST(Filing, FilesTheSameBytesInPlaceAsThroughANewFile) {
     const char* what;
     std::string before;
     std::string q;  // kOld's "W1OLD.#OLD" and "OLD" are 13 bytes, "JOHN" is 4
-    bool in_place;
   } cases[] = {
-      {"a replacement of the same length", kOther + kOld + kLast, "Q~W1XYZ.#OL ", true},
-      {"a longer one", kOther + kOld + kLast, "Q~W1XYZ.#MERGED ", true},
-      {"a shorter one", kOther + kOld + kLast, "Q~W1XYZ.# ", false},
-      {"one across a page boundary", kOther + pad + "\r\n" + kOld + kLast, "Q~W1XYZ.#OL ", false},
-      {"one in the second page", filler + kOld + kLast, "Q~W1XYZ.#MERGED ", true},
-      {"one at the end of the file", kOther + kOld, "Q~W1XYZ.#MERGED ", true},
-      {"one of a last line without its line end", kOther + without_line_end(kOld), "Q~W1XYZ.#MERGED ", true},
-      {"an append after a last line without its line end", without_line_end(kOther), "Q~W1XYZ.#MERGED ",
-       true},
+      {"a replacement of the same length", kOther + kOld + kLast, "Q~W1XYZ.#OL "},
+      {"a longer one", kOther + kOld + kLast, "Q~W1XYZ.#MERGED "},
+      {"a shorter one", kOther + kOld + kLast, "Q~W1XYZ.# "},
+      {"one across a page boundary", kOther + pad + "\r\n" + kOld + kLast, "Q~W1XYZ.#OL "},
+      {"one in the second page", filler + kOld + kLast, "Q~W1XYZ.#MERGED "},
+      {"one at the end of the file", kOther + kOld, "Q~W1XYZ.#MERGED "},
+      {"one of a last line without its line end", kOther + without_line_end(kOld), "Q~W1XYZ.#MERGED "},
+      {"an append after a last line without its line end", without_line_end(kOther), "Q~W1XYZ.#MERGED "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Filing fast(Paths::kFast), plain(Paths::kPlain);
-    for (Filing* f : {&fast, &plain}) {
+    Filing in_job, at_once;
+    for (Filing* f : {&in_job, &at_once}) {
       f->t.fs.put(kWp, c.before);
       f->t.p.RUN_MODE = 2;
       f->set_entry(c.q);
+      if (f == &in_job) f->t.p.wp_files.start_job();
       file_entry(f->t.p);
+      if (f == &in_job) {
+        EXPECT_EQ(f->wp_file(), c.before) << "held until the job ends";
+        EXPECT_TRUE(f->t.p.wp_files.end_job().empty());
+      }
     }
-    EXPECT_EQ(fast.wp_file(), plain.wp_file());
-    EXPECT_EQ(fast.rows(), plain.rows());
-    EXPECT_NE(fast.wp_file(), c.before) << "filed";
-    EXPECT_EQ(fast.t.fs.count(Op::kRename) == 0, c.in_place);
-    EXPECT_EQ(plain.t.fs.count(Op::kRename), 1);
+    EXPECT_EQ(in_job.wp_file(), at_once.wp_file());
+    EXPECT_EQ(in_job.rows(), at_once.rows());
+    EXPECT_NE(in_job.wp_file(), c.before) << "filed";
+    EXPECT_EQ(in_job.t.fs.names(), at_once.t.fs.names());
   }
 }
 
@@ -304,47 +306,41 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
     bool short_write;
   } injections[] = {{Op::kOpen, false}, {Op::kLength, false},   {Op::kRead, false},   {Op::kWrite, false},
                     {Op::kWrite, true}, {Op::kTruncate, false}, {Op::kRename, false}, {Op::kRemove, false}};
-  // A change is written in place, or (plain) replaces the whole file.
-  for (bool in_place : {true, false})
-    for (const Path& path : paths) {
-      for (const Injection& inj : injections) {
-        for (int nth = 1; nth <= 3; ++nth) {
-          SCOPED_TRACE(std::string(path.what) + " op " + std::to_string(static_cast<int>(inj.op)) + " nth " +
-                       std::to_string(nth) + (inj.short_write ? " short" : "") +
-                       (in_place ? " in place" : " plain"));
-          Filing f(in_place ? Paths::kFast : Paths::kPlain);
-          if (path.before) f.t.fs.put(kWp, *path.before);
-          f.t.p.RUN_MODE = 2;
-          f.set_entry("Q~W1XYZ.#MERGED ");
-          int ran = f.t.fs.count(inj.op);
-          f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
-          file_entry(f.t.p);
-          bool fired = f.t.fs.count(inj.op) >= ran + nth;
-          bool renames = !in_place || std::strcmp(path.what, "replace by a shorter line") == 0 ||
-                         std::strcmp(path.what, "add to a file counted as empty") == 0;
-          bool always_runs =
-              inj.op == Op::kOpen || inj.op == Op::kWrite || (inj.op == Op::kRename && renames);
-          if (nth == 1 && always_runs) {
-            EXPECT_TRUE(fired);
-          }
-          std::optional<std::string> now = f.wp_file();
-          if (!fired) {
-            EXPECT_EQ(now, path.after);
-          } else if (path.before) {
-            EXPECT_EQ(now, *path.before);
-          } else {
-            EXPECT_TRUE(!now || now->empty()) << *now;  // at most created empty by its open
-          }
-          EXPECT_LE(f.t.fs.names().size(), 2u) << "no temporary file is left";
-          EXPECT_EQ(f.t.p.armed, Response::ERROR_SCREEN);
-
-          // The next entry of the run is filed as if nothing had happened.
-          f.set_entry("Q~W1XYZ.#MERGED ");
-          file_entry(f.t.p);
-          EXPECT_EQ(f.wp_file(), path.after);
+  for (const Path& path : paths) {
+    for (const Injection& inj : injections) {
+      for (int nth = 1; nth <= 3; ++nth) {
+        SCOPED_TRACE(std::string(path.what) + " op " + std::to_string(static_cast<int>(inj.op)) + " nth " +
+                     std::to_string(nth) + (inj.short_write ? " short" : ""));
+        Filing f;
+        if (path.before) f.t.fs.put(kWp, *path.before);
+        f.t.p.RUN_MODE = 2;
+        f.set_entry("Q~W1XYZ.#MERGED ");
+        int ran = f.t.fs.count(inj.op);
+        f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
+        file_entry(f.t.p);
+        bool fired = f.t.fs.count(inj.op) >= ran + nth;
+        bool always_runs = inj.op == Op::kOpen || inj.op == Op::kWrite || inj.op == Op::kRename;
+        if (nth == 1 && always_runs) {
+          EXPECT_TRUE(fired);
         }
+        std::optional<std::string> now = f.wp_file();
+        if (!fired) {
+          EXPECT_EQ(now, path.after);
+        } else if (path.before) {
+          EXPECT_EQ(now, *path.before);
+        } else {
+          EXPECT_TRUE(!now || now->empty()) << *now;  // at most created empty by its open
+        }
+        EXPECT_LE(f.t.fs.names().size(), 2u) << "no temporary file is left";
+        EXPECT_EQ(f.t.p.armed, Response::ERROR_SCREEN);
+
+        // The next entry of the run is filed as if nothing had happened.
+        f.set_entry("Q~W1XYZ.#MERGED ");
+        file_entry(f.t.p);
+        EXPECT_EQ(f.wp_file(), path.after);
       }
     }
+  }
 }
 
 TEST(FilingFailures, PutTheOldFileBackWholeWhenAFailedAppendCannotBeCutBack) {
@@ -371,13 +367,10 @@ TEST(FilingFailures, DropTheEntryWhenAWriteReportsMoreThanItStored) {
   struct Case {
     const char* what;
     std::string before;
-    bool in_place;
-  } cases[] = {{"an append in place", kOther, true},
-               {"an append as a new file", kOther, false},
-               {"a replacement", kOther + kOld + kLast, true}};
+  } cases[] = {{"an append", kOther}, {"a replacement", kOther + kOld + kLast}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Filing f(c.in_place ? Paths::kFast : Paths::kPlain);
+    Filing f;
     f.t.fs.put(kWp, c.before);
     f.t.p.RUN_MODE = 2;
     f.set_entry("Q~W1XYZ.#MERGED ");

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/stop_signal.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
 
@@ -9,37 +10,42 @@ namespace plovan {
 
 namespace {
 
-// All the job wrote durable, then its kept temporary removed: a kill
-// between the two leaves the temporary, which tells the next job to make
-// the WP files durable.
+// Writes the job's WP files; raises the first failure, if any.
 void end_job(Program& p) {
-  p.fs.make_durable();
-  p.wp_writer.end_job();
-  p.fs.make_durable();  // the temporary's removal
+  std::vector<HeldFiles::Unwritten> unwritten = p.wp_files.end_job();
+  if (unwritten.empty()) return;
+  p.unwritten.wp_file = unwritten.front().name;
+  p.unwritten.number = unwritten.front().number;
+  for (const HeldFiles::Unwritten& u : unwritten) p.unwritten.entries += u.entries;
+  // The error screen shows the WP file that stays old, not a capacity
+  // message.
+  p.RUN_MODE = 0;
+  throw Failure{unwritten.front().number};
 }
 
 }  // namespace
 
 bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait) {
+  p.unwritten = {};
   // A cron run of plovan-wp and a job at the console wait for each other
   // instead of mixing their writes.
   std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, wait);
   if (!lock) return false;
   remove_leftover_temporaries(p);
-  p.wp_writer.start_job(p.ZQWPAG_DIR);
+  p.wp_files.start_job();
   try {
     job(p);
-  } catch (const BackToMenu&) {
-    end_job(p);
-    throw;
-  } catch (...) {
+  } catch (const StopRequested&) {
+    // The program ends either way; p.unwritten tells what stayed.
     try {
       end_job(p);
     } catch (const Failure&) {
-      // The failure that ended the job is the one to show.
-    } catch (const UnremovedTemporary&) {
-      // Removed when the next job starts.
     }
+    throw;
+  } catch (...) {
+    // What ended the job is raised again, unless a WP file stays unwritten:
+    // that failure is the one to show.
+    end_job(p);
     throw;
   }
   end_job(p);

@@ -174,7 +174,7 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode m
     return std::make_unique<MemoryFile>(*this, k, false);
   }
   if (it != files_.end() && mode == OpenMode::kCreateNew) throw Failure{error::kFileExists};
-  if (it == files_.end() && mode == OpenMode::kRewrite) throw Failure{error::kFileNotFound};
+  if (it == files_.end() && mode == OpenMode::kReadWrite) throw Failure{error::kFileNotFound};
   if (it != files_.end() && it->second.read_only) throw Failure{error::kPermissionDenied};
   if (it == files_.end()) changed(files_[k] = Stored{name, ""}, true);
   return std::make_unique<MemoryFile>(*this, k, true);
@@ -215,19 +215,7 @@ void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
   }
 }
 
-bool MemoryFileSystem::exchange(const std::string& from, const std::string& to) {
-  if (!can_exchange_) return false;
-  check(Op::kExchange);
-  auto a = files_.find(key(from));
-  auto b = files_.find(key(to));
-  if (a == files_.end() || b == files_.end()) throw Failure{error::kFileNotFound};
-  std::swap(a->second.data, b->second.data);
-  std::swap(a->second.id, b->second.id);
-  std::swap(a->second.read_only, b->second.read_only);
-  changed(a->second);
-  changed(b->second);
-  return true;
-}
+void MemoryFileSystem::rename_replacing(const std::string& from, const std::string& to) { rename(from, to); }
 
 void MemoryFileSystem::sync_directory_of(const std::string& /*name*/) { check(Op::kSyncDirectory); }
 
@@ -274,7 +262,5 @@ std::vector<std::string> MemoryFileSystem::temporaries_beside(const std::string&
   }
   return out;
 }
-
-void MemoryFileSystem::make_durable() { check(Op::kMakeDurable); }
 
 }  // namespace plovan

@@ -16,19 +16,7 @@ namespace plovan {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Op {
-    kOpen,
-    kLength,
-    kRead,
-    kWrite,
-    kTruncate,
-    kRemove,
-    kRename,
-    kExchange,
-    kSync,
-    kSyncDirectory,
-    kMakeDurable
-  };
+  enum class Op { kOpen, kLength, kRead, kWrite, kTruncate, kRemove, kRename, kSync, kSyncDirectory };
 
   /// Makes directory |dir| (DOS form, with or without its final "\").
   void add_directory(const std::string& dir);
@@ -60,16 +48,11 @@ class MemoryFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
-  /// Swaps the contents; each name keeps its case. Never lacks the swap
-  /// unless without_exchange() was called.
-  bool exchange(const std::string& from, const std::string& to) override;
+  /// As rename: the memory holds no links.
+  void rename_replacing(const std::string& from, const std::string& to) override;
   /// Counted as kSyncDirectory; fails when planned.
   void sync_directory_of(const std::string& name) override;
-  /// From now on the file system cannot swap names, as some cannot.
-  void without_exchange() { can_exchange_ = false; }
   std::vector<std::string> temporaries_beside(const std::string& name) override;
-  /// Counted as kMakeDurable; fails when planned.
-  void make_durable() override;
   /// A file's stamp: its creation number, size and a version that every
   /// change of it advances.
   std::optional<FileStamp> stamp(const std::string& name) override;
@@ -108,7 +91,6 @@ class MemoryFileSystem : public FileSystem {
   std::vector<Planned> plan_;
   std::map<Op, int> counts_;
   std::map<std::string, int> locks_;  // by directory: how many hold its lock
-  bool can_exchange_ = true;
   friend class MemoryFile;
   friend class MemoryLock;
 };

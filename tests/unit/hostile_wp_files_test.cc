@@ -1,5 +1,6 @@
 // Hostile WP files and WP directories: cut short, at the capacity limit,
-// holding a callsign twice, missing, read-only or symbolic links.
+// holding a callsign twice, missing, read-only or symbolic links (a WP file
+// that is one is replaced by a regular file).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -141,9 +142,9 @@ TEST(HostileFiles, AReadOnlyWpFileOrDirectoryIsLeftAsItWas) {
     } else {
       fs::permissions(s.path("WP/1C.WP"), fs::perms::owner_read | fs::perms::others_read);
     }
-    // In a read-only directory the files themselves may still change in
-    // place (their lines are sound, run() checks that), but no file is
-    // made or removed there.
+    // A read-only directory takes no new file, so no WP file changes there:
+    // each job ends on the error screen naming the first WP file it could
+    // not write.
     std::map<std::string, std::string> before = wp_files(s.path("WP"));
     auto left_as_it_was = [&] {
       std::map<std::string, std::string> now = wp_files(s.path("WP"));
@@ -151,13 +152,17 @@ TEST(HostileFiles, AReadOnlyWpFileOrDirectoryIsLeftAsItWas) {
         EXPECT_EQ(now["1C.WP"], kOld1C);
         return;
       }
-      EXPECT_EQ(now.size(), before.size());
-      for (const auto& [name, content] : before) EXPECT_EQ(now.count(name), 1u) << name;
+      EXPECT_EQ(now, before);
     };
     bool ran = run_unprivileged(s, [&] {
       s.run("UW|SRC\\| ");
       left_as_it_was();
-      EXPECT_EQ(s.console.errors, std::vector<std::string>{});
+      if (whole_directory) {
+        EXPECT_EQ(s.console.errors,
+                  std::vector<std::string>(2, "*** Tesmar *** ERROR # > 70 Message # > WP\\1C.WP"));
+      } else {
+        EXPECT_EQ(s.console.errors, std::vector<std::string>{});
+      }
     });
     if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
     left_as_it_was();
@@ -181,7 +186,7 @@ TEST(HostileFiles, AReadOnlyWpFileInMemoryIsLeftAsItWas) {
   EXPECT_TRUE(files.has("WP\\9Z.WP")) << "the other user is filed";
 }
 
-TEST(HostileFiles, SymbolicLinksChangeNothingOutsideTheStationButTheOperatorsOwnWpFile) {
+TEST(HostileFiles, SymbolicLinksChangeNothingOutsideTheStation) {
   const std::string k1C =
       "C~K1ABC Q~K1ABC.#X.MA.USA.NA O~900101 \r\n"
       "C~W1ABC Q~N0XYZ.#ABC.DE.USA.NA O~990101 \r\n"
@@ -211,9 +216,10 @@ TEST(HostileFiles, SymbolicLinksChangeNothingOutsideTheStationButTheOperatorsOwn
         EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], k1C);
       }
       if (link == Link::kWpFile) {
-        EXPECT_TRUE(fs::is_symlink(s.path("WP/1C.WP")));
+        EXPECT_FALSE(fs::is_symlink(s.path("WP/1C.WP")));
+        EXPECT_EQ(wp_files(s.path("WP"))["1C.WP"], k1C);
         EXPECT_EQ(there.size(), 2u);
-        EXPECT_EQ(there["1C.WP"], k1C);
+        EXPECT_EQ(there["1C.WP"], kOld1C);
       }
       if (link == Link::kWpDirectory) {
         EXPECT_TRUE(fs::is_symlink(s.path("WP")));

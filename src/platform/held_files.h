@@ -1,0 +1,70 @@
+#pragma once
+// The files a job changes (the WP files), held in memory: each read whole
+// the first time the job touches it and changed only in memory; at the
+// job's end each changed one is written once, as a new temporary beside it
+// checked for its length, made durable and renamed over it, and then its
+// directory is made durable. Nothing is written in place, so a kill or a
+// power cut leaves every file as one whole version it had.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace plovan {
+
+class HeldFiles {
+ public:
+  /// One file as the job holds it.
+  struct Held {
+    std::string name;          // as the job first named it
+    std::string text;          // its content as the job leaves it
+    bool changed = false;      // to be written at the end; a file the job made always is
+    std::int64_t entries = 0;  // entries the job filed into it
+  };
+
+  /// A file the end of a job could not write: it stays as it was.
+  struct Unwritten {
+    std::string name;
+    int number = 0;            // the error number of the failure
+    std::int64_t entries = 0;  // its entries of this job, not on the disk
+  };
+
+  explicit HeldFiles(FileSystem& fs) : fs_(fs) {}
+  /// The file system the files are read from and written to.
+  FileSystem& fs() { return fs_; }
+
+  /// A job begins: from now on its files are held until end_job.
+  void start_job() { in_job_ = true; }
+  /// True between start_job and end_job.
+  bool in_job() const { return in_job_; }
+
+  /// The job's copy of file |name| (names differing only in case are one
+  /// file). On the first touch the file is opened for reading and writing
+  /// and read whole; in a job a file that does not exist is held empty, to
+  /// be made at the end (outside a job it is created empty at once). A
+  /// failure of the open or the read raises it and holds nothing.
+  Held& touch(const std::string& name);
+
+  /// |held| now holds |text|. Outside a job it is written at once, all or
+  /// nothing, and a failure is raised.
+  void change(Held& held, std::string text);
+
+  /// The job ends: every changed file is written (each failure leaves that
+  /// file as it was, and the others are still written), then each directory
+  /// written to is made durable once; all copies are dropped. Returns what
+  /// could not be written, in the order of the names.
+  std::vector<Unwritten> end_job();
+
+ private:
+  // Writes |held| over its file, all or nothing; raises the failure.
+  void write(const Held& held);
+
+  FileSystem& fs_;
+  bool in_job_ = false;
+  std::map<std::string, Held> held_;  // by upper-cased name
+};
+
+}  // namespace plovan

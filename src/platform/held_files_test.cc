@@ -1,0 +1,75 @@
+#include "platform/held_files.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/memory_file_system.h"
+
+namespace plovan {
+namespace {
+
+TEST(HeldFiles, HoldsAJobsChangesInMemoryUntilItsEnd) {
+  MemoryFileSystem fs;
+  fs.put("WP\\1C.WP", "old\r\n");
+  HeldFiles files(fs);
+  files.start_job();
+  HeldFiles::Held& held = files.touch("WP\\1C.WP");
+  files.change(held, "old\r\nnew\r\n");
+  fs.put("WP\\1C.WP", "changed on the disk\r\n");
+  // Any case names the one copy, read once.
+  EXPECT_EQ(&files.touch("wp\\1c.wp"), &held);
+  EXPECT_EQ(held.text, "old\r\nnew\r\n");
+  EXPECT_EQ(files.end_job().size(), 0u);
+  EXPECT_EQ(fs.content("WP\\1C.WP"), "old\r\nnew\r\n");
+  EXPECT_EQ(fs.names(), std::vector<std::string>{"WP\\1C.WP"});
+}
+
+TEST(HeldFiles, MakesAFileTheJobTouchedOnlyAtItsEndAndEvenEmpty) {
+  MemoryFileSystem fs;
+  fs.add_directory("WP");
+  HeldFiles files(fs);
+  files.start_job();
+  files.touch("WP\\1C.WP");
+  EXPECT_FALSE(fs.has("WP\\1C.WP"));
+  files.end_job();
+  EXPECT_TRUE(fs.has("WP\\1C.WP"));
+  EXPECT_EQ(fs.content("WP\\1C.WP"), "");
+}
+
+TEST(HeldFiles, WritesNothingForAFileLeftAsItWas) {
+  MemoryFileSystem fs;
+  fs.put("WP\\1C.WP", "old\r\n");
+  HeldFiles files(fs);
+  files.start_job();
+  files.change(files.touch("WP\\1C.WP"), "old\r\n");
+  files.end_job();
+  EXPECT_EQ(fs.count(MemoryFileSystem::Op::kRename), 0);
+  EXPECT_EQ(fs.count(MemoryFileSystem::Op::kSyncDirectory), 0);
+}
+
+TEST(HeldFiles, FailsTheTouchWhereTheOpenFails) {
+  MemoryFileSystem fs;
+  fs.put("WP\\1C.WP", "old\r\n");
+  fs.make_read_only("WP\\1C.WP");
+  HeldFiles files(fs);
+  files.start_job();
+  EXPECT_THROW(files.touch("WP\\1C.WP"), Failure);
+  EXPECT_THROW(files.touch("NOWHERE\\1C.WP"), Failure);
+  EXPECT_EQ(files.end_job().size(), 0u);
+}
+
+TEST(HeldFiles, OutsideAJobWritesEachChangeAtOnceAndSeesTheDiskAnew) {
+  MemoryFileSystem fs;
+  fs.add_directory("WP");
+  HeldFiles files(fs);
+  files.change(files.touch("WP\\1C.WP"), "one\r\n");
+  EXPECT_EQ(fs.content("WP\\1C.WP"), "one\r\n");
+  fs.put("WP\\1C.WP", "two\r\n");
+  EXPECT_EQ(files.touch("WP\\1C.WP").text, "two\r\n");
+  fs.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull);
+  EXPECT_THROW(files.change(files.touch("WP\\1C.WP"), "three\r\n"), Failure);
+  EXPECT_EQ(fs.content("WP\\1C.WP"), "two\r\n");
+  EXPECT_EQ(fs.names(), std::vector<std::string>{"WP\\1C.WP"});
+}
+
+}  // namespace
+}  // namespace plovan
