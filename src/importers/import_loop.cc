@@ -8,6 +8,7 @@
 #include "platform/read_ahead_file.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan {
 
@@ -53,6 +54,7 @@ void import_loop(Program& p, ImportSource& source) {
 }
 
 void import_user_records(Program& p, const std::string& name) {
+  begin_file_work(p);
   p.CURRENT_FILE_NAME = name;
   ImportSource source;
   // Opened for reading only, so that a missing user file is refused rather
@@ -64,6 +66,7 @@ void import_user_records(Program& p, const std::string& name) {
 }
 
 void import_text_file(Program& p, const std::string& name) {
+  begin_file_work(p);
   p.CURRENT_FILE_NAME = name;
   p.RUN_MODE = 0;
   ImportSource source;

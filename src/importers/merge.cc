@@ -9,6 +9,7 @@
 #include "shell/banner.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan {
 
@@ -71,6 +72,7 @@ bool merge_line(Program& p, std::string& line) {
 
 void merge_wp_files(Program& p) {
   if (ask_source_path(p)) return;
+  begin_file_work(p);
   Screen& s = p.screen();
   s.clear();
   show_status(p, "Hit any key to stop");
@@ -101,6 +103,9 @@ void merge_pause(Program& p) {
   Screen& s = p.screen();
   int row = s.row();
   int col = s.col();
+  // The WP files are written and the WP directory free while the last
+  // prompt waits.
+  if (p.MERGE_DONE) end_file_work(p);
   show_status(p, p.MERGE_DONE ? "Hit any key to return to menu" : "Hit any key to continue or <Q>uit");
   char key = p.console.read_key().choice();
   if (key == 'Q' || p.MERGE_DONE) {

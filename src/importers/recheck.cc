@@ -13,6 +13,7 @@
 #include "shell/banner.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan {
 
@@ -49,6 +50,7 @@ bool needs_hier_address(Program& p) {
 
 void recheck_rejects(Program& p) {
   if (ask_reject_path(p)) return;
+  begin_file_work(p);
   Screen& s = p.screen();
   s.clear();
   show_status(p, "Hit any key to stop");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "plovan/run.h"
+#include "testing/scripted_console.h"
 #include "testing/test_program.h"
 
 namespace plovan {
@@ -90,7 +91,7 @@ TEST(MainMenu, StartsEveryJobWithoutTheTemporariesAKilledRunLeft) {
   struct Case {
     const char* keys;
     const char* line;  // typed at the job's prompt
-  } cases[] = {{"U", nullptr}, {"H", nullptr}, {"O", "NOSUCH.TXT"}, {"W", "Q"}, {"R", "Q"}};
+  } cases[] = {{"U", nullptr}, {"H", nullptr}, {"O", "NOSUCH.TXT"}, {"W", "NOSUCH\\"}, {"R", "NOSUCH\\"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     TestProgram t;
@@ -118,10 +119,71 @@ TEST(MainMenu, EndsAJobOnTheErrorScreenWhenALeftTemporaryCannotBeRemoved) {
   t.fs.put("WP\\1C.WP.~TMP", "half a new 1C.WP");
   t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 1);
   t.fs.fail(MemoryFileSystem::Op::kRemove, error::kPermissionDenied, 2);
-  t.console.keys("W");
+  t.console.keys("U");
   run_until_script_ends(t);
   EXPECT_EQ(t.screen().bells(), 1);
   EXPECT_TRUE(t.fs.has("WP\\1C.WP.~TMP"));
+}
+
+// A console that notes, at every prompt, whether the WP directory is locked.
+struct LockWatch : ScriptedConsole {
+  MemoryFileSystem* fs = nullptr;
+  std::vector<std::string> seen;  // the status row's text, then "locked" or "free"
+  void note() {
+    // A prompt too long for the status row stands on row 24.
+    std::string status = screen().row_text(Screen::kStatusRow);
+    if (status.find_first_not_of(' ') == std::string::npos)
+      status = screen().row_text(Screen::kStatusRow - 1);
+    status.erase(status.find_last_not_of(' ') + 1);
+    seen.push_back(status.substr(status.find_first_not_of(' ')) +
+                   (fs->locked("WP\\1A.WP") ? ": locked" : ": free"));
+  }
+  Keystroke read_key() override {
+    note();
+    return ScriptedConsole::read_key();
+  }
+  std::string read_line() override {
+    note();
+    return ScriptedConsole::read_line();
+  }
+  std::optional<Keystroke> poll_key() override {
+    if (fs->locked("WP\\1A.WP")) ++locked_polls;
+    return ScriptedConsole::poll_key();
+  }
+  int locked_polls = 0;  // polls of the merge's scan while the WP directory was locked
+};
+
+TEST(MainMenu, LocksTheWpDirectoryOnlyForAJobsFileWork) {
+  LockWatch console;
+  MemoryFileSystem fs;
+  console.fs = &fs;
+  Program p(console, fs);
+  fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\n;wp_file_type = M\r\n");
+  fs.put("WP\\1C.WP", "C~W1ABC Q~W1XYZ.#A O~900101 \r\n");
+  fs.put("SRC\\1D.WP", "C~K1ABD Q~W1XYZ.#A O~900101 \r\n");
+  console.keys("W");
+  console.line("SRC\\");
+  console.keys(" ");
+  console.keys("O");
+  console.line("SRC\\1D.WP");
+  console.keys("Q");
+  try {
+    run_program(p);
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(console.seen,
+            (std::vector<std::string>{
+                "Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit?: free",
+                "What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit: free",
+                "Hit any key to return to menu: free",
+                "Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit?: free",
+                "What is the complete name & path of the file ? or <Q>uit: free",
+                "Is this file in <U>ser <H>lookup or <T>ovak <M>SYS text format ? or <Q>uit: free",
+                "Make from <R>eject <U>ser.ZQ <H>lookup.ZQ <O>ther <W>page <Q>uit?: free",
+            }));
+  // The 260 candidates of the scan and the end of its one entry.
+  EXPECT_EQ(console.locked_polls, 261) << "the merge ran under the lock";
+  EXPECT_EQ(fs.content("WP\\1D.WP"), "C~K1ABD Q~W1XYZ.#A O~900101 \r\n") << "the merge filed its entry";
 }
 
 }  // namespace

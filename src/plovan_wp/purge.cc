@@ -11,6 +11,7 @@
 #include "shell/program.h"
 #include "wpdb/filing.h"
 #include "wpdb/wp_file.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan::wp {
 
@@ -45,6 +46,7 @@ int run(Context& c, Args& args) {
   std::size_t removed = 0;
   std::size_t files = 0;
   auto job = [&](Program& p) {
+    begin_file_work(p);
     for (const std::string& name : wp_directory_files(p, true)) {
       p.console.poll_key();  // a stop signal ends the purge between two files
       p.CURRENT_FILE_NAME = name;

@@ -1,5 +1,6 @@
 #include "plovan_wp/run_job.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/stop_signal.h"
@@ -11,13 +12,21 @@ namespace plovan::wp {
 const char* const kRunOptionsHelp =
     "  --quiet       write only the summary line on standard output\n"
     "  --log FILE    append every line, with its time, and the summary to FILE\n"
-    "  --no-wait     end at once with status 3 when another run holds the WP directory\n";
+    "  --no-wait     end at once with status 3 when another run holds the WP directory\n"
+    "  --wait SECONDS  wait at most SECONDS for another run to free it, then end with status 3\n";
 
 RunOptions take_run_options(Args& args) {
   RunOptions o;
   o.quiet = args.flag("--quiet");
   o.log = args.value("--log");
   o.wait = !args.flag("--no-wait");
+  if (std::optional<std::string> seconds = args.value("--wait")) {
+    char* end = nullptr;
+    double n = std::strtod(seconds->c_str(), &end);
+    if (seconds->empty() || *end != '\0' || !(n >= 0) || n > 1e9)
+      throw UsageError{"--wait takes a count of seconds, not " + *seconds};
+    o.wait_seconds = n;
+  }
   return o;
 }
 
@@ -59,10 +68,14 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
   int status = kRunDone;
   std::string message;
   bool locked = false;
+  LockWait lock{options.wait, options.wait_seconds, [&] {
+                  c.err << "plovan-wp: waiting for another run to free the WP directory "
+                        << c.shown(wp_directory_named(p)) << '\n';
+                  c.err.flush();
+                }};
   try {
     // RUN_MODE 3 is set only with the capacity failure that ends the run.
-    if (std::optional<int> failure =
-            run_to_error_screen(p, [&] { locked = !run_wp_job(p, job, options.wait); })) {
+    if (std::optional<int> failure = run_to_error_screen(p, [&] { locked = !run_wp_job(p, job, lock); })) {
       message = failure_message(c, *failure);
       status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
     }

@@ -15,15 +15,16 @@ namespace plovan::wp {
 inline constexpr int kRunDone = 0;          // the job reached the end of its source
 inline constexpr int kRunFailed = 1;        // it ended on the error screen
 inline constexpr int kRunOverCapacity = 2;  // a WP file's capacity was exceeded
-inline constexpr int kRunLocked = 3;        // another run holds the WP directory (--no-wait)
+inline constexpr int kRunLocked = 3;        // another run holds the WP directory (--no-wait, --wait)
 
 struct RunOptions {
-  bool quiet = false;              // --quiet: only the summary on standard output
-  std::optional<std::string> log;  // --log FILE: every line appended, time-stamped
-  bool wait = true;                // off with --no-wait
+  bool quiet = false;                  // --quiet: only the summary on standard output
+  std::optional<std::string> log;      // --log FILE: every line appended, time-stamped
+  bool wait = true;                    // off with --no-wait
+  std::optional<double> wait_seconds;  // --wait SECONDS: the longest wait for the lock
 };
 
-/// Takes --quiet, --log FILE and --no-wait out of |args|.
+/// Takes --quiet, --log FILE, --no-wait and --wait SECONDS out of |args|.
 RunOptions take_run_options(Args& args);
 
 /// The usage and help text of the options above, for a command's help.

@@ -5,7 +5,9 @@
 // it by reference; there is no other state.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -106,6 +108,17 @@ struct Program {
     std::int64_t entries = 0;
   };
   Unwritten unwritten;
+
+  /// The job in progress (run_wp_job): how it waits for the WP directory's
+  /// lock, and the lock, held from the job's first file work to its end.
+  struct WpJob {
+    bool running = false;
+    bool wait = true;                    // off: another's lock ends the job at once
+    std::optional<double> wait_seconds;  // the longest wait; none: as long as it takes
+    std::function<void()> waiting;       // told once when another holds the lock
+    std::unique_ptr<DirectoryLock> lock;
+  };
+  WpJob wp_job;
 };
 
 }  // namespace plovan

@@ -9,6 +9,7 @@
 #include "platform/number_text.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan {
 
@@ -162,6 +163,7 @@ void file_into_wp_file(Program& p) {
   if (!name) return;
   p.wp_file = *name;
   if (p.FROM_MERGE) show_destination(p, *name);
+  begin_file_work(p);
 
   p.arm(Response::SKIP_ENTRY);
   WpFile file(p.wp_files, *name);

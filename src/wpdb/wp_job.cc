@@ -1,6 +1,8 @@
 #include "wpdb/wp_job.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/stop_signal.h"
 #include "shell/program.h"
@@ -10,9 +12,43 @@ namespace plovan {
 
 namespace {
 
-// Writes the job's WP files; raises the first failure, if any.
-void end_job(Program& p) {
+// Raised by begin_file_work when the lock is not to be had; ends the job.
+struct LockNotHad {};
+
+std::unique_ptr<DirectoryLock> take_lock(Program& p) {
+  const Program::WpJob& job = p.wp_job;
+  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
+  if (lock || !job.wait) return lock;
+  if (job.waiting) job.waiting();
+  if (!job.wait_seconds) return p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
+  // A bounded wait tries again now and then; a stop signal ends it.
+  constexpr auto kPause = std::chrono::milliseconds(50);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(*job.wait_seconds);
+  while (!lock && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(kPause);
+    check_stop_signal();
+    lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
+  }
+  return lock;
+}
+
+}  // namespace
+
+void begin_file_work(Program& p) {
+  if (!p.wp_job.running || p.wp_job.lock) return;
+  // A cron run of plovan-wp and a job at the console wait for each other
+  // instead of mixing their writes.
+  std::unique_ptr<DirectoryLock> lock = take_lock(p);
+  if (!lock) throw LockNotHad{};
+  p.wp_job.lock = std::move(lock);
+  remove_leftover_temporaries(p);
+  p.wp_files.start_job();
+}
+
+void end_file_work(Program& p) {
+  if (!p.wp_job.lock) return;
   std::vector<HeldFiles::Unwritten> unwritten = p.wp_files.end_job();
+  p.wp_job.lock.reset();
   if (unwritten.empty()) return;
   p.unwritten.wp_file = unwritten.front().name;
   p.unwritten.number = unwritten.front().number;
@@ -23,32 +59,37 @@ void end_job(Program& p) {
   throw Failure{unwritten.front().number};
 }
 
-}  // namespace
-
-bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait) {
+bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const LockWait& lock) {
   p.unwritten = {};
-  // A cron run of plovan-wp and a job at the console wait for each other
-  // instead of mixing their writes.
-  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, wait);
-  if (!lock) return false;
-  remove_leftover_temporaries(p);
-  p.wp_files.start_job();
+  p.wp_job.running = true;
+  p.wp_job.wait = lock.wait;
+  p.wp_job.wait_seconds = lock.seconds;
+  p.wp_job.waiting = lock.waiting;
+  struct Ended {
+    Program& p;
+    ~Ended() {
+      p.wp_job.running = false;
+      p.wp_job.waiting = nullptr;
+    }
+  } ended{p};
   try {
     job(p);
+  } catch (const LockNotHad&) {
+    return false;
   } catch (const StopRequested&) {
     // The program ends either way; p.unwritten tells what stayed.
     try {
-      end_job(p);
+      end_file_work(p);
     } catch (const Failure&) {
     }
     throw;
   } catch (...) {
     // What ended the job is raised again, unless a WP file stays unwritten:
     // that failure is the one to show.
-    end_job(p);
+    end_file_work(p);
     throw;
   }
-  end_job(p);
+  end_file_work(p);
   return true;
 }
 

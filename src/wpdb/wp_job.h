@@ -1,23 +1,45 @@
 #pragma once
 // How every job that writes the WP directory runs, from the menu or from
-// plovan-wp: one at a time, without the temporaries a killed run left, its
-// WP files held in memory and each changed one written once at its end.
+// plovan-wp: its file work one job at a time, under the WP directory's lock
+// (its opening prompts come before), without the temporaries a killed run
+// left, its WP files held in memory and each changed one written once.
 
 #include <functional>
+#include <optional>
 
 namespace plovan {
 
 struct Program;
 
-/// Takes the lock of the WP directory (waiting for it when |wait|), removes
-/// the temporaries a killed run left there, runs |job| with the WP files
-/// held (p.wp_files) and, however it ends (its end, a failure, Q at a
-/// pause, a stop signal), writes every WP file it changed before returning
-/// or raising what ended it. When a WP file cannot be written, it stays as
-/// it was, the others are written, p.unwritten tells which and how much,
-/// and a Failure with its
-/// number is raised instead (RUN_MODE back to 0). Returns false, without
-/// running |job|, when |wait| is off and another program holds the lock.
-bool run_wp_job(Program& p, const std::function<void(Program&)>& job, bool wait = true);
+/// How a job waits for the WP directory's lock.
+struct LockWait {
+  bool wait = true;                    // off: give up at once
+  std::optional<double> seconds;       // the longest wait; none: as long as it takes
+  std::function<void()> waiting = {};  // told once, before a wait
+};
+
+/// Runs |job|, whose file work (begin_file_work to end_file_work; the
+/// filing step begins it at the latest) runs under the lock of the WP
+/// directory. However the job ends (its end, a failure, Q at a pause, a
+/// stop signal) the file work is ended before returning or raising what
+/// ended the job; a WP file that cannot be written then raises its Failure
+/// instead (but a stop signal stays the one raised). Returns false when the
+/// lock could not be had as |lock| allows: the job ends there, nothing
+/// written.
+bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const LockWait& lock = {});
+
+/// The file work of the job in progress begins, before it reads a WP file:
+/// takes the WP directory's lock (a stop signal during the wait raises
+/// StopRequested), removes the temporaries a killed run left there
+/// (UnremovedTemporary when one stays) and holds the job's WP files from
+/// now on. Does nothing outside run_wp_job or when begun already.
+void begin_file_work(Program& p);
+
+/// The file work ends: every WP file the job changed is written, the lock
+/// released. When a WP file cannot be written, it stays as it was, the
+/// others are written, p.unwritten tells which and how much, and a Failure
+/// with its number is raised (RUN_MODE back to 0). Does nothing when the
+/// file work has not begun.
+void end_file_work(Program& p);
 
 }  // namespace plovan

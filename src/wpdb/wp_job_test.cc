@@ -36,6 +36,7 @@ TEST(WpJob, WritesWhatItChangedOnceHoweverTheJobEnds) {
     t.fs.put("WP\\1C.WP.~TMP", "left by a killed run");
     try {
       run_wp_job(t.p, [&](Program& p) {
+        begin_file_work(p);
         add(p, "1C.WP", "new\r\n");
         add(p, "1C.WP", "newer\r\n");
         add(p, "2C.WP", "made\r\n");
@@ -81,6 +82,7 @@ TEST(WpJob, AFailureAtItsEndLeavesThatWpFileOldWritesTheOthersAndShowsIt) {
     t.p.RUN_MODE = 2;
     std::optional<int> shown = run_to_error_screen(t.p, [&] {
       run_wp_job(t.p, [&](Program& p) {
+        begin_file_work(p);
         add(p, "1C.WP", "new\r\n");
         add(p, "1C.WP", "newer\r\n");
         add(p, "2C.WP", "new\r\n");
@@ -105,7 +107,11 @@ TEST(WpJob, RemovesTheTemporariesAKilledJobLeftBeforeItReadsAWpFile) {
     t.p.ZQWPAG_DIR = dir;
     t.fs.put(t.p.ZQWPAG_DIR + "1C.WP", "old\r\n");
     t.fs.put(t.p.ZQWPAG_DIR + "1C.WP.~TMP", "left by a killed run");
-    run_wp_job(t.p, [&](Program& p) { EXPECT_FALSE(t.fs.has(p.ZQWPAG_DIR + "1C.WP.~TMP")); });
+    run_wp_job(t.p, [&](Program& p) {
+      EXPECT_TRUE(t.fs.has(p.ZQWPAG_DIR + "1C.WP.~TMP")) << "left until the file work begins";
+      begin_file_work(p);
+      EXPECT_FALSE(t.fs.has(p.ZQWPAG_DIR + "1C.WP.~TMP"));
+    });
     EXPECT_EQ(t.fs.names(), std::vector<std::string>{t.p.ZQWPAG_DIR + "1C.WP"});
   }
 }

@@ -53,15 +53,15 @@ for case in 'TERM 15 kill' 'HUP 1 kill' 'INT 2 C-c'; do
 done
 
 # Ctrl-S during the import is a key: it brings the pause prompt (no flow
-# control freezes the screen); Q there brings the menu back.
+# control freezes the screen); Q there brings the menu back. Typed with the
+# U, it waits for the end of the first entry (the import is over too soon
+# to be caught later).
 rm -rf "$STATION"
 mkdir -p "$STATION"
 python3 "$E2E_DIR/wp_check.py" make "$STATION" 20000
 start_plovan 80 25
 wait_for_text 'Make from <R>eject'
-send_keys u
-wait_for_text 'Checking'
-send_keys C-s
+send_keys u C-s
 wait_for_text 'Hit any key to continue or <Q>uit'
 send_keys q
 wait_for_text 'Make from <R>eject'

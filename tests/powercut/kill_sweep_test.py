@@ -2,7 +2,7 @@
 """The kill sweep: a whole U and a whole W run on a small station where
 replacements happen, killed with SIGKILL before each of its file operations
 in turn (strace injects the kill at that call, which then does not run).
-After each kill the next job starts (W, left at its path prompt): no
+After each kill the next job runs (W from a directory without WP files): no
 temporary file may be left anywhere in the station, and every WP file must
 be one whole version it had during the run.
 
@@ -22,7 +22,7 @@ import crash_states  # noqa: E402
 import power_cut_test  # noqa: E402
 import station  # noqa: E402
 
-NEXT_JOB = ["k:W", "l:Q"]
+NEXT_JOB = ["k:W", "l:NOSUCH\\", "k: "]
 
 
 def file_operations(log):
