@@ -204,6 +204,20 @@ TEST(RunEnds, OnTheErrorScreenWithItsLineAndTheSummaryOnStandardOutput) {
   EXPECT_EQ(out.back(), "plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 1 not filed");
 }
 
+TEST(RunEnds, WithStatus1NamingAWpFileItsEndCouldNotWriteAndTheEntriesLost) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  fs.fail(MemoryFileSystem::Op::kRename, error::kPermissionDenied);  // the first WP file, 0B.WP
+  testing::WpResult r = run_wp(fs, {"run", "U"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plovan-wp: error 70 (permission denied) writing WP\\0B.WP: 1 of the run's entries did not "
+            "reach the disk\n");
+  EXPECT_FALSE(fs.has("WP\\0B.WP"));
+  EXPECT_TRUE(fs.has("WP\\0C.WP")) << "the others are written";
+  for (const std::string& name : fs.names()) EXPECT_FALSE(is_temporary_name(name)) << name;
+}
+
 // A stop signal that comes with a failure ends the run as a stop, summary
 // included, though the error screen's wait is where it is noticed.
 TEST(RunEnds, AsAStopWhenAStopSignalComesWithAFailure) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # plovan takes the WP directory's lock for each job it runs: while another
 # program holds it (a cron run of plovan-wp), U waits and files nothing;
-# once it is free the job runs and the menu comes back. --help and
-# --version alone are answered without the terminal.
+# once it is free the job runs and the menu comes back. A prompt that opens
+# a job holds no lock: while W waits for its path, a run of plovan-wp files
+# its entries. --help and --version alone are answered without the terminal.
 . "$(dirname "$0")/lib.sh"
 
 use_demo_station
@@ -31,6 +32,17 @@ exec 9<&-
 wait_until '[ -s "$STATION/WP/0C.WP" ]' "U to file once the lock is free"
 wait_for_screen "$EXPECTED/menu.txt"
 expect_wp_files "$EXPECTED/user_import/after_user_file"
+
+send_keys w
+wait_for_text 'What is the complete input path'
+rm -f "$STATION"/WP/*.WP
+status=0
+(cd "$STATION" && "$(dirname "$PLOVAN")/plovan-wp" run --no-wait --quiet U) >"$WORK/out" 2>"$WORK/err" ||
+  status=$?
+[ "$status" -eq 0 ] || fail "plovan-wp run --no-wait U at W's path prompt ended with $status: $(cat "$WORK/err")"
+expect_wp_files "$EXPECTED/user_import/after_user_file"
+send_keys Q Enter
+wait_for_screen "$EXPECTED/menu.txt"
 
 send_keys q
 expect_exit_status 0

@@ -6,6 +6,7 @@ entries, and the log file."""
 import fcntl
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -84,6 +85,33 @@ class Lock(unittest.TestCase):
         self.assertEqual(run.returncode, 0, err)
         self.assertEqual(self.station.read('WP/0A.WP').count(b'\r\n'), 5)
 
+    def test_a_waiting_run_says_so_at_once(self):
+        fd = self.hold_lock()
+        try:
+            run = self.station.start('run', 'O', 'A.ZQ', 'H')
+            ready, _, _ = select.select([run.stderr], [], [], 10)
+            self.assertTrue(ready, 'nothing said while waiting')
+            self.assertEqual(run.stderr.readline(),
+                             b'plovan-wp: waiting for another run to free the WP directory WP\\\n')
+            self.assertIsNone(run.poll())
+        finally:
+            os.close(fd)
+        out, err = run.communicate(timeout=30)
+        self.assertEqual(run.returncode, 0, err)
+
+    def test_wait_seconds_bounds_the_wait_and_ends_with_status_3(self):
+        fd = self.hold_lock()
+        try:
+            r = self.station.run('run', '--wait', '0.3', 'O', 'A.ZQ', 'H')
+        finally:
+            os.close(fd)
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertEqual(r.stderr, b'plovan-wp: waiting for another run to free the WP directory WP\\\n'
+                                   b'plovan-wp: another run holds the WP directory WP\\\n')
+        self.assertEqual(os.listdir(os.path.join(self.station.dir, 'WP')), [])
+        bad = self.station.run('run', '--wait', 'soon', 'O', 'A.ZQ', 'H')
+        self.assertEqual(bad.returncode, 64, bad.stderr)
+
     def test_no_file_is_created_for_the_lock(self):
         r = self.station.run('run', 'O', 'A.ZQ', 'H')
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -128,12 +156,17 @@ class Stop(unittest.TestCase):
         self.addCleanup(station.remove)
         station.write('A.ZQ', lookup_lines('W', 400) + lookup_lines('K', 400))
         run = station.start('run', 'O', 'A.ZQ', 'H')
-        # Once the first entries are on file, the run is stopped.
-        deadline = time.time() + 20
-        while station.read('WP/0A.WP').count(b'\r\n') < 5 and time.time() < deadline:
-            time.sleep(0.001)
+        # Once the first entries are filed (in memory), the run is stopped;
+        # its end writes them.
+        seen = []
+        while sum(line.startswith(b'Filed in') for line in seen) < 5:
+            line = run.stdout.readline()
+            if not line:
+                break
+            seen.append(line)
         run.send_signal(signal.SIGTERM)
         out, err = run.communicate(timeout=30)
+        out = b''.join(seen) + out
         if run.returncode == 0:
             self.skipTest('the run ended before the signal came')
         self.assertEqual(run.returncode, 128 + signal.SIGTERM, err)
@@ -145,6 +178,8 @@ class Stop(unittest.TestCase):
         self.assertIn(b'stopped by signal', err)
         self.assertRegex(out.splitlines()[-1], rb'^plovan-wp: run O A\.ZQ: \d+ added, 0 replaced, 0 not filed$')
         self.assertLess(len(lines) - 1, 800)
+        added = int(re.search(rb': (\d+) added', out.splitlines()[-1]).group(1))
+        self.assertEqual(len(lines) - 1, added, 'every entry filed is on the disk')
 
 
 class Log(unittest.TestCase):
