@@ -15,6 +15,11 @@ applications take it:
   the other pages and the metadata hold; data may reach the disk before the
   metadata of operations made before it;
 - fsync or fdatasync of a file makes all its data so far durable.
+
+Disks that report 512-byte logical blocks may tear a 4 KB page: under the
+second model (unit SECTOR) each 512-byte sector of the data stands for
+itself, so a write may reach the disk as any of its sectors, the rest as
+above.
 """
 
 import itertools
@@ -23,6 +28,7 @@ import random
 import re
 
 PAGE = 4096
+SECTOR = 512
 O_CREAT, O_TRUNC, O_DIRECTORY = 0x40, 0x200, 0x10000
 O_ACCMODE = 0x3
 RENAME_EXCHANGE = 0x2
@@ -178,21 +184,23 @@ def put(content, event):
         content.extend(b"\0" * (event[2] - len(content)))
 
 
-def pieces(event):
-    """A write cut at page boundaries: (page, write) pairs."""
+def pieces(event, unit=PAGE):
+    """A write cut at the boundaries of |unit| bytes: (unit number, write) pairs."""
     _, ino, off, data = event
     out, at = [], 0
     while at < len(data):
-        page = (off + at) // PAGE
-        n = min(len(data) - at, (page + 1) * PAGE - (off + at))
+        page = (off + at) // unit
+        n = min(len(data) - at, (page + 1) * unit - (off + at))
         out.append((page, ("write", ino, off + at, data[at:at + n])))
         at += n
     return out
 
 
 class Explorer:
-    def __init__(self, trace):
+    def __init__(self, trace, unit=PAGE):
+        """|unit|: the bytes a power cut keeps or loses together (PAGE or SECTOR)."""
         self.t = trace
+        self.unit = unit
         ev = trace.events
         self.n = len(ev)
         self.meta_at = [i for i, e in enumerate(ev) if e[0] in META]
@@ -267,7 +275,7 @@ class Explorer:
                     if self.meta_no[i] < m:
                         late.append((i, None, ev))
                 else:
-                    for page, piece in pieces(ev):
+                    for page, piece in pieces(ev, self.unit):
                         per_page.setdefault(page, []).append((i, piece))
             for choice in self._choices(per_page):
                 kept = list(late)

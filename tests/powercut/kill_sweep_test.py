@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""The kill sweep: a whole U and a whole W run on a small station where
-replacements happen, killed with SIGKILL before each of its file operations
+"""The kill sweep: a whole U, a whole W and a whole import-updates run on a
+small station where replacements happen, killed with SIGKILL before each of its file operations
 in turn (strace injects the kill at that call, which then does not run).
 After each kill the next job runs (W from a directory without WP files): no
 temporary file may be left anywhere in the station, and every WP file must
 be one whole version it had during the run.
 
-  kill_sweep_test.py PLOVAN_HEADLESS
+  kill_sweep_test.py PLOVAN_HEADLESS PLOVAN_WP
 """
 
 import os
@@ -44,15 +44,16 @@ def file_operations(log):
 
 def main():
     headless = os.path.abspath(sys.argv[1])
+    programs = (headless, os.path.abspath(sys.argv[2]))
     scratch = tempfile.mkdtemp(prefix="plovan-killsweep-")
     st, log = os.path.join(scratch, "station"), os.path.join(scratch, "trace")
     failed = passed = 0
     try:
-        for job in ("U", "W"):
+        for job in ("U", "W", "import-updates"):
             shutil.rmtree(st, ignore_errors=True)
             station.make(st)
             before = crash_states.snapshot(st)
-            power_cut_test.run_traced(headless, st, station.JOBS[job], log)
+            power_cut_test.run_traced(programs, st, station.JOBS[job], log)
             versions = crash_states.Explorer(crash_states.Trace(before, os.path.join(st, "WP"), log)).versions
             ops = file_operations(log)
             faults = []
@@ -61,7 +62,8 @@ def main():
                 station.make(st)
                 run = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + name,
                                       "-e", "inject=%s:error=EIO:signal=KILL:when=%d" % (name, nth),
-                                      headless, "run", st] + station.JOBS[job], stdout=subprocess.DEVNULL)
+                                      ] + station.command(*programs, st, station.JOBS[job]),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 if run.returncode == 0:
                     faults.append("before %s #%d: the run was not killed" % (name, nth))
                 subprocess.run([headless, "run", st] + NEXT_JOB, check=True, stdout=subprocess.DEVNULL)

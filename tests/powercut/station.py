@@ -1,7 +1,8 @@
-"""A small station on which every job changes WP files: U and W replace
-older lines, appends cross a page boundary of a WP file, W replaces lines
-in place in both pages of a file by turns, new WP files are made, and H, O
-(Tovak and MSYS) and R add lines."""
+"""A small station on which every job changes WP files: U, W and
+import-updates replace older lines, appends cross a page boundary of a WP
+file, W replaces lines in both pages of a file by turns, new WP files are
+made, H, O (Tovak and MSYS) and R add lines, purge removes the old ones and
+check --fix moves a misplaced line to its own WP file and ends a last line."""
 
 import os
 import sys
@@ -19,7 +20,18 @@ JOBS = {  # job: the keys and typed lines of the headless run
     "O then M": ["k:O", "l:MSYS.TXT", "k:M"],
     "W": ["k:W", "l:MERGE\\"],
     "R": ["k:R", "l:"],
+    # plovan-wp's commands that write, with "wp" first.
+    "import-updates": ["wp", "import-updates", "WPIN.TXT"],
+    "purge": ["wp", "purge", "--before", "950101"],
+    "check --fix": ["wp", "check", "--fix"],
 }
+
+
+def command(headless, plovan_wp, st, tokens):
+    """The command line that runs job |tokens| on station |st|."""
+    if tokens[0] == "wp":
+        return [plovan_wp, "-C", st] + tokens[1:]
+    return [headless, "run", st] + tokens
 
 
 def call(i):
@@ -60,7 +72,7 @@ def make(station, users=40):
             "C~%s Q~%s O~%02d0101 N~%s \r\n" % (c, boards[i % 3], 1 + i % 20, "MERGED" if i % 4 else "M"))
     merge.setdefault("1A.WP", []).append("C~W9NEWA Q~N0XYZ O~050505 N~NEW \r\n")
     # A file of two pages whose lines are replaced by lines as long, in
-    # page 0, page 1 and page 0 again: each written in place.
+    # page 0, page 1 and page 0 again.
     two = ["K%d%sCB" % (i % 10, "ABCDEFGHIJ"[i // 10]) for i in range(100)]
     write(os.path.join(station, "WP", "2B.WP"), "".join("C~%s Q~N0XYZ.#ABC.DE.USA.NA O~900101 N~OLD \r\n" % c for c in two))
     merge["2B.WP"] = ["C~%s Q~N0XYZ.#ABC.DE.USA.NA O~990101 N~NEW \r\n" % two[i] for i in (10, 90, 20)]
@@ -77,3 +89,10 @@ def make(station, users=40):
     write(os.path.join(station, "TOVAK.TXT"), "".join(tovak))
     write(os.path.join(station, "MSYS.TXT"), "".join(msys))
     write(os.path.join(station, "KORVID.REJ"), "".join(rejects))
+    updates = ["On 12%02d01 %s/U @ %s%s zip 01234 JOE SALEM\r\n" % (1 + i % 12, c, boards[i % 3], BOARDS[boards[i % 3]])
+               for i, c in enumerate(calls)]
+    write(os.path.join(station, "WPIN.TXT"), "".join(updates))
+    # For check --fix: a line in another callsign's WP file, and a last line
+    # without its line end.
+    write(os.path.join(station, "WP", "3C.WP"), "C~K1AFC Q~W1AW.#NE.CT.USA.NA O~900101 \r\n"
+          "C~W1XYZ Q~W1AW.#NE.CT.USA.NA O~900101 \r\nC~K2AFC Q~W1AW.#NE.CT.USA.NA O~900101 ")
