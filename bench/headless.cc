@@ -4,20 +4,19 @@
 //   plovan_headless run DIR TOKEN...   tokens: k:KEYS (keys) or l:TEXT (a typed line)
 //   plovan_headless floor DIR LIST     the old I/O floor: for each "WPFILE<TAB>LINE" row of
 //                                      LIST, open the WP file, read it, append the line, close it
-//   plovan_headless durable DIR LIST   the floor of what a WP file must keep through a power
-//                                      cut: each row's change (an append, or with
-//                                      "<TAB>AT<TAB>LENGTH" the replacement of the line there)
-//                                      written in place when its changed bytes lie in one
-//                                      page and the file does not shrink (another page of the
-//                                      file written in place before made durable first),
-//                                      otherwise the new content written to a new file, made
-//                                      durable and renamed over the WP file; at the end all
-//                                      of it durable
+//   plovan_headless durable DIR AFTER  the floor of a job that holds its WP files: every file
+//                                      of DIR outside its WP directory (the sources) read
+//                                      once, then each WP file that AFTER/WP (the same
+//                                      station after the job) holds otherwise read once and
+//                                      written once, a new file made durable and renamed in,
+//                                      then the WP directory made durable
 //
 // Prints "seconds=S maxrss_kib=K" on standard output.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,7 +24,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,13 +116,23 @@ int run_floor(const char* list) {
   return 0;
 }
 
-constexpr std::size_t kPage = 4096;
-
 void must(bool ok, const std::string& what) {
   if (!ok) {
     std::perror(what.c_str());
     std::exit(1);
   }
+}
+
+// All bytes of host file |path|; empty when it cannot be read.
+std::string read_whole(const std::string& path) {
+  std::string data;
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return data;
+  char buffer[1 << 16];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+    data.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  return data;
 }
 
 // The new content written to a new file, made durable and renamed in.
@@ -138,77 +146,47 @@ void replace_whole(const std::string& path, const std::string& content) {
   must(::rename(tmp.c_str(), path.c_str()) == 0, path);
 }
 
-int run_durable_floor(const char* list) {
-  std::ifstream in(list);
-  std::string text;
-  long entries = 0;
-  std::string buffer(std::size_t{64} * 1024, '\0');
-  std::map<std::string, std::size_t> dirty_page;  // the page written in place since the last sync
-  std::set<std::string> in_place, dirs;
-  Row row;
-  while (std::getline(in, text)) {
-    if (!parse_row(text, &row)) continue;
-    ++entries;
-    int fd = ::open(row.path.c_str(), O_RDWR | O_CREAT, 0666);
-    must(fd >= 0, row.path);
-    ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    must(got >= 0, row.path);
-    std::string_view old(buffer.data(), static_cast<std::size_t>(got));
-    const std::string& line = row.line;
-    std::size_t at = row.at < 0 ? old.size() : static_cast<std::size_t>(row.at);
-    std::size_t end = row.at < 0 ? old.size() : at + row.length;
-    // The bytes that change: from the first that differs, to the last that
-    // differs in a line of the same length, or to the end of the file.
-    std::size_t same = 0;
-    std::string bytes;
-    if (line.size() >= end - at) {
-      while (same < end - at && old[at + same] == line[same]) ++same;
-      std::size_t last = line.size();
-      if (line.size() == end - at) {
-        while (last > same && old[at + last - 1] == line[last - 1]) --last;
-        bytes = line.substr(same, last - same);
-      } else {
-        bytes = line.substr(same);
-        bytes.append(old.substr(end));
-      }
-    }
-    std::size_t from = at + same;
-    if (line.size() >= end - at && !bytes.empty() && from / kPage == (from + bytes.size() - 1) / kPage) {
-      auto [it, first] = dirty_page.try_emplace(row.path, from / kPage);
-      if (!first && it->second != from / kPage) {
-        must(::fdatasync(fd) == 0, row.path);
-        it->second = from / kPage;
-      }
-      must(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(from)) ==
-               static_cast<ssize_t>(bytes.size()),
-           row.path);
-      in_place.insert(row.path);
-      ::close(fd);
-    } else {
-      ::close(fd);
-      std::string content;
-      content.reserve(old.size() + line.size());
-      content.append(old.substr(0, at));
-      content.append(line);
-      content.append(old.substr(end));
-      replace_whole(row.path, content);
-      dirty_page.erase(row.path);
-    }
-    std::size_t slash = row.path.rfind('/');
-    dirs.insert(slash == std::string::npos ? "." : row.path.substr(0, slash));
+// The regular files under |dir| (a relative host path), |skip| left out.
+void files_under(const std::string& dir, const std::string& skip, std::vector<std::string>* out) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = dir == "." ? name : dir + "/" + name;
+    struct stat st;
+    if (path == skip || ::stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) files_under(path, skip, out);
+    if (S_ISREG(st.st_mode)) out->push_back(path);
   }
-  // All of it durable when the job ends.
-  for (const std::string& path : in_place) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    must(fd >= 0 && ::fdatasync(fd) == 0, path);
-    ::close(fd);
+  ::closedir(d);
+}
+
+// The least a job of this design needs, given the WP directory it left
+// (|after|): every source of the station read once, every WP file it changed
+// read once and written once as a new file made durable and renamed in, then
+// the WP directory made durable once.
+int run_durable_floor(const std::string& after) {
+  std::map<std::string, std::string> wanted;  // WP/NAME -> the content the job left
+  std::vector<std::string> names;
+  files_under(after + "/WP", "", &names);
+  for (const std::string& path : names) wanted["WP" + path.substr(path.rfind('/'))] = read_whole(path);
+  std::vector<std::string> sources;
+  files_under(".", "WP", &sources);
+  auto start = std::chrono::steady_clock::now();
+  std::size_t bytes = 0;
+  for (const std::string& source : sources) bytes += read_whole(source).size();
+  long changed = 0;
+  for (const auto& [path, content] : wanted) {
+    if (read_whole(path) == content) continue;
+    replace_whole(path, content);
+    ++changed;
   }
-  for (const std::string& dir : dirs) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    must(fd >= 0 && ::fsync(fd) == 0, dir);
-    ::close(fd);
-  }
-  std::printf("run_count=%ld\n", entries);
+  int fd = ::open("WP", O_RDONLY | O_DIRECTORY);
+  must(fd >= 0 && ::fsync(fd) == 0, "WP");
+  ::close(fd);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("run_count=%ld source_bytes=%zu floor_seconds=%.4f\n", changed, bytes, seconds);
   return 0;
 }
 
@@ -229,7 +207,7 @@ int main(int argc, char** argv) {
   if (mode == "floor" && argc > 3) {
     status = run_floor(argv[3]);
   } else if (mode == "durable" && argc > 3) {
-    status = run_durable_floor(argv[3]);
+    status = run_durable_floor(argv[3]);  // its own clock (floor_seconds): the result is read first
   } else {
     status = run_job(argc, argv);
   }

@@ -37,6 +37,9 @@ class File {
   virtual std::int64_t stored_length() = 0;
   /// Makes the file's content durable: a power cut after it keeps it.
   virtual void sync() = 0;
+  /// Starts writing the file's content to the disk without waiting for it,
+  /// so that a later sync() waits less; promises nothing.
+  virtual void start_sync() {}
   /// Reads the whole file.
   std::string read_all();
 };

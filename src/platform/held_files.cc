@@ -43,37 +43,86 @@ void HeldFiles::change(Held& held, std::string text) {
   write(held);
 }
 
-void HeldFiles::write(const Held& held) {
-  std::string tmp = temporary_name(held.name);
-  std::unique_ptr<File> file = create_temporary(fs_, tmp);
+namespace {
+
+// Removes temporary |tmp| after a failure; one that stays is removed by
+// the next job, and the failure to show is the write's.
+void drop_temporary(FileSystem& fs, const std::string& tmp) {
   try {
-    write_whole_durably(*file, held.text);
-    file.reset();
-    fs_.rename_replacing(tmp, held.name);
+    remove_temporary(fs, tmp);
+  } catch (const UnremovedTemporary&) {
+  }
+}
+
+// At most this many temporaries are open at once at a job's end.
+constexpr std::size_t kBatch = 64;
+
+}  // namespace
+
+HeldFiles::Writing HeldFiles::start_writing(const Held& held) {
+  Writing w{&held, temporary_name(held.name), nullptr};
+  w.file = create_temporary(fs_, w.tmp);
+  try {
+    auto length = static_cast<std::int64_t>(held.text.size());
+    if (length > 0) w.file->write_at(0, held.text);
+    // A write may report more than it stored (some file systems do on a
+    // full disk): such a file is never renamed into place.
+    if (w.file->stored_length() != length) throw Failure{error::kDeviceIo};
+    w.file->start_sync();
   } catch (const Failure&) {
-    file.reset();
-    try {
-      remove_temporary(fs_, tmp);
-    } catch (const UnremovedTemporary&) {
-      // The next job removes it; the failure to show is the write's.
-    }
+    w.file.reset();
+    drop_temporary(fs_, w.tmp);
     throw;
   }
+  return w;
+}
+
+void HeldFiles::finish_writing(Writing& w) {
+  try {
+    // Durable before it is renamed in, so that a power cut finds the old
+    // content or the new, never an empty or torn file.
+    w.file->sync();
+    w.file.reset();
+    fs_.rename_replacing(w.tmp, w.held->name);
+  } catch (const Failure&) {
+    w.file.reset();
+    drop_temporary(fs_, w.tmp);
+    throw;
+  }
+}
+
+void HeldFiles::write(const Held& held) {
+  Writing w = start_writing(held);
+  finish_writing(w);
 }
 
 std::vector<HeldFiles::Unwritten> HeldFiles::end_job() {
   in_job_ = false;
   std::map<std::string, Held> held = std::move(held_);
   held_.clear();
+  std::vector<const Held*> changed;
+  for (const auto& [key, h] : held)
+    if (h.changed) changed.push_back(&h);
   std::vector<Unwritten> unwritten;
   std::map<std::string, std::vector<const Held*>> written;  // by directory
-  for (const auto& [key, h] : held) {
-    if (!h.changed) continue;
-    try {
-      write(h);
-      written[directory_part(h.name)].push_back(&h);
-    } catch (const Failure& f) {
-      unwritten.push_back({h.name, f.number, h.entries});
+  // All temporaries of a batch are written before the first is made
+  // durable: the disk then takes their data together.
+  for (std::size_t from = 0; from < changed.size(); from += kBatch) {
+    std::vector<Writing> batch;
+    for (std::size_t i = from; i < changed.size() && i < from + kBatch; ++i) {
+      try {
+        batch.push_back(start_writing(*changed[i]));
+      } catch (const Failure& f) {
+        unwritten.push_back({changed[i]->name, f.number, changed[i]->entries});
+      }
+    }
+    for (Writing& w : batch) {
+      try {
+        finish_writing(w);
+        written[directory_part(w.held->name)].push_back(w.held);
+      } catch (const Failure& f) {
+        unwritten.push_back({w.held->name, f.number, w.held->entries});
+      }
     }
   }
   // One sync of the directory makes all its renames durable.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ class HeldFiles {
   std::vector<Unwritten> end_job();
 
  private:
+  // A temporary on its way to replace a held file.
+  struct Writing {
+    const Held* held;
+    std::string tmp;
+    std::unique_ptr<File> file;
+  };
+  // The temporary of |held| made, written, checked for its length and on
+  // its way to the disk; a failure removes it and is raised.
+  Writing start_writing(const Held& held);
+  // The temporary made durable and renamed over its file; a failure removes
+  // it and is raised.
+  void finish_writing(Writing& w);
   // Writes |held| over its file, all or nothing; raises the failure.
   void write(const Held& held);
 

@@ -128,6 +128,8 @@ class PosixFile : public File {
     if (sync_fd(fd_, true) != 0) throw Failure{error_number_for_errno(errno)};
   }
 
+  void start_sync() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
  private:
   int fd_;
   std::int64_t length_;
