@@ -88,7 +88,8 @@ int run(Context& c, Args& args) {
 extern const Command import_updates_command{
     "import-updates",
     "file the WP update lines of messages from neighbour boards",
-    "import-updates [--types LETTERS] [--quiet] [--log FILE] [--no-wait] FILE... (- for standard input)",
+    "import-updates [--types LETTERS] [--quiet] [--log FILE] [--no-wait | --wait SECONDS] FILE... (- for "
+    "standard input)",
     "Reads messages of WP update lines, as the packet boards of today send them\n"
     "to WP, one station a line:\n"
     "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"

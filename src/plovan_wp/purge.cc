@@ -83,7 +83,7 @@ int run(Context& c, Args& args) {
 extern const Command purge_command{
     "purge",
     "remove the entries dated before a day",
-    "purge --before YYMMDD [--dry-run] [--backup DIR] [--quiet] [--log FILE] [--no-wait]",
+    "purge --before YYMMDD [--dry-run] [--backup DIR] [--quiet] [--log FILE] [--no-wait | --wait SECONDS]",
     "Removes from every WP file each entry dated before YYMMDD, read as the\n"
     "filing step reads dates (00 to 80 are 2000 to 2080; an entry without a\n"
     "date is the oldest), and lists each as FILE:LINE: and the entry line, then\n"

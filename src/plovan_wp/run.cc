@@ -64,7 +64,7 @@ int run(Context& c, Args& args) {
 extern const Command run_command{
     "run",
     "run one job of the menu without a terminal: U, H, O, W or R",
-    "run [--quiet] [--log FILE] [--no-wait] U | H | O FILE FORMAT | W PATH | R [PATH]",
+    "run [--quiet] [--log FILE] [--no-wait | --wait SECONDS] U | H | O FILE FORMAT | W PATH | R [PATH]",
     "Runs one job of the plovan menu from start to end, as the menu choice does\n"
     "with the same answers, and needs no terminal:\n"
     "  U              import the user file named by USER_FILE in PARMS.ZQ\n"
