@@ -75,6 +75,8 @@ class FileSystem {
   virtual std::unique_ptr<File> open(const std::string& name, OpenMode mode) = 0;
   /// True when |name| names an existing file (never fails).
   virtual bool exists(const std::string& name) = 0;
+  /// True when the name |name| is a symbolic link (never fails).
+  virtual bool is_link(const std::string& name) = 0;
   /// Removes the name |name|, never what a link there points to; a missing
   /// one fails (53).
   virtual void remove(const std::string& name) = 0;

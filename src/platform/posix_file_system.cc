@@ -205,6 +205,16 @@ bool PosixFileSystem::exists(const std::string& name) {
   }
 }
 
+bool PosixFileSystem::is_link(const std::string& name) {
+  try {
+    HostPath host = resolve(name);
+    struct stat st;
+    return ::lstat(host.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
 void PosixFileSystem::remove(const std::string& name) {
   HostPath host = resolve(name);
   if (::unlink(host.path.c_str()) != 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};

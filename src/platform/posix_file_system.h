@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<File> open(const std::string& name, OpenMode mode) override;
   bool exists(const std::string& name) override;
+  bool is_link(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
   void rename_replacing(const std::string& from, const std::string& to) override;

@@ -93,6 +93,8 @@ struct Scanner {
   }
 
   void look_at_file(const std::string& name) {
+    if (p.fs.is_link(name))
+      report(name, 1, ProblemKind::kLink, "a symbolic link: a job that changes it makes it a regular file");
     ScannedFile f;
     f.name = name;
     try {

@@ -24,6 +24,7 @@ enum class ProblemKind {
   kControlByte,    // a control byte in the line
   kTemporary,      // a temporary file left by an interrupted write
   kBadName,        // a file ending in .WP that the naming rule cannot give
+  kLink,           // the WP file is a symbolic link
 };
 
 /// One problem, reported as FILE:LINE: what.

@@ -42,28 +42,31 @@ TEST(Check, ReportsEveryProblemWithItsFileAndLine) {
   fs.put("WP\\KEPT.~TMP", "kept by a killed job");
   fs.put("WP\\1W.WP", "");
   fs.put("WP\\README", "not a WP file");
+  fs.make_link("WP\\0Z.WP");
   testing::WpResult r = run_wp(fs, {"check"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(problem_lines(r), (std::vector<std::string>{
-                                  "WP\\0W.WP.~TMP:1: a temporary file left by an interrupted write",
-                                  "WP\\KEPT.~TMP:1: a temporary file left by an interrupted write",
-                                  "WP\\0W.WP:2: the line does not begin with C~",
-                                  "WP\\0W.WP:3: unknown field tag X~ in column 40",
-                                  "WP\\0W.WP:4: field Q~ out of order in column 17",
-                                  "WP\\0W.WP:5: the line ends in LF without CR",
-                                  "WP\\0W.WP:6: C~K4AB belongs in WP\\0B.WP",
-                                  "WP\\0W.WP:7: C~W1AW is also on WP\\0W.WP:1",
-                                  "WP\\0W.WP:8: the O~ date 9506 is not six digits",
-                                  "WP\\0W.WP:9: Q~K6BBS has no hierarchical address",
-                                  "WP\\0W.WP:10: control byte 0x09 in column 34",
-                                  "WP\\0W.WP:11: the last line has no line end",
-                                  // The line that takes the file over the limit.
-                                  "WP\\0W.WP:7: the file is 359 bytes, more than WP_FILE_SIZE 200",
-                                  "WP\\0Z.WP:2: the line does not begin with C~",
-                                  "WP\\0Z.WP:2: the file is 234 bytes, more than WP_FILE_SIZE 200",
-                                  "WP\\1W.WP:1: the naming rule gives no WP file this name",
-                              }));
-  EXPECT_EQ(r.lines().back(), "plovan-wp: check: 16 problems in 2 WP files");
+  EXPECT_EQ(problem_lines(r),
+            (std::vector<std::string>{
+                "WP\\0W.WP.~TMP:1: a temporary file left by an interrupted write",
+                "WP\\KEPT.~TMP:1: a temporary file left by an interrupted write",
+                "WP\\0W.WP:2: the line does not begin with C~",
+                "WP\\0W.WP:3: unknown field tag X~ in column 40",
+                "WP\\0W.WP:4: field Q~ out of order in column 17",
+                "WP\\0W.WP:5: the line ends in LF without CR",
+                "WP\\0W.WP:6: C~K4AB belongs in WP\\0B.WP",
+                "WP\\0W.WP:7: C~W1AW is also on WP\\0W.WP:1",
+                "WP\\0W.WP:8: the O~ date 9506 is not six digits",
+                "WP\\0W.WP:9: Q~K6BBS has no hierarchical address",
+                "WP\\0W.WP:10: control byte 0x09 in column 34",
+                "WP\\0W.WP:11: the last line has no line end",
+                // The line that takes the file over the limit.
+                "WP\\0W.WP:7: the file is 359 bytes, more than WP_FILE_SIZE 200",
+                "WP\\0Z.WP:1: a symbolic link: a job that changes it makes it a regular file",
+                "WP\\0Z.WP:2: the line does not begin with C~",
+                "WP\\0Z.WP:2: the file is 234 bytes, more than WP_FILE_SIZE 200",
+                "WP\\1W.WP:1: the naming rule gives no WP file this name",
+            }));
+  EXPECT_EQ(r.lines().back(), "plovan-wp: check: 17 problems in 2 WP files");
 }
 
 TEST(Check, FindsNothingInAGoodDatabaseAndCreatesNoFile) {

@@ -135,6 +135,16 @@ void MemoryFileSystem::make_read_only(const std::string& name) {
   if (it != files_.end()) it->second.read_only = true;
 }
 
+void MemoryFileSystem::make_link(const std::string& name) {
+  auto it = files_.find(key(name));
+  if (it != files_.end()) it->second.link = true;
+}
+
+bool MemoryFileSystem::is_link(const std::string& name) {
+  auto it = files_.find(key(name));
+  return it != files_.end() && it->second.link;
+}
+
 void MemoryFileSystem::fail(Op op, int number, int nth, bool short_write) {
   plan_.push_back({op, counts_[op] + nth, number, short_write});
 }

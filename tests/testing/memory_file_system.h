@@ -29,6 +29,9 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> names() const;
   /// Makes |name| refuse to be opened for writing (error 70).
   void make_read_only(const std::string& name);
+  /// Makes |name| count as a symbolic link (read and written as a file)
+  /// until it is replaced.
+  void make_link(const std::string& name);
 
   /// Another program holds the lock of the directory of |name| from now on.
   void hold_lock_of(const std::string& name);
@@ -46,6 +49,7 @@ class MemoryFileSystem : public FileSystem {
 
   std::unique_ptr<File> open(const std::string& name, OpenMode mode) override;
   bool exists(const std::string& name) override;
+  bool is_link(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
   /// As rename: the memory holds no links.
@@ -80,6 +84,7 @@ class MemoryFileSystem : public FileSystem {
     std::string name;
     std::string data;
     bool read_only = false;
+    bool link = false;
     std::uint64_t id = 0;
     std::int64_t version = 0;
   };
