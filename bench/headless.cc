@@ -153,7 +153,8 @@ void files_under(const std::string& dir, const std::string& skip, std::vector<st
   while (const dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string path = dir == "." ? name : dir + "/" + name;
+    std::string path = name;
+    if (dir != ".") path.insert(0, dir + "/");
     struct stat st;
     if (path == skip || ::stat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) files_under(path, skip, out);
