@@ -36,9 +36,14 @@ HeldFiles::Held& HeldFiles::touch(const std::string& name) {
 }
 
 void HeldFiles::change(Held& held, std::string text) {
-  if (text != held.text) held.changed = true;
+  if (text == held.text) return;
   held.text = std::move(text);
-  if (in_job_ || !held.changed) return;
+  edited(held);
+}
+
+void HeldFiles::edited(Held& held) {
+  held.changed = true;
+  if (in_job_) return;
   held.changed = false;
   write(held);
 }

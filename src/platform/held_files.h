@@ -52,6 +52,8 @@ class HeldFiles {
   /// |held| now holds |text|. Outside a job it is written at once, all or
   /// nothing, and a failure is raised.
   void change(Held& held, std::string text);
+  /// |held|'s text has been changed where it lies; as change otherwise.
+  void edited(Held& held);
 
   /// The job ends: every changed file is written (each failure leaves that
   /// file as it was, and the others are still written), then each directory

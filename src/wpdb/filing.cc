@@ -121,19 +121,16 @@ void add_to_empty(Program& p, WpFile& file) {
 void add_at_end(Program& p, WpFile& file) {
   if (!complete_home_board(p, Path::kAddAtEnd)) return;
   std::string line = p.entry.entry_line();
-  std::string text;
-  text.reserve(file.text().size() + 2 + line.size());
-  text = file.text();
+  const std::string& text = file.text();
   // A last line edited by hand may lack its line end; the new line must not
   // be glued to it.
-  if (text.back() == '\r') {
-    text += '\n';
-  } else if (text.back() != '\n') {
-    text += "\r\n";
-  }
-  text += line;
-  auto size = static_cast<std::int64_t>(text.size());
-  file.write_growing(std::move(text));
+  std::string_view join = text.back() == '\r' ? "\n" : text.back() != '\n' ? "\r\n" : "";
+  auto size = static_cast<std::int64_t>(text.size() + join.size() + line.size());
+  std::string bytes;
+  bytes.reserve(join.size() + line.size());
+  bytes.append(join);
+  bytes.append(line);
+  file.append(bytes);
   report(p, p.tally.added, "Add ", line, file.name(), size);
 }
 

@@ -54,15 +54,16 @@ void WpFile::write_growing(std::string content) {
   files_.change(held_, std::move(content));
 }
 
-void WpFile::replace_range(std::size_t at, std::size_t end, std::string_view line) {
-  const std::string& text = held_.text;
-  std::string content;
-  content.reserve(at + line.size() + (text.size() - end));
-  content.append(text, 0, at);
-  content.append(line);
-  content.append(text, end);
+void WpFile::append(std::string_view bytes) {
+  held_.text.append(bytes);
   ++held_.entries;
-  files_.change(held_, std::move(content));
+  files_.edited(held_);
+}
+
+void WpFile::replace_range(std::size_t at, std::size_t end, std::string_view line) {
+  held_.text.replace(at, end - at, line);
+  ++held_.entries;
+  files_.edited(held_);
 }
 
 }  // namespace plovan

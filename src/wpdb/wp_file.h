@@ -36,9 +36,11 @@ class WpFile {
   std::int64_t length() const { return static_cast<std::int64_t>(held_.text.size()); }
   /// All bytes of the copy.
   const std::string& text() const { return held_.text; }
-  /// The copy becomes |content| (an entry added: it begins with the old
-  /// content, or the file counted as empty).
+  /// The copy becomes |content| (an entry added to a file counted as
+  /// empty).
   void write_growing(std::string content);
+  /// |bytes| are added at the end of the copy (an entry added).
+  void append(std::string_view bytes);
   /// Bytes [|at|, |end|) of the copy become |line| (an entry replaced).
   void replace_range(std::size_t at, std::size_t end, std::string_view line);
   /// The copy becomes |content|, whatever it was (not an entry's change).
