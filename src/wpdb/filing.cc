@@ -155,8 +155,11 @@ void file_into_wp_file(Program& p) {
     s.write_line(p.entry.C);
   }
   ++p.RUN_COUNT;
-  keep_on_one_line(p.entry);
+  // Named from the callsign as read: one that ends in a line break or a
+  // Ctrl-Z has no WP file, as one that ends in a tab has none, instead of
+  // the file its stored blank would name.
   std::optional<std::string> name = wp_file_name(p, p.entry.C);
+  keep_on_one_line(p.entry);
   if (!name) return;
   p.wp_file = *name;
   if (p.FROM_MERGE) show_destination(p, *name);
