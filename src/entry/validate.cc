@@ -50,38 +50,37 @@ struct IgnoringErrors {
 
 }  // namespace
 
-void validate_entry(Program& p, std::string& line) {
-  IgnoringErrors ignoring(p);
-  Screen& s = p.screen();
-  WpEntry& e = p.entry;
-  p.ENTRY_REJECTED = 0;
+std::string_view EntryVerdict::reason() const {
+  if (call_too_long) return "callsign over six characters";
+  if (call_second_tag) return "another tag run into the C~ field";
+  if (call_no_digit) return "Bad callsign: no digit in the callsign";
+  if (q_second_tag) return "another tag run into the Q~ field";
+  if (q_no_digit) return "Bad QTH: no digit in the home board's first six characters";
+  if (field_second_tag) return "another tag run into a field (L~ must be last)";
+  return "";
+}
+
+EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
+  EntryVerdict v;
   e.clear();
-  line += ' ';
-  const std::string& x = line;
+  std::string x(line);
+  x += ' ';
 
   std::size_t at = tag_at(x, "C~", 0);
   if (at != std::string::npos) e.C = up_to_blank(x, at) + ' ';
-  if (e.C.size() > 9) p.ENTRY_REJECTED = 1;  // a callsign of more than six characters
-  if (holds_second_tag(e.C)) p.ENTRY_REJECTED = 1;
-  if (!has_digit(e.C)) {
-    s.write("Rejected ");
-    s.write_line(" Bad callsign");
-    p.ENTRY_REJECTED = 1;
-  }
+  v.call_too_long = e.C.size() > 9;
+  v.call_second_tag = holds_second_tag(e.C);
+  v.call_no_digit = !has_digit(e.C);
 
   at = tag_at(x, "Q~", kFirstTagColumn);
   if (at != std::string::npos) e.Q = up_to_blank(x, at) + ' ';
-  if (holds_second_tag(e.Q)) p.ENTRY_REJECTED = 1;
+  v.q_second_tag = holds_second_tag(e.Q);
   // The tag and the first six characters of the board's callsign.
-  if (!has_digit(std::string_view(e.Q).substr(0, 8))) {
-    s.write("Rejected ");
-    s.write_line(" Bad QTH");
-    p.ENTRY_REJECTED = 1;
-  }
+  v.q_no_digit = !has_digit(std::string_view(e.Q).substr(0, 8));
 
   for (auto [field, tag] : {std::pair{&e.O, "O~"}, {&e.E, "E~"}, {&e.N, "N~"}, {&e.Z, "Z~"}}) {
     *field = word_field(x, tag);
-    if (holds_second_tag(*field)) p.ENTRY_REJECTED = 1;
+    if (holds_second_tag(*field)) v.field_second_tag = true;
   }
 
   // The L~ field runs to the end of the line as read, blanks and all.
@@ -91,7 +90,24 @@ void validate_entry(Program& p, std::string& line) {
     trim_controls(e.L);
     e.L += ' ';
   }
-  if (holds_second_tag(e.L)) p.ENTRY_REJECTED = 1;
+  if (holds_second_tag(e.L)) v.field_second_tag = true;
+  return v;
+}
+
+void validate_entry(Program& p, std::string& line) {
+  IgnoringErrors ignoring(p);
+  Screen& s = p.screen();
+  EntryVerdict v = split_entry_line(line, p.entry);
+  line += ' ';
+  if (v.call_no_digit) {
+    s.write("Rejected ");
+    s.write_line(" Bad callsign");
+  }
+  if (v.q_no_digit) {
+    s.write("Rejected ");
+    s.write_line(" Bad QTH");
+  }
+  p.ENTRY_REJECTED = v.rejected() ? 1 : 0;
 }
 
 }  // namespace plovan

@@ -3,10 +3,34 @@
 // its callsign and QTH.
 
 #include <string>
+#include <string_view>
+
+#include "shell/wp_entry.h"
 
 namespace plovan {
 
 struct Program;
+
+/// Why the merge takes or rejects an entry line: each test that failed.
+struct EntryVerdict {
+  bool call_too_long = false;    // a callsign of more than six characters
+  bool call_second_tag = false;  // a "~" in the C~ field after its tag
+  bool call_no_digit = false;    // "Bad callsign"
+  bool q_second_tag = false;
+  bool q_no_digit = false;        // "Bad QTH": no digit in the board's first six characters
+  bool field_second_tag = false;  // in an O~ E~ N~ Z~ or L~ field: another tag run into it
+
+  bool rejected() const {
+    return call_too_long || call_second_tag || call_no_digit || q_second_tag || q_no_digit ||
+           field_second_tag;
+  }
+  /// The first reason, as plovan-wp says it ("" when accepted).
+  std::string_view reason() const;
+};
+
+/// Splits entry line |line| (as read, without its line end) into the seven
+/// fields of |e| as validate_entry does and judges it; prints nothing.
+EntryVerdict split_entry_line(std::string_view line, WpEntry& e);
 
 /// Appends one blank to |line|, fills p.entry from it, sets
 /// p.ENTRY_REJECTED (0 acceptable, 1 rejected) and prints the "Bad

@@ -40,7 +40,7 @@ struct Change {
 std::string content_after(const ScannedFile* f, const Edit& e, bool keep_dropped) {
   std::string out;
   if (f != nullptr) {
-    for (const WpLine& line : f->lines) {
+    for (const EntryLine& line : f->lines) {
       if (!keep_dropped && e.dropped.count(line.number) > 0) continue;
       auto r = e.replaced.find(line.number);
       out += r != e.replaced.end() ? std::string_view(r->second) : line.text;
@@ -274,10 +274,12 @@ int check(Context& c, Args& args) {
 extern const Command check_command{
     "check", "report every problem of the WP files as FILE:LINE: what; --fix repairs",
     "check [--fix [--dry-run] [--backup DIR]]",
-    "Reads every WP file and reports each problem as FILE:LINE: what, then a\n"
-    "count: a line that does not begin with C~; a field tag that is none of\n"
-    "C~ Q~ O~ E~ N~ Z~ L~, or fields out of their order; a line without its\n"
-    "CR LF; a callsign in a WP file the naming rule does not give it (its own\n"
+    "Reads every WP file as the merge reads it and reports each problem as\n"
+    "FILE:LINE: what, then a count: a line that does not begin with C~ (or\n"
+    "follows a Ctrl-Z); a line the merge rejects, with the reason; a field tag\n"
+    "that is none of C~ Q~ O~ E~ N~ Z~ L~, or fields out of their order; a\n"
+    "line without its CR LF (a lone CR or LF ends a line); a callsign in a WP file the naming rule does not "
+    "give it (its own\n"
     "file is named); a callsign on more than one line; a file longer than\n"
     "WP_FILE_SIZE; an O~ date that is not six digits; a Q~ value without a\n"
     "hierarchical address; control bytes; a temporary file left by an\n"

@@ -49,9 +49,11 @@ struct Scanner {
     scan.problems.push_back({file, line, kind, std::move(what)});
   }
 
-  void look_at_line(const ScannedFile& f, const WpLine& line, const EntryFields& e) {
+  void look_at_line(const ScannedFile& f, const EntryLine& line, const EntryReading& e) {
     if (line.ending == "\n")
       report(f.name, line.number, ProblemKind::kLineEnd, "the line ends in LF without CR");
+    if (line.ending == "\r")
+      report(f.name, line.number, ProblemKind::kLineEnd, "the line ends in CR without LF");
     if (line.ends_at_file_end())
       report(f.name, line.number, ProblemKind::kNoLastLineEnd, "the last line has no line end");
     for (std::size_t i = 0; i < line.text.size(); ++i) {
@@ -62,13 +64,21 @@ struct Scanner {
         break;
       }
     }
-    if (!line.text.starts_with("C~")) {
+    if (line.past_ctrl_z) {
+      report(f.name, line.number, ProblemKind::kNotAnEntry,
+             "after a Ctrl-Z, which ends the file for the merge");
+      return;
+    }
+    if (!line.is_entry()) {
       report(f.name, line.number, ProblemKind::kNotAnEntry, "the line does not begin with C~");
       return;
     }
+    if (!e.accepted())
+      report(f.name, line.number, ProblemKind::kRejected,
+             concat({"the merge rejects it: ", e.verdict.reason()}));
     std::string fault = tag_fault(line.text);
     if (!fault.empty()) report(f.name, line.number, ProblemKind::kBadTags, fault);
-    const std::string& call = e.c_field;
+    const std::string& call = e.entry.C;
     std::optional<std::string> home = wp_file_name(p, call);
     if (!home) {
       report(f.name, line.number, ProblemKind::kNoWpFile, call + "belongs in no WP file");
@@ -103,25 +113,25 @@ struct Scanner {
       report(name, 1, ProblemKind::kNotAnEntry, "cannot be read: " + error_text(failure.number));
       return;
     }
-    f.lines = split_lines(f.content);
+    f.lines = split_entry_lines(f.content);
     f.calls.resize(f.lines.size());
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
-      EntryFields e;
-      if (f.lines[i].text.starts_with("C~")) e = split_entry(p, f.lines[i].text);
+      EntryReading e;
+      if (f.lines[i].is_entry()) e = read_entry_line(f.lines[i].readable());
       look_at_line(f, f.lines[i], e);
-      f.calls[i] = std::move(e.c_field);
+      f.calls[i] = std::move(e.entry.C);
     }
     auto size = static_cast<std::int64_t>(f.content.size());
     if (size > p.WP_FILE_SIZE) {
-      // Reported at the line that takes the file over the limit.
-      const WpLine* over = &f.lines.back();
-      for (const WpLine& line : f.lines) {
-        if (static_cast<std::int64_t>(line.offset + line.text.size() + line.ending.size()) > p.WP_FILE_SIZE) {
-          over = &line;
+      // Reported at the line that takes the file over the limit (an empty
+      // file is over a limit below 0 at its first line).
+      int over = 1;
+      for (const EntryLine& line : f.lines) {
+        over = line.number;
+        if (static_cast<std::int64_t>(line.offset + line.text.size() + line.ending.size()) > p.WP_FILE_SIZE)
           break;
-        }
       }
-      report(name, over->number, ProblemKind::kOverCapacity,
+      report(name, over, ProblemKind::kOverCapacity,
              "the file is " + std::to_string(size) + " bytes, more than WP_FILE_SIZE " +
                  std::to_string(p.WP_FILE_SIZE));
     }

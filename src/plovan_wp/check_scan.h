@@ -11,9 +11,10 @@ namespace plovan::wp {
 
 /// The kinds of problem; the repairs know some of them.
 enum class ProblemKind {
-  kNotAnEntry,     // the line does not begin with C~
+  kNotAnEntry,     // the line does not begin with C~ (or follows a Ctrl-Z)
+  kRejected,       // the merge would reject the line (validate_entry's verdict)
   kBadTags,        // a tag that is none of C~ Q~ O~ E~ N~ Z~ L~, or out of order
-  kLineEnd,        // a lone LF ends the line
+  kLineEnd,        // a lone LF or a lone CR ends the line
   kNoLastLineEnd,  // the last line has no line end
   kMisplaced,      // the callsign belongs in another WP file
   kNoWpFile,       // the naming rule gives the callsign no WP file
@@ -39,7 +40,7 @@ struct Problem {
 struct ScannedFile {
   std::string name;
   std::string content;
-  std::vector<WpLine> lines;
+  std::vector<EntryLine> lines;
   std::vector<std::string> calls;  // the C~ field of each line; empty for lines not beginning with C~
 };
 

@@ -13,29 +13,22 @@
 
 namespace plovan::wp {
 
-void select_entries(Program& p, std::string_view wp_text, const ExportSelection& s,
-                    const std::function<void(const WpLine&, const WpEntry&)>& take) {
-  std::string line;
-  for (const WpLine& l : split_lines(wp_text)) {
-    if (!l.text.starts_with("C~")) continue;
-    line.assign(l.text);
-    validate_entry(p, line);
-    bool wanted = p.ENTRY_REJECTED == 0 && has_update_date(p.entry) &&
-                  (!s.since || date_of_line(l.text) >= *s.since) &&
-                  (!s.only_ha || p.entry.Q.find('.') != std::string::npos);
-    if (wanted) take(l, p.entry);
-    p.entry.clear();
+void select_entries(std::string_view wp_text, const ExportSelection& s,
+                    const std::function<void(const EntryReading&)>& take) {
+  for (const EntryLine& l : split_entry_lines(wp_text)) {
+    if (!l.is_entry()) continue;
+    EntryReading r = read_entry_line(l.readable());
+    bool wanted = r.accepted() && r.dated && (!s.since || r.order >= *s.since) &&
+                  (!s.only_ha || r.q_value.find('.') != std::string::npos);
+    if (wanted) take(r);
   }
 }
 
-long long export_update_lines(Program& p, std::string_view wp_text, const ExportSelection& s, char type,
+long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
                               std::string_view line_end, std::string& out) {
   long long count = 0;
-  select_entries(p, wp_text, s, [&](const WpLine& l, const WpEntry&) {
-    // The values as stored: a name with blanks is sent whole, with "_". A
-    // stored O~ with more than its date in it (text before the next tag)
-    // has no date to send.
-    std::optional<std::string> line = update_line_of(stored_fields(l.text), type);
+  select_entries(wp_text, s, [&](const EntryReading& r) {
+    std::optional<std::string> line = update_line_of(r.entry, type);
     if (!line) return;
     out += *line;
     out += line_end;
@@ -64,7 +57,7 @@ int run(Context& c, Args& args) {
   if (type != "U" && type != "G" && type != "I") throw UsageError{"--type is one of U G I, not " + type};
   if (std::optional<std::string> since = args.value("--since")) {
     if (!six_digits(*since)) throw UsageError{"--since takes a date YYMMDD, not " + *since};
-    selection.since = date_order(*since);
+    selection.since = dated_order(*since);
   }
   selection.only_ha = args.flag("--only-ha");
   std::optional<Format> table;
@@ -87,8 +80,8 @@ int run(Context& c, Args& args) {
     // The columns of find, the values as the merge splits them.
     Table rows = entry_table();
     for (const std::string& name : wp_directory_files(p, true)) {
-      select_entries(p, read_wp_file(p, name), selection,
-                     [&](const WpLine&, const WpEntry& e) { add_entry_row(rows, c, entry_fields(e), name); });
+      select_entries(read_wp_file(p, name), selection,
+                     [&](const EntryReading& r) { add_entry_row(rows, c, r, name); });
     }
     count = static_cast<long long>(rows.rows.size());
     std::ostringstream text;
@@ -96,7 +89,7 @@ int run(Context& c, Args& args) {
     lines = text.str();
   } else {
     for (const std::string& name : wp_directory_files(p, true))
-      count += export_update_lines(p, read_wp_file(p, name), selection, type[0], lf ? "\n" : "\r\n", lines);
+      count += export_update_lines(read_wp_file(p, name), selection, type[0], lf ? "\n" : "\r\n", lines);
   }
   if (!output) {
     c.out << lines;

@@ -18,9 +18,10 @@ using plovan::testing::TestProgram;
 using plovan::testing::wp_file;
 
 // Every field shape a WP file holds: a board without a hierarchical
-// address, a name and a ZIP with blanks (as the user file gives them), a
-// QTH with blanks, empty fields and an E~ field, no date, a line the merge
-// rejects, dates on both sides of the century.
+// address, a name and a ZIP with blanks (as the user file gives them; the
+// merge reads them to their first blank), a QTH with blanks, empty fields
+// and an E~ field, no date, a line the merge rejects, dates on both sides
+// of the century.
 const std::string k0C =
     "C~K1ABC Q~W1ABC O~950101 N~ANN \r\n"
     "C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY ANN Z~07 001 L~NEWARK  NJ \r\n"
@@ -32,7 +33,7 @@ const std::string k0Z = "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n";
 std::string export_station(TestProgram& t, const ExportSelection& s, char type = 'G',
                            std::string_view line_end = "\r\n") {
   std::string out;
-  for (char last : {'C', 'Z'}) export_update_lines(t.p, t.fs.content(wp_file(last)), s, type, line_end, out);
+  for (char last : {'C', 'Z'}) export_update_lines(t.fs.content(wp_file(last)), s, type, line_end, out);
   return out;
 }
 
@@ -56,7 +57,7 @@ TEST_P(UpdateExport, WritesTheSelection) {
 }
 
 const std::string kK1ABC = "On 950101 K1ABC/G @ W1ABC zip ? ANN ?\r\n";
-const std::string kW2ABC = "On 050101 W2ABC/G @ W2XYZ.#NJ.USA.NOAM zip 07_001 MARY_ANN NEWARK  NJ\r\n";
+const std::string kW2ABC = "On 050101 W2ABC/G @ W2XYZ.#NJ.USA.NOAM zip 07 MARY NEWARK  NJ\r\n";
 const std::string kN2ABC = "On 991231 N2ABC/G @ N2XYZ.#NY.USA.NOAM zip ? ? ?\r\n";
 const std::string kN0XYZ = "On 810101 N0XYZ/G @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\r\n";
 
@@ -64,21 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
     Selections, UpdateExport,
     ::testing::Values(
         ExportCase{"every dated entry the merge takes", {}, kK1ABC + kW2ABC + kN2ABC + kN0XYZ},
-        ExportCase{"since a day of 1999 keeps 2005", {date_order("990101"), false}, kW2ABC + kN2ABC},
-        ExportCase{"since a day keeps that day", {date_order("991231"), false}, kW2ABC + kN2ABC},
-        ExportCase{"since a day of 2005", {date_order("050101"), false}, kW2ABC},
+        ExportCase{"since a day of 1999 keeps 2005", {dated_order("990101"), false}, kW2ABC + kN2ABC},
+        ExportCase{"since a day keeps that day", {dated_order("991231"), false}, kW2ABC + kN2ABC},
+        ExportCase{"since a day of 2005", {dated_order("050101"), false}, kW2ABC},
         ExportCase{
             "only home boards with a hierarchical address", {std::nullopt, true}, kW2ABC + kN2ABC + kN0XYZ}),
     testing::CaseName());
 
-TEST(UpdateExport, LeavesOutALineWhoseStoredDateHoldsMoreThanTheDate) {
-  TestProgram t;
-  plovan::testing::set_up_station(t);
+TEST(UpdateExport, SendsTheDateAsTheMergeReadsIt) {
   std::string out;
-  EXPECT_EQ(
-      export_update_lines(t.p, "C~K1ABC Q~W1ABC O~950101 AND MORE N~ANN \r\n" + k0Z, {}, 'G', "\r\n", out),
-      1);
-  EXPECT_EQ(out, kN0XYZ);
+  EXPECT_EQ(export_update_lines("C~K1ABC Q~W1ABC O~950101 AND MORE N~ANN \r\n" + k0Z, {}, 'G', "\r\n", out),
+            2);
+  EXPECT_EQ(out, kK1ABC + kN0XYZ);
 }
 
 TEST(UpdateExport, SetsTheTypeAndTheLineEnd) {
@@ -86,7 +84,7 @@ TEST(UpdateExport, SetsTheTypeAndTheLineEnd) {
   plovan::testing::set_up_station(t);
   t.fs.put(wp_file('Z'), k0Z);
   std::string out;
-  export_update_lines(t.p, k0Z, {}, 'I', "\n", out);
+  export_update_lines(k0Z, {}, 'I', "\n", out);
   EXPECT_EQ(out, "On 810101 N0XYZ/I @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\n");
 }
 
@@ -104,11 +102,12 @@ TEST(UpdateRoundTrip, ExportReadBackIntoAnEmptyStationGivesTheSameEntries) {
   UpdateCounts counts;
   import_updates(to.p, source, kDefaultUpdateTypes, counts);
   EXPECT_EQ(counts.taken, 4);
-  // The blanks of a name or a ZIP come back as "_"; empty fields, the E~
-  // field and the entries that were not sent are not on file.
+  // A name or a ZIP comes back to its first blank, as the merge reads it;
+  // empty fields, the E~ field and the entries that were not sent are not
+  // on file.
   EXPECT_EQ(to.fs.content(wp_file('C')),
             "C~K1ABC Q~W1ABC O~950101 N~ANN \r\n"
-            "C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY_ANN Z~07_001 L~NEWARK  NJ \r\n"
+            "C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY Z~07 L~NEWARK  NJ \r\n"
             "C~N2ABC Q~N2XYZ.#NY.USA.NOAM O~991231 \r\n");
   EXPECT_EQ(to.fs.content(wp_file('Z')), k0Z);
 }

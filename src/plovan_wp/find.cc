@@ -15,7 +15,7 @@ struct Filters {
   std::optional<std::string> zip;
   std::optional<std::string> name;
 
-  bool hold_for(const EntryFields& f) const {
+  bool hold_for(const EntryReading& f) const {
     auto fits = [](const std::optional<std::string>& pattern, std::string_view value) {
       return !pattern || wildcard_match(*pattern, value);
     };
@@ -39,12 +39,11 @@ int find(Context& c, Args& args) {
   if (!words.empty()) filters.callsign = words[0];
   c.load_parameters(2);
 
-  Program& p = c.p;
   Table table = entry_table();
   c.read_wp_files([&](const std::string& file, const std::string& content) {
-    for (const WpLine& line : split_lines(content)) {
-      if (!line.text.starts_with("C~")) continue;
-      EntryFields f = split_entry(p, line.text);
+    for (const EntryLine& line : split_entry_lines(content)) {
+      if (!line.is_entry()) continue;
+      EntryReading f = read_entry_line(line.readable());
       if (filters.hold_for(f)) add_entry_row(table, c, f, file);
     }
   });

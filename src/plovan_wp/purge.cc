@@ -18,8 +18,8 @@ namespace plovan::wp {
 Purge purge_text(std::string_view text, double before) {
   Purge out;
   out.kept.reserve(text.size());
-  for (const WpLine& line : split_lines(text)) {
-    if (line.text.starts_with("C~") && date_of_line(line.text) < before) {
+  for (const EntryLine& line : split_entry_lines(text)) {
+    if (line.is_entry() && read_entry_line(line.readable()).order < before) {
       out.removed.push_back({line.number, std::string(line.text)});
     } else {
       out.kept += text.substr(line.offset, line.text.size() + line.ending.size());
@@ -42,7 +42,7 @@ int run(Context& c, Args& args) {
   if (!six_digits(*before)) throw UsageError{"--before takes a date YYMMDD, not " + *before};
   c.load_parameters(kRunFailed);
 
-  const double limit = date_order(*before);
+  const double limit = dated_order(*before);
   std::size_t removed = 0;
   std::size_t files = 0;
   auto job = [&](Program& p) {

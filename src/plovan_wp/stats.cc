@@ -42,16 +42,16 @@ struct FileStats {
   }
 };
 
-FileStats measure(Program& p, const std::string& name, const std::string& content) {
+FileStats measure(const std::string& name, const std::string& content) {
   FileStats s;
   s.name = name;
   s.bytes = static_cast<std::int64_t>(content.size());
-  for (const WpLine& line : split_lines(content)) {
-    if (!line.text.starts_with("C~")) continue;
+  for (const EntryLine& line : split_entry_lines(content)) {
+    if (!line.is_entry()) continue;
     ++s.entries;
-    EntryFields f = split_entry(p, line.text);
+    EntryReading f = read_entry_line(line.readable());
     if (f.q_value.find('.') == std::string::npos) ++s.without_hier;
-    if (f.has_o) s.add_date(date_of_line(line.text), f.date);
+    if (f.dated) s.add_date(f.order, f.date);
   }
   return s;
 }
@@ -69,9 +69,8 @@ int stats(Context& c, Args& args) {
   Program& p = c.p;
 
   std::vector<FileStats> files;
-  c.read_wp_files([&](const std::string& name, const std::string& content) {
-    files.push_back(measure(p, name, content));
-  });
+  c.read_wp_files(
+      [&](const std::string& name, const std::string& content) { files.push_back(measure(name, content)); });
   FileStats total;
   total.name = "total";
   for (const FileStats& f : files) total.add(f);

@@ -110,7 +110,7 @@ Table entry_table() {
   return t;
 }
 
-void add_entry_row(Table& t, const Context& c, const EntryFields& f, const std::string& file) {
+void add_entry_row(Table& t, const Context& c, const EntryReading& f, const std::string& file) {
   t.rows.push_back({c.shown(f.callsign), c.shown(f.home_bbs), c.shown(f.route), c.shown(f.date),
                     c.shown(f.name), c.shown(f.zip), c.shown(f.location), c.shown(f.extra), c.shown(file)});
 }

@@ -33,7 +33,7 @@ Table entry_table();
 
 /// Adds the row of entry |f|, found in WP file |file|, its texts as |c|
 /// shows them.
-void add_entry_row(Table& t, const Context& c, const EntryFields& f, const std::string& file);
+void add_entry_row(Table& t, const Context& c, const EntryReading& f, const std::string& file);
 
 /// Writes |t| to |out| in |format|. The readable form gets a heading row
 /// (the column names in capitals) and pads every column to its widest text;

@@ -66,10 +66,6 @@ std::string field(std::string_view tag, const std::string& value) {
 
 }  // namespace
 
-bool six_digits(std::string_view text) {
-  return text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 std::string_view passed_over_text(PassedOver why) {
   switch (why) {
     case PassedOver::kNone:
@@ -157,24 +153,6 @@ std::string wp_line_of(const UpdateLine& u) {
   std::string line = e.entry_line();
   line.resize(line.size() - 2);  // without CR LF
   return line;
-}
-
-WpEntry stored_fields(std::string_view line) {
-  WpEntry e;
-  std::array<std::string*, 7> fields = {&e.C, &e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L};
-  static constexpr std::array<std::string_view, 6> kTags = {" Q~", " O~", " E~", " N~", " Z~", " L~"};
-  std::size_t start = 0;
-  std::string* field = fields[0];
-  for (std::size_t i = 0; i < kTags.size(); ++i) {
-    std::size_t at = line.find(kTags[i], start);
-    if (at == std::string_view::npos) continue;
-    field->assign(line.substr(start, at + 1 - start));
-    start = at + 1;
-    field = fields[i + 1];
-  }
-  field->assign(line.substr(start));
-  if (!field->ends_with(' ')) *field += ' ';
-  return e;
 }
 
 bool has_update_date(const WpEntry& e) { return six_digits(value_of(e.O)); }

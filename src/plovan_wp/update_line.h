@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry/entry_reading.h"
 #include "shell/wp_entry.h"
 
 namespace plovan::wp {
@@ -37,10 +38,6 @@ enum class PassedOver {
   kLineTooLong,      // over 255 bytes (the reader's verdict)
 };
 
-/// True when |text| is six digits, as the date of an update line (and of a
-/// command line's YYMMDD) must be.
-bool six_digits(std::string_view text);
-
 /// The reason as the output says it, such as "ZIP over 8 characters".
 std::string_view passed_over_text(PassedOver why);
 
@@ -61,13 +58,6 @@ bool looks_like_update_line(std::string_view text);
 /// The white-pages entry line of |u| as a white-pages file would hold it,
 /// without its line end: C~ (no SSID) Q~ O~ N~ Z~ L~, empty fields left out.
 std::string wp_line_of(const UpdateLine& u);
-
-/// The fields of a line on file as they were stored: each value runs to the
-/// blank before the next tag (C~ Q~ O~ E~ N~ Z~ L~ in their order), so a
-/// name or a ZIP with blanks inside (as the user file gives them) is whole;
-/// validate_entry, which judges a line, cuts such a value at its first
-/// blank.
-WpEntry stored_fields(std::string_view line);
 
 /// True when the O~ value of |e| is six digits, the date an update line
 /// needs.

@@ -147,22 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::nullopt}),
     testing::CaseName());
 
-TEST(StoredFields, KeepsBlanksInsideAValueUpToTheNextTag) {
-  WpEntry e =
-      stored_fields("C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~950601 E~X Y N~HIRAM P MAXIM Z~06 111 L~NEWINGTON CT ");
-  EXPECT_EQ(e.C, "C~W1AW ");
-  EXPECT_EQ(e.Q, "Q~W1ABC.#NEB.MA.USA.NA ");
-  EXPECT_EQ(e.O, "O~950601 ");
-  EXPECT_EQ(e.E, "E~X Y ");
-  EXPECT_EQ(e.N, "N~HIRAM P MAXIM ");
-  EXPECT_EQ(e.Z, "Z~06 111 ");
-  EXPECT_EQ(e.L, "L~NEWINGTON CT ");
-  WpEntry few = stored_fields("C~K1AB Q~W1ABC L~BOSTON");
-  EXPECT_EQ(few.Q, "Q~W1ABC ");
-  EXPECT_EQ(few.O, "");
-  EXPECT_EQ(few.L, "L~BOSTON ");
-}
-
 TEST(UpdateLineRoundTrip, AnEntryWrittenAndReadBackGivesItsLine) {
   WpEntry e{"C~VE3ABC ",  "Q~VE3XYZ.#ON.CAN.NOAM ", "O~050101 ", "", "N~Mary Ann ",
             "Z~K1A 0B1 ", "L~Ottawa  ON "};

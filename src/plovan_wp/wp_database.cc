@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "entry/validate.h"
 #include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
@@ -18,10 +17,6 @@ std::string_view name_stem(const Program& p) {
   std::string_view dir = p.ZQWPAG_DIR;
   std::size_t cut = dir.find_last_of("\\/:");
   return cut == std::string_view::npos ? dir : dir.substr(cut + 1);
-}
-
-std::string value_of(const std::string& field) {
-  return field.size() < 3 ? std::string() : field.substr(2, field.size() - 3);
 }
 
 }  // namespace
@@ -73,53 +68,6 @@ std::vector<std::string> wp_directory_files(Program& p, bool wp_only) {
 
 std::string read_file(Program& p, const std::string& name) {
   return p.fs.open(name, OpenMode::kRead)->read_all();
-}
-
-std::vector<WpLine> split_lines(std::string_view content) {
-  std::vector<WpLine> lines;
-  std::size_t at = 0;
-  int number = 0;
-  while (at < content.size()) {
-    WpLine line;
-    line.number = ++number;
-    line.offset = at;
-    std::size_t lf = content.find('\n', at);
-    std::size_t next = lf == std::string_view::npos ? content.size() : lf + 1;
-    std::size_t end = lf == std::string_view::npos ? content.size() : lf;
-    if (end > at && content[end - 1] == '\r') --end;
-    line.text = content.substr(at, end - at);
-    line.ending = content.substr(end, next - end);
-    lines.push_back(line);
-    at = next;
-  }
-  return lines;
-}
-
-EntryFields entry_fields(const WpEntry& e) {
-  EntryFields f;
-  f.c_field = e.C;
-  f.callsign = value_of(e.C);
-  std::string q = value_of(e.Q);
-  f.q_value = q;
-  f.has_q = !e.Q.empty();
-  f.has_o = !e.O.empty();
-  std::size_t dot = q.find('.');
-  f.home_bbs = q.substr(0, dot);
-  if (dot != std::string::npos) f.route = q.substr(dot + 1);
-  f.date = value_of(e.O);
-  f.name = value_of(e.N);
-  f.zip = value_of(e.Z);
-  f.location = value_of(e.L);
-  f.extra = value_of(e.E);
-  return f;
-}
-
-EntryFields split_entry(Program& p, std::string_view line) {
-  std::string buffer(line);
-  validate_entry(p, buffer);
-  EntryFields f = entry_fields(p.entry);
-  p.entry.clear();
-  return f;
 }
 
 std::vector<std::string_view> route_elements(std::string_view route) {

@@ -1,0 +1,91 @@
+#include "entry/entry_reading.h"
+
+#include <algorithm>
+
+namespace plovan {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+std::string value_of(const std::string& field) {
+  return field.size() < 3 ? std::string() : field.substr(2, field.size() - 3);
+}
+
+int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
+}  // namespace
+
+std::string_view EntryLine::readable() const {
+  if (past_ctrl_z) return {};
+  return text.substr(0, std::min(text.size(), text.find(kCtrlZ)));
+}
+
+std::vector<EntryLine> split_entry_lines(std::string_view content) {
+  std::vector<EntryLine> lines;
+  std::size_t at = 0;
+  int number = 0;
+  bool ended = false;
+  while (at < content.size()) {
+    EntryLine line;
+    line.number = ++number;
+    line.offset = at;
+    line.past_ctrl_z = ended;
+    std::size_t end = content.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = content.size();
+    std::size_t next = end;
+    if (next < content.size()) next += content.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    line.text = content.substr(at, end - at);
+    line.ending = content.substr(end, next - end);
+    if (line.text.find(kCtrlZ) != std::string_view::npos) ended = true;
+    lines.push_back(line);
+    at = next;
+  }
+  return lines;
+}
+
+bool six_digits(std::string_view text) {
+  return text.size() == 6 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+double dated_order(std::string_view yymmdd) {
+  double v = 0;
+  for (char c : yymmdd) v = v * 10 + (c - '0');
+  return two_digits(yymmdd, 0) <= 80 ? v + 1000000 : v;
+}
+
+bool real_date(std::string_view yymmdd) {
+  if (!six_digits(yymmdd)) return false;
+  int yy = two_digits(yymmdd, 0);
+  int year = yy <= 80 ? 2000 + yy : 1900 + yy;
+  int month = two_digits(yymmdd, 2);
+  int day = two_digits(yymmdd, 4);
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+EntryReading read_entry_line(std::string_view text) {
+  EntryReading r;
+  r.verdict = split_entry_line(text, r.entry);
+  const WpEntry& e = r.entry;
+  r.callsign = value_of(e.C);
+  r.q_value = value_of(e.Q);
+  r.has_q = !e.Q.empty();
+  r.has_o = !e.O.empty();
+  std::size_t dot = r.q_value.find('.');
+  r.home_bbs = r.q_value.substr(0, dot);
+  if (dot != std::string::npos) r.route = r.q_value.substr(dot + 1);
+  r.date = value_of(e.O);
+  r.name = value_of(e.N);
+  r.zip = value_of(e.Z);
+  r.location = value_of(e.L);
+  r.extra = value_of(e.E);
+  r.dated = six_digits(r.date);
+  if (r.dated) r.order = dated_order(r.date);
+  return r;
+}
+
+}  // namespace plovan

@@ -1,0 +1,76 @@
+#pragma once
+// The one reading of a WP file's entry lines that every reading command
+// shares: the lines as the merge splits a WP file, the fields as
+// validate_entry takes them, its verdict, and the date by the date test.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry/validate.h"
+#include "shell/wp_entry.h"
+
+namespace plovan {
+
+/// One line of a WP file: its bytes without the line end, its number (from
+/// 1), its first byte in the file, and the bytes that ended it: CR LF, a
+/// lone CR, a lone LF, or nothing for a last line without a line end.
+struct EntryLine {
+  std::string_view text;
+  int number = 0;
+  std::size_t offset = 0;
+  std::string_view ending;
+  /// A Ctrl-Z before this line or in it ends the file for the merge: the
+  /// bytes from the Ctrl-Z on are no entry.
+  bool past_ctrl_z = false;
+  /// The text the merge reads: up to a Ctrl-Z in it.
+  std::string_view readable() const;
+  bool ends_in_cr_lf() const { return ending == "\r\n"; }
+  bool ends_at_file_end() const { return ending.empty(); }
+  /// True when the merge takes the line as an entry line: it begins with C~.
+  bool is_entry() const { return readable().starts_with("C~"); }
+};
+
+/// The lines of |content|: CR LF, a lone CR and a lone LF each end one; the
+/// bytes after the last line end are a last line without one.
+std::vector<EntryLine> split_entry_lines(std::string_view content);
+
+/// The order of six-digit date |yymmdd| under the century rule (00 to 80
+/// are 2000 to 2080, after 81 to 99), so that a greater value is a later
+/// date; 000000 is a date of the year 2000.
+double dated_order(std::string_view yymmdd);
+
+/// True when |text| is six digits.
+bool six_digits(std::string_view text);
+
+/// True when six-digit |yymmdd| names a day of the calendar (the century
+/// rule giving the year).
+bool real_date(std::string_view yymmdd);
+
+/// An entry line as the merge reads it.
+struct EntryReading {
+  WpEntry entry;  // the fields as validate_entry leaves them
+  EntryVerdict verdict;
+  std::string callsign;  // the values, without tag and blank
+  std::string q_value;
+  std::string home_bbs;  // the Q~ value up to its first "."
+  std::string route;     // the Q~ value after its first "."
+  std::string date;
+  std::string name;
+  std::string zip;
+  std::string location;
+  std::string extra;  // E~
+  bool has_q = false;
+  bool has_o = false;
+  bool dated = false;  // the O~ value is six digits
+  /// The date's order: dated_order of a six-digit date; 0 (older than any
+  /// date) for none or one that is not six digits.
+  double order = 0;
+  /// True when the merge would file the line (validate_entry accepts it).
+  bool accepted() const { return !verdict.rejected(); }
+};
+
+/// Reads entry line |text| (a line's readable text) as the merge does.
+EntryReading read_entry_line(std::string_view text);
+
+}  // namespace plovan
