@@ -53,12 +53,38 @@ std::string content_after(const ScannedFile* f, const Edit& e, bool keep_dropped
   return out;
 }
 
+// A problem of a line's own, which makes it the worse of two lines of one
+// callsign whatever its date: the merge rejects it, its date is not six
+// digits, or its home board has no hierarchical address.
+bool flawed(std::string_view text) {
+  EntryReading r = read_entry_line(text);
+  return !r.accepted() || (r.has_o && !r.dated) || r.q_value.find('.') == std::string::npos;
+}
+
+enum class Ranking { kBetter, kNewer, kNotBetter, kCannotTell };
+
+// Whether line |a| is to take the place of line |b| of the same callsign.
+Ranking rank(std::string_view a, std::string_view b) {
+  bool a_flawed = flawed(a);
+  bool b_flawed = flawed(b);
+  if (a_flawed && b_flawed) return Ranking::kCannotTell;
+  if (a_flawed != b_flawed) return a_flawed ? Ranking::kNotBetter : Ranking::kBetter;
+  return read_entry_line(a).order > read_entry_line(b).order ? Ranking::kNewer : Ranking::kNotBetter;
+}
+
+// Why the line that stays beats |dropped| (of two, at most one is flawed).
+std::string_view why(Ranking r, std::string_view dropped) {
+  if (flawed(dropped)) return "has no problem of its own";
+  return r == Ranking::kNewer ? "is newer" : "is as new or newer";
+}
+
 // The repairs of one scan, worked out before anything is written.
 struct Plan {
   Program& p;
   const Scan& scan;
   std::map<std::string, Edit> edits;  // by file name as scanned or as the naming rule gives it
   std::vector<Change> changes;
+  std::vector<Change> unresolved;  // duplicates left, with |would| saying why
   // Where each callsign of a file stands now: a line number, or -1 - the
   // index of an appended line.
   std::map<std::string, std::map<std::string, int>> where;
@@ -75,18 +101,26 @@ struct Plan {
     return f != nullptr ? f->name : wanted;
   }
 
-  // The date of the line that stands at |at| (as in |where|) of |file| now.
-  double date_at(const std::string& file, int at) const {
+  // The text of the line that stands at |at| (as in |where|) of |file| now.
+  std::string_view text_at(const std::string& file, int at) const {
     auto edit = edits.find(file);
-    if (at < 0) return date_of_line(edit->second.appended[static_cast<std::size_t>(-1 - at)]);
+    if (at < 0) return edit->second.appended[static_cast<std::size_t>(-1 - at)];
     if (edit != edits.end()) {
       auto r = edit->second.replaced.find(at);
-      if (r != edit->second.replaced.end()) return date_of_line(r->second);
+      if (r != edit->second.replaced.end()) return r->second;
     }
-    return date_of_line(scan.file_named(file)->lines[static_cast<std::size_t>(at - 1)].text);
+    return scan.file_named(file)->lines[static_cast<std::size_t>(at - 1)].readable();
   }
 
-  // Of the lines of one callsign in one file the newest stays (the first of
+  // A line that cannot be told better than |other|: both have a problem of
+  // their own, so neither may take the other's place.
+  void keep_both(const std::string& file, int line, const std::string& call, const std::string& other) {
+    unresolved.push_back(
+        {file, line, "", concat({"kept ", call, "and ", other, " (both have a problem of their own)"})});
+  }
+
+  // Of the lines of one callsign in one file the better stays: one without
+  // a problem of its own over one with, else the newer (the first of
   // equals), as the filing step would have kept it.
   void drop_duplicates(const ScannedFile& f) {
     std::map<std::string, int>& here = where[f.name];
@@ -96,17 +130,20 @@ struct Plan {
       int number = f.lines[i].number;
       auto [kept, added] = here.try_emplace(call, number);
       if (added) continue;
+      Ranking r = rank(f.lines[i].readable(), text_at(f.name, kept->second));
+      if (r == Ranking::kCannotTell) {
+        keep_both(f.name, number, call, "line " + std::to_string(kept->second));
+        continue;
+      }
       int loser = number;
-      bool newer = date_of_line(f.lines[i].text) >
-                   date_of_line(f.lines[static_cast<std::size_t>(kept->second - 1)].text);
-      if (newer) {
+      if (r != Ranking::kNotBetter) {
         loser = kept->second;
         kept->second = number;
       }
+      std::string_view dropped = f.lines[static_cast<std::size_t>(loser - 1)].readable();
       edits[f.name].dropped.insert(loser);
       note(f.name, loser, "dropped", "would drop",
-           concat({call, "(line ", std::to_string(kept->second),
-                   newer ? " is newer)" : " is as new or newer)"}));
+           concat({call, "(line ", std::to_string(kept->second), " ", why(r, dropped), ")"}));
     }
   }
 
@@ -118,6 +155,8 @@ struct Plan {
       if (call.empty() || edits[f.name].dropped.count(number) > 0) continue;
       std::optional<std::string> home = wp_file_name(p, call);
       if (!home || same_file_name(*home, f.name)) continue;
+      // A file that could not be read is never written.
+      if (scan.unreadable_named(*home)) continue;
       std::string target = name_of(*home);
       const ScannedFile* t = scan.file_named(target);
       if (t != nullptr && static_cast<std::int64_t>(t->content.size()) > p.WP_FILE_SIZE) continue;
@@ -125,13 +164,19 @@ struct Plan {
       Edit& into = edits[target];
       auto& calls = where[target];
       auto on_file = calls.find(call);
+      Ranking r = on_file == calls.end() ? Ranking::kBetter : rank(text, text_at(target, on_file->second));
+      if (r == Ranking::kCannotTell) {
+        std::string at = on_file->second > 0 ? ":" + std::to_string(on_file->second) : "";
+        keep_both(f.name, number, call, concat({"the line of ", target, at}));
+        continue;
+      }
       edits[f.name].dropped.insert(number);
       if (on_file == calls.end()) {
         into.appended.push_back(text);
         into.receives = true;
         calls[call] = -static_cast<int>(into.appended.size());
         note(f.name, number, "moved", "would move", concat({call, "to ", target}));
-      } else if (date_of_line(text) > date_at(target, on_file->second)) {
+      } else if (r != Ranking::kNotBetter) {
         if (on_file->second < 0) {
           into.appended[static_cast<std::size_t>(-1 - on_file->second)] = text;
         } else {
@@ -139,10 +184,13 @@ struct Plan {
         }
         into.receives = true;
         std::string at = on_file->second > 0 ? ":" + std::to_string(on_file->second) : "";
-        note(f.name, number, "moved", "would move", concat({call, "over the older line of ", target, at}));
+        note(f.name, number, "moved", "would move",
+             concat({call, "over the ", r == Ranking::kNewer ? "older" : "flawed", " line of ", target, at}));
       } else {
         note(f.name, number, "dropped", "would drop",
-             concat({call, "(", target, " holds it as new or newer)"}));
+             concat(
+                 {call, "(", target,
+                  flawed(text) ? " holds it without a problem of its own)" : " holds it as new or newer)"}));
       }
     }
   }
@@ -225,6 +273,19 @@ void print_problems(Context& c, const Scan& scan) {
         << " WP files\n";
 }
 
+void print_unresolved(Context& c, const Plan& plan) {
+  for (const Change& left : plan.unresolved)
+    c.out << c.shown(left.file) << ":" << left.line << ": " << c.shown(left.would) << "\n";
+}
+
+// A WP file that could not be read was not checked (nor repaired).
+void fail_on_unreadable(const Scan& scan) {
+  if (scan.unreadable.empty()) return;
+  std::string names;
+  for (const std::string& name : scan.unreadable) names += (names.empty() ? "" : ", ") + name;
+  throw CommandFailure{kCheckFailed, "check: cannot read " + names + " (left as it is)"};
+}
+
 int check(Context& c, Args& args) {
   bool fix = args.flag("--fix");
   bool dry_run = args.flag("--dry-run");
@@ -238,11 +299,13 @@ int check(Context& c, Args& args) {
     Scan scan = scan_wp_directory(p);
     print_problems(c, scan);
     if (dry_run) {
-      Plan plan{p, scan, {}, {}, {}};
+      Plan plan{p, scan, {}, {}, {}, {}};
       plan.make();
       for (const Change& change : plan.changes)
         c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.would) << "\n";
+      print_unresolved(c, plan);
     }
+    fail_on_unreadable(scan);
     return scan.problems.empty() ? 0 : 1;
   }
 
@@ -250,7 +313,7 @@ int check(Context& c, Args& args) {
   std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
   Scan scan = scan_wp_directory(p);
   print_problems(c, scan);
-  Plan plan{p, scan, {}, {}, {}};
+  Plan plan{p, scan, {}, {}, {}, {}};
   plan.make();
   try {
     if (backup) back_up(p, *backup, plan);
@@ -263,9 +326,11 @@ int check(Context& c, Args& args) {
   }
   for (const Change& change : plan.changes)
     c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.done) << "\n";
+  print_unresolved(c, plan);
   Scan after = scan_wp_directory(p);
   c.out << "plovan-wp: check --fix: " << plan.changes.size() << " changes; " << after.problems.size()
         << " problems left\n";
+  fail_on_unreadable(scan);
   return after.problems.empty() ? 0 : 1;
 }
 
@@ -287,14 +352,17 @@ extern const Command check_command{
     "a WP file that is a symbolic link (a job that changes it makes it a\n"
     "regular file).\n"
     "--fix repairs what needs no guessing, under the WP directory's lock: of\n"
-    "one callsign's lines the newest stays (by the date test, the first of\n"
-    "equals); a line in the wrong file moves to its own (filed there by the\n"
-    "date test); a missing last line end is added; leftover temporary files\n"
-    "are removed. Every change is reported and written all or nothing.\n"
+    "one callsign's lines the better stays: one without a problem of its own\n"
+    "(a line the merge rejects, a date not six digits, no hierarchical\n"
+    "address) over one with, else the newer (the first of equals); when both\n"
+    "have one, both stay and are reported as kept. A line in the wrong file\n"
+    "moves to its own by the same rule; a missing last line end is added;\n"
+    "leftover temporary files are removed. A WP file that cannot be read is\n"
+    "never written. Every change is reported and written all or nothing.\n"
     "  --dry-run     report the repairs without making them\n"
     "  --backup DIR  copy every WP file to DIR before changing it\n"
-    "Exit status: 0 no problem (left), 1 problems (left), 2 PARMS.ZQ cannot be\n"
-    "read or a repair failed.\n",
+    "Exit status: 0 no problem (left), 1 problems (left), 2 PARMS.ZQ or a WP\n"
+    "file cannot be read, or a repair failed.\n",
     check};
 
 }  // namespace plovan::wp

@@ -110,7 +110,8 @@ struct Scanner {
     try {
       f.content = read_file(p, name);
     } catch (const Failure& failure) {
-      report(name, 1, ProblemKind::kNotAnEntry, "cannot be read: " + error_text(failure.number));
+      report(name, 1, ProblemKind::kUnreadable, "cannot be read: " + error_text(failure.number));
+      scan.unreadable.push_back(name);
       return;
     }
     f.lines = split_entry_lines(f.content);
@@ -145,6 +146,12 @@ const ScannedFile* Scan::file_named(const std::string& name) const {
   for (const ScannedFile& f : files)
     if (same_file_name(f.name, name)) return &f;
   return nullptr;
+}
+
+bool Scan::unreadable_named(const std::string& name) const {
+  for (const std::string& f : unreadable)
+    if (same_file_name(f, name)) return true;
+  return false;
 }
 
 Scan scan_wp_directory(Program& p) {

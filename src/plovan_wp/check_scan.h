@@ -26,6 +26,7 @@ enum class ProblemKind {
   kTemporary,      // a temporary file left by an interrupted write
   kBadName,        // a file ending in .WP that the naming rule cannot give
   kLink,           // the WP file is a symbolic link
+  kUnreadable,     // a WP file that cannot be read
 };
 
 /// One problem, reported as FILE:LINE: what.
@@ -49,6 +50,9 @@ struct Scan {
   std::vector<Problem> problems;
   std::vector<ScannedFile> files;  // the files the naming rule can give, in name order
   std::vector<std::string> temporaries;
+  std::vector<std::string> unreadable;  // WP files that could not be read: never written
+  /// True when |name| is one of |unreadable|, regardless of case.
+  bool unreadable_named(const std::string& name) const;
   /// The file of |files| whose name equals |name| regardless of case, or null.
   const ScannedFile* file_named(const std::string& name) const;
 };
