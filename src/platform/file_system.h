@@ -104,6 +104,11 @@ class FileSystem {
   /// "C:\ZQ\WP\"), each without the directory; empty when the directory
   /// cannot be read (never fails).
   virtual std::vector<std::string> files_beside(const std::string& name) = 0;
+  /// 0 when the directory that holds, or would hold, a file called |name|
+  /// (as files_beside takes it) exists and can be read, and with
+  /// |for_writing| written; else the error number (76 no such directory,
+  /// 70 permission denied). Never fails.
+  virtual int directory_error(const std::string& name, bool for_writing) = 0;
   /// Locks the directory that holds, or would hold, file |name| against
   /// every other program that locks it, so that two runs never write its
   /// files at once. Waits when |wait| is set; otherwise gives nothing while

@@ -322,6 +322,20 @@ class FlockedDirectory : public DirectoryLock {
 
 }  // namespace
 
+int PosixFileSystem::directory_error(const std::string& name, bool for_writing) {
+  try {
+    HostPath host = resolve(name + "X");  // as files_beside: a plain prefix names its directory
+    const char* dir = host_dir(host.dir);
+    struct stat st;
+    if (::stat(dir, &st) != 0) return error_number_for_errno(errno, false);
+    if (!S_ISDIR(st.st_mode)) return error::kPathNotFound;
+    if (::access(dir, R_OK | X_OK | (for_writing ? W_OK : 0)) != 0) return error_number_for_errno(errno);
+    return 0;
+  } catch (const Failure& f) {
+    return f.number;
+  }
+}
+
 std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) {
   std::vector<std::string> names;
   try {

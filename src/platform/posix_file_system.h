@@ -25,6 +25,7 @@ class PosixFileSystem : public FileSystem {
   void sync_directory_of(const std::string& name) override;
   std::optional<FileStamp> stamp(const std::string& name) override;
   std::vector<std::string> files_beside(const std::string& name) override;
+  int directory_error(const std::string& name, bool for_writing) override;
   /// An flock on the directory itself: no file is created for it.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   std::vector<std::string> temporaries_beside(const std::string& name) override;

@@ -293,6 +293,7 @@ int check(Context& c, Args& args) {
   args.operands(0, 0);
   if ((dry_run || backup) && !fix) throw UsageError{"--dry-run and --backup go with --fix"};
   c.load_parameters(kCheckFailed);
+  c.require_wp_directory(fix && !dry_run);
   Program& p = c.p;
 
   if (!fix || dry_run) {

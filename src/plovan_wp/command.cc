@@ -65,9 +65,12 @@ std::vector<std::string> Args::operands(std::size_t least, std::size_t most) {
 
 Context::Context(FileSystem& fs, std::ostream& out_stream, std::ostream& err_stream)
     : console([this](std::string_view line) { transcript.line(line); }),
-      p(console, fs),
+      files(fs),
+      p(console, files),
       out(out_stream),
-      err(err_stream) {}
+      err(err_stream) {
+  files.attach(p);
+}
 
 std::string Context::shown(std::string_view bytes) const {
   std::string text;
@@ -85,6 +88,18 @@ void Context::load_parameters(int status) {
                                                         : "PARMS.ZQ cannot be read: " + error_text(f.number);
     throw CommandFailure{status, what + " in " + dir + " (error " + std::to_string(f.number) + ")"};
   }
+}
+
+void Context::require_wp_directory(bool for_writing) {
+  int number = p.fs.directory_error(p.ZQWPAG_DIR, for_writing);
+  if (number == 0) return;
+  std::string what = number == error::kPathNotFound                      ? "does not exist"
+                     : number == error::kPermissionDenied && for_writing ? "cannot be written"
+                     : number == error::kPermissionDenied                ? "cannot be read"
+                                                                         : "cannot be used";
+  std::string dir = p.ZQWPAG_DIR.empty() ? "the current directory" : p.ZQWPAG_DIR;
+  throw CommandFailure{1, "the WP directory " + shown(dir) + " " + what + " (;ZQWPAG_DIR = " +
+                              shown(p.ZQWPAG_DIR) + " in PARMS.ZQ, " + numbered_error(number) + ")"};
 }
 
 void Context::read_wp_files(

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/line_console.h"
+#include "plovan_wp/filing_watch.h"
 #include "plovan_wp/transcript.h"
 #include "shell/program.h"
 
@@ -59,6 +60,7 @@ struct Context {
 
   Transcript transcript;
   LineConsole console;
+  FilingWatch files;  // the file system the Program works on
   Program p;
   std::ostream& out;
   std::ostream& err;
@@ -70,6 +72,10 @@ struct Context {
   /// Reads PARMS.ZQ in the current directory. A missing or unreadable file
   /// is a CommandFailure with |status| naming the file and the directory.
   void load_parameters(int status);
+  /// A WP directory (;ZQWPAG_DIR) that does not exist or cannot be read
+  /// (and with |for_writing| written) is a CommandFailure with status 1
+  /// naming it and its PARMS.ZQ line, so that no job starts on it.
+  void require_wp_directory(bool for_writing);
   /// Hands every WP file the naming rule can give, in the order of their
   /// names, to |take| with its content. A file that cannot be read is named
   /// on standard error and passed over, so that one bad file does not hide

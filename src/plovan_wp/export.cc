@@ -72,6 +72,7 @@ int run(Context& c, Args& args) {
   }
   args.operands(0, 0);
   c.load_parameters(kExportFailed);
+  c.require_wp_directory(false);
 
   Program& p = c.p;
   std::string lines;

@@ -38,6 +38,7 @@ int find(Context& c, Args& args) {
   std::vector<std::string> words = args.operands(0, 1);
   if (!words.empty()) filters.callsign = words[0];
   c.load_parameters(2);
+  c.require_wp_directory(false);
 
   Table table = entry_table();
   c.read_wp_files([&](const std::string& file, const std::string& content) {

@@ -67,6 +67,7 @@ int run(Context& c, Args& args) {
     throw UsageError{"--types takes letters of U, G and I, not " + types};
   std::vector<std::string> files = args.operands(1, SIZE_MAX);
   c.load_parameters(kRunFailed);
+  c.require_wp_directory(true);
   std::string label = "import-updates";
   for (const std::string& name : files) label += " " + name;
   UpdateCounts counts;

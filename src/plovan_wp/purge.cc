@@ -41,6 +41,7 @@ int run(Context& c, Args& args) {
   if (!before) throw UsageError{"purge needs --before YYMMDD"};
   if (!six_digits(*before)) throw UsageError{"--before takes a date YYMMDD, not " + *before};
   c.load_parameters(kRunFailed);
+  c.require_wp_directory(!dry_run);
 
   const double limit = dated_order(*before);
   std::size_t removed = 0;

@@ -49,6 +49,7 @@ int run(Context& c, Args& args) {
   }
 
   c.load_parameters(kRunFailed);
+  c.require_wp_directory(true);
   const Program& p = c.p;
   std::string source;
   if (job == "U") source = p.USER_FILE;

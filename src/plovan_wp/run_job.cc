@@ -47,6 +47,10 @@ std::string failure_message(const Context& c, int number) {
   const Program& p = c.p;
   if (!p.unwritten.wp_file.empty()) return unwritten_message(p, number);
   if (p.RUN_MODE == 3) return "Wpage capacity exceeded make larger filesize or edit " + p.wp_file;
+  // A failure on a WP file (a sync at the job's end, say) names the WP
+  // file, not the source being read.
+  const WatchedFailure& last = c.files.last_failure();
+  if (last.in_wp_directory && last.number == number) return numbered_error(number) + " in " + last.file;
   if (number == error::kBadFileNumber || number == error::kFileNotFound)
     return "Cant find " + p.CURRENT_FILE_NAME;
   return numbered_error(number) + " in " + p.CURRENT_FILE_NAME;
@@ -91,12 +95,18 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
     throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};
   }
   c.console.flush();
+  for (const FailedEntry& f : c.files.take_failed())
+    c.err << "plovan-wp: " << c.shown(f.callsign) << "not written: " << numbered_error(f.number) << " in "
+          << c.shown(f.file) << '\n';
   if (!message.empty()) c.err << "plovan-wp: " << c.shown(message) << '\n';
   const std::int64_t added = p.tally.added - before.added;
   const std::int64_t replaced = p.tally.replaced - before.replaced;
-  const std::int64_t not_filed = p.tally.taken - before.taken - added - replaced;
+  const std::int64_t failed = p.tally.failed - before.failed;
+  const std::int64_t not_filed = p.tally.taken - before.taken - added - replaced - failed;
+  if (failed > 0 && status == kRunDone) status = kRunFailed;
   std::string filed = std::to_string(added) + " added, " + std::to_string(replaced) + " replaced, " +
                       std::to_string(not_filed) + " not filed";
+  if (failed > 0) filed += ", " + std::to_string(failed) + " failed";
   c.transcript.summary(c.out, "plovan-wp: " + c.shown(label) + ": " + (counts ? counts(filed) : filed));
   c.transcript.stop();
   return status;

@@ -66,6 +66,7 @@ int stats(Context& c, Args& args) {
   Format format = take_format(args);
   args.operands(0, 0);
   c.load_parameters(2);
+  c.require_wp_directory(false);
   Program& p = c.p;
 
   std::vector<FileStats> files;

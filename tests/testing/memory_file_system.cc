@@ -252,6 +252,19 @@ std::vector<std::string> MemoryFileSystem::files_beside(const std::string& name)
   return names;
 }
 
+int MemoryFileSystem::directory_error(const std::string& name, bool for_writing) {
+  std::string d = dir_of(key(name + "X"));
+  if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) return error::kPathNotFound;
+  if (for_writing && read_only_dirs_.count(d) > 0) return error::kPermissionDenied;
+  return 0;
+}
+
+void MemoryFileSystem::make_directory_read_only(const std::string& dir) {
+  std::string k = key(dir);
+  while (!k.empty() && k.back() == '\\') k.pop_back();
+  read_only_dirs_.insert(k);
+}
+
 void MemoryFileSystem::hold_lock_of(const std::string& name) { ++locks_[dir_of(key(name + "X"))]; }
 
 bool MemoryFileSystem::locked(const std::string& name) const {

@@ -27,6 +27,8 @@ class MemoryFileSystem : public FileSystem {
   bool has(const std::string& name) const;
   /// Every file name, as first created.
   std::vector<std::string> names() const;
+  /// Makes directory |dir| one that cannot be written (directory_error 70).
+  void make_directory_read_only(const std::string& dir);
   /// Makes |name| refuse to be opened for writing (error 70).
   void make_read_only(const std::string& name);
   /// Makes |name| count as a symbolic link (read and written as a file)
@@ -61,6 +63,8 @@ class MemoryFileSystem : public FileSystem {
   /// change of it advances.
   std::optional<FileStamp> stamp(const std::string& name) override;
   std::vector<std::string> files_beside(const std::string& name) override;
+  /// 76 for a directory not added, 70 for writing one made read-only.
+  int directory_error(const std::string& name, bool for_writing) override;
   /// Never waits: a lock held by another gives nothing, also with |wait|.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   void make_directory(const std::string& name) override;
@@ -93,6 +97,7 @@ class MemoryFileSystem : public FileSystem {
   std::int64_t clock_ = 0;
   std::map<std::string, Stored> files_;  // by upper-cased name
   std::set<std::string> dirs_;           // upper-cased, without final "\"
+  std::set<std::string> read_only_dirs_;
   std::vector<Planned> plan_;
   std::map<Op, int> counts_;
   std::map<std::string, int> locks_;  // by directory: how many hold its lock
