@@ -20,9 +20,15 @@ namespace {
 // The report and the start of the line on one row of the screen.
 constexpr std::size_t kReportWidth = Screen::kCols - 1;
 
-void report_passed_over(Program& p, PassedOver why, const std::string& text) {
+void report_passed_over(Program& p, const UpdateParse& parsed, const std::string& text) {
   std::string report = "Passed over (";
-  report += passed_over_text(why);
+  if (parsed.passed_over == PassedOver::kTypeNotTaken) {
+    report += "update type ";
+    report += parsed.line.type;
+    report += " not taken";
+  } else {
+    report += passed_over_text(parsed.passed_over);
+  }
   report += ") ";
   report += text;
   report.resize(std::min(report.size(), kReportWidth));
@@ -31,7 +37,8 @@ void report_passed_over(Program& p, PassedOver why, const std::string& text) {
 
 }  // namespace
 
-void import_updates(Program& p, UpdateReader& source, std::string_view types, UpdateCounts& counts) {
+void import_updates(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+                    UpdateCounts& counts) {
   std::string text;
   bool too_long = false;
   p.RUN_MODE = 2;
@@ -40,14 +47,13 @@ void import_updates(Program& p, UpdateReader& source, std::string_view types, Up
     if (too_long) {
       parsed.passed_over = PassedOver::kLineTooLong;
     } else {
-      parsed = parse_update_line(text);
+      parsed = parse_update_line(text, tomorrow);
     }
-    bool wanted =
-        parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) != std::string_view::npos;
-    if (!wanted) {
+    if (parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) == std::string_view::npos)
+      parsed.passed_over = PassedOver::kTypeNotTaken;
+    if (parsed.passed_over != PassedOver::kNone) {
       ++counts.passed_over;
-      if (parsed.passed_over != PassedOver::kNone && looks_like_update_line(text))
-        report_passed_over(p, parsed.passed_over, text);
+      if (looks_like_update_line(text)) report_passed_over(p, parsed, text);
       finish_entry(p);
       continue;
     }
@@ -71,11 +77,12 @@ int run(Context& c, Args& args) {
   std::string label = "import-updates";
   for (const std::string& name : files) label += " " + name;
   UpdateCounts counts;
+  const std::string tomorrow = tomorrow_yymmdd();
   auto job = [&](Program& p) {
     for (const std::string& name : files) {
       p.CURRENT_FILE_NAME = name;
       UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
-      import_updates(p, source, types, counts);
+      import_updates(p, source, types, tomorrow, counts);
     }
   };
   return run_job(c, options, label, job, [&](const std::string& filed) {
@@ -96,10 +103,16 @@ extern const Command import_updates_command{
     "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
     "and files each taken line with the rules of the merge (run W): added when\n"
     "the callsign is new, replacing its line only with a newer date, the home\n"
-    "board looked up where the merge looks it up. Other lines (headers, R:\n"
-    "lines, text) are passed over, and so are lines the boards drop (callsign\n"
-    "not 3 to 9 characters; address over 40, ZIP over 8, name over 12, QTH over\n"
-    "30 characters; a line over 255 bytes).\n"
+    "board looked up where the merge looks it up; callsign and board are\n"
+    "upper-cased, and a line without \"/T\" (a peer's reply) is a guess, G.\n"
+    "Other lines (headers, R: lines, text) are passed over, and so are lines\n"
+    "the boards drop (callsign not 3 to 9 characters; address over 40, ZIP over\n"
+    "8, name over 12, QTH over 30 characters; a line over 255 bytes), and,\n"
+    "since they come from the air, lines with a control byte (0 to 31, 127), a\n"
+    "callsign of other than letters and digits (an SSID \"-n\" removed first)\n"
+    "or a date after tomorrow (a peer's date 0 comes as 700101, 2070). Each\n"
+    "line beginning with \"On\" that is passed over is listed with its reason,\n"
+    "also one of a type not taken.\n"
     "  --types LETTERS  the update types taken, of U (given by the user), G\n"
     "                   (guessed from a header) and I (a board's own); UI when\n"
     "                   not given\n"

@@ -24,11 +24,13 @@ struct UpdateCounts {
 /// a board's own; G lines are guesses from message headers.
 inline constexpr std::string_view kDefaultUpdateTypes = "UI";
 
-/// Files every update line of |source| whose type is one of |types|;
-/// counts the lines into |counts|. A passed-over line that begins with "On"
-/// is reported with its reason; every line ends in finish_entry, so the run
+/// Files every update line of |source| whose type is one of |types| and
+/// that is dated |tomorrow| (YYMMDD) or earlier; counts the lines into
+/// |counts|. A passed-over line that begins with "On" is reported with its
+/// reason, whatever its type; every line ends in finish_entry, so the run
 /// can be stopped between two lines. A WP file over capacity ends the run
 /// as in the merge.
-void import_updates(Program& p, UpdateReader& source, std::string_view types, UpdateCounts& counts);
+void import_updates(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+                    UpdateCounts& counts);
 
 }  // namespace plovan::wp

@@ -34,7 +34,7 @@ UpdateCounts import_message(TestProgram& t, const std::map<char, std::string>& b
   t.screen().locate(1, 1);
   UpdateReader source(t.fs.open(kMessage, OpenMode::kRead));
   UpdateCounts counts;
-  import_updates(t.p, source, types, counts);
+  import_updates(t.p, source, types, "261227", counts);
   return counts;
 }
 
@@ -278,6 +278,32 @@ TEST(ImportUpdatesCommand, TakesGuessesWithTheTypesUGI) {
       r.out,
       "plovan-wp: import-updates UPDATE.TXT: 3 taken, 3 added, 0 replaced, 0 not filed, 3 passed over\n");
   EXPECT_EQ(fs.content("WP\\0C.WP"), "C~N0DEC Q~N0ARY.#NCA.CA.USA.NOAM O~111120 \r\n");
+}
+
+TEST(ImportUpdatesCommand, ListsEveryLinePassedOverWithItsReasonWhateverItsType) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("UPDATE.TXT",
+         "From: W5BBS\r\n"
+         "On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n"
+         "On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM zip ? ? ?\r\n"
+         "On 700101 W5UB/U @ W5BBS.#NTX.TX.USA.NA zip ? ? ?\r\n"
+         "On 111120 W1ABC\r/I @ W1ABC zip ? ? ?\r\n");
+  plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"import-updates", "UPDATE.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> passed;
+  for (const std::string& line : r.lines())
+    if (line.starts_with("Passed over")) passed.push_back(line);
+  EXPECT_EQ(passed, (std::vector<std::string>{
+                        // The report is cut to one row of the screen.
+                        "Passed over (update type G not taken) On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip",
+                        "Passed over (update type G not taken) On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOA",
+                        "Passed over (dated after tomorrow) On 700101 W5UB/U @ W5BBS.#NTX.TX.USA.NA zip",
+                        "Passed over (control byte in the line) On 111120 W1ABC\u266A/I @ W1ABC zip ? ? ?",
+                    }));
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: import-updates UPDATE.TXT: 0 taken, 0 added, 0 replaced, 0 not filed, 5 passed over");
+  EXPECT_EQ(plovan::testing::all_files(fs).size(), 10u) << "no WP file";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "plovan_wp/update_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <ctime>
 
 #include "importers/strip_ssid.h"
 #include "platform/text.h"
@@ -64,7 +67,31 @@ std::string field(std::string_view tag, const std::string& value) {
   return out;
 }
 
+// A callsign without its SSID: a "-" and digits at its end.
+std::string_view without_ssid(std::string_view call) {
+  std::size_t dash = call.rfind('-');
+  if (dash == std::string_view::npos || dash + 1 == call.size()) return call;
+  std::string_view ssid = call.substr(dash + 1);
+  bool digits = std::all_of(ssid.begin(), ssid.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? call.substr(0, dash) : call;
+}
+
+bool letters_and_digits(std::string_view call) {
+  return !call.empty() && std::all_of(call.begin(), call.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
 }  // namespace
+
+std::string tomorrow_yymmdd() {
+  std::time_t later = std::time(nullptr) + 24 * 60 * 60;
+  std::tm local{};
+  localtime_r(&later, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday);
+  return text;
+}
 
 std::string_view passed_over_text(PassedOver why) {
   switch (why) {
@@ -88,6 +115,14 @@ std::string_view passed_over_text(PassedOver why) {
       return "QTH over 30 characters";
     case PassedOver::kLineTooLong:
       return "line over 255 bytes";
+    case PassedOver::kControlByte:
+      return "control byte in the line";
+    case PassedOver::kBadCallsign:
+      return "callsign not of letters and digits";
+    case PassedOver::kFutureDate:
+      return "dated after tomorrow";
+    case PassedOver::kTypeNotTaken:
+      return "update type not taken";
   }
   return {};
 }
@@ -97,9 +132,16 @@ bool looks_like_update_line(std::string_view text) {
   return next_word(rest) == "On";
 }
 
-UpdateParse parse_update_line(std::string_view text) {
+UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   UpdateParse out;
+  if (std::any_of(text.begin(), text.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return b < 32 || b == 127;
+      })) {
+    out.passed_over = PassedOver::kControlByte;
+    return out;
+  }
   std::string_view rest = text;
   std::array<std::string_view, 8> w;
   for (std::string_view& word : w) word = next_word(rest);
@@ -121,8 +163,12 @@ UpdateParse parse_update_line(std::string_view text) {
   }
   if (!six_digits(w[1])) {
     out.passed_over = PassedOver::kBadDate;
+  } else if (dated_order(w[1]) > dated_order(tomorrow)) {
+    out.passed_over = PassedOver::kFutureDate;
   } else if (call.size() < kMinCall || call.size() > kMaxCall) {
     out.passed_over = PassedOver::kCallLength;
+  } else if (!letters_and_digits(without_ssid(call))) {
+    out.passed_over = PassedOver::kBadCallsign;
   } else if (w[4].size() > kMaxHome) {
     out.passed_over = PassedOver::kHomeLength;
   } else if (w[6].size() > kMaxZip) {
@@ -134,8 +180,8 @@ UpdateParse parse_update_line(std::string_view text) {
   }
   if (out.passed_over != PassedOver::kNone) return out;
   u.date = w[1];
-  u.call = call;
-  u.home = w[4];
+  u.call = upper_cased(std::string(call));
+  u.home = upper_cased(std::string(w[4]));
   u.zip = known(w[6]);
   u.name = known(w[7]);
   u.qth = known(qth);

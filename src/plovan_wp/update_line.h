@@ -36,6 +36,10 @@ enum class PassedOver {
   kNameLength,       // name longer than 12 characters
   kQthLength,        // QTH longer than 30 characters
   kLineTooLong,      // over 255 bytes (the reader's verdict)
+  kControlByte,      // a byte of code 0 to 31 or 127 in the line
+  kBadCallsign,      // the callsign (without its SSID "-n") not of letters and digits
+  kFutureDate,       // dated after tomorrow (a peer's date 0 comes as 700101, 2070)
+  kTypeNotTaken,     // a type the import was not asked to take (the reader's verdict)
 };
 
 /// The reason as the output says it, such as "ZIP over 8 characters".
@@ -47,9 +51,18 @@ struct UpdateParse {
 };
 
 /// Reads one line of a message (without its line end; a CR left before it
-/// is ignored). Tokens are parted by one or more blanks; the words "On",
-/// "@" and "zip" are matched byte for byte.
-UpdateParse parse_update_line(std::string_view text);
+/// is ignored), strictly, since it comes from the air: a control byte
+/// anywhere, a callsign of other than letters and digits (its SSID "-n"
+/// removed first) or a date after |tomorrow| (YYMMDD, by the century rule)
+/// passes it over. Tokens are parted by one or more blanks; the words "On",
+/// "@" and "zip" are matched byte for byte. A callsign without "/T" is a
+/// guess, G; the callsign and the home board are upper-cased, as the peers
+/// do.
+UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow);
+
+/// Tomorrow by the local clock, YYMMDD: the latest date an update line may
+/// carry.
+std::string tomorrow_yymmdd();
 
 /// True when |text| begins with the word "On": a line meant as an update
 /// line, whose passing over is worth a word.

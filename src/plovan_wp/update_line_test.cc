@@ -23,7 +23,7 @@ class UpdateLineParsing : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(UpdateLineParsing, GivesAnEntryOrWhyNot) {
   const ParseCase& c = GetParam();
-  UpdateParse got = parse_update_line(c.text);
+  UpdateParse got = parse_update_line(c.text, "261227");
   EXPECT_EQ(got.passed_over, c.passed_over) << passed_over_text(got.passed_over);
   if (c.passed_over != PassedOver::kNone) return;
   EXPECT_EQ(wp_line_of(got.line), c.wp_line);
@@ -92,6 +92,34 @@ INSTANTIATE_TEST_SUITE_P(
                   PassedOver::kNameLength, ""},
         ParseCase{"a QTH of 31 characters", "On 111120 KR8ZY/U @ KR8ZY zip ? john " + std::string(31, 'Q'),
                   PassedOver::kQthLength, ""},
+        // Strict: the lines come from the air.
+        ParseCase{"a CR ending the callsign", "On 111120 W1ABC\r/I @ W1ABC zip ? ? ?",
+                  PassedOver::kControlByte, ""},
+        ParseCase{"a NUL in the board", std::string("On 111120 W1ABC/I @ W1A\0BC zip ? ? ?", 37),
+                  PassedOver::kControlByte, ""},
+        ParseCase{"a tab in the name", "On 111120 W1ABC/I @ W1ABC zip ? Jo\te ?", PassedOver::kControlByte,
+                  ""},
+        ParseCase{"a DEL in the QTH", "On 111120 W1ABC/I @ W1ABC zip ? ? Akron\x7f", PassedOver::kControlByte,
+                  ""},
+        ParseCase{"a Ctrl-Z at the end", "On 111120 W1ABC/I @ W1ABC zip ? ? Akron\x1a",
+                  PassedOver::kControlByte, ""},
+        ParseCase{"a callsign with a sign", "On 111120 W1A.BC/I @ W1ABC zip ? ? ?", PassedOver::kBadCallsign,
+                  ""},
+        ParseCase{"a callsign with a letter SSID", "On 111120 W1ABC-X/I @ W1ABC zip ? ? ?",
+                  PassedOver::kBadCallsign, ""},
+        ParseCase{"a callsign of a high byte",
+                  "On 111120 W1\x8e"
+                  "BC/I @ W1ABC zip ? ? ?",
+                  PassedOver::kBadCallsign, ""},
+        ParseCase{"a peer's date 0, read as 2070",
+                  "On 700101 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas", PassedOver::kFutureDate, ""},
+        ParseCase{"the day after tomorrow", "On 261228 W5UA/U @ W5BBS zip ? ? ?", PassedOver::kFutureDate,
+                  ""},
+        ParseCase{"tomorrow", "On 261227 W5UA/U @ W5BBS zip ? ? ?", PassedOver::kNone,
+                  "C~W5UA Q~W5BBS O~261227 ", 'U'},
+        ParseCase{"a peer's reply without a type, upper-cased",
+                  "On 261201 w5ua @ w5bbs.#ntx.tx.usa.na zip 75001 Uma Dallas TX", PassedOver::kNone,
+                  "C~W5UA Q~W5BBS.#NTX.TX.USA.NA O~261201 N~Uma Z~75001 L~Dallas TX ", 'G'},
         ParseCase{"a message header", "From: N4ZKF@N4ZKF.#NFL.FL.USA.NOAM", PassedOver::kNotAnUpdateLine, ""},
         ParseCase{"a routing line", "R:111120/1200Z @:N4ZKF.#NFL.FL.USA.NOAM #:1234 [Orlando] $:1234_N4ZKF",
                   PassedOver::kNotAnUpdateLine, ""},
@@ -150,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpdateLineRoundTrip, AnEntryWrittenAndReadBackGivesItsLine) {
   WpEntry e{"C~VE3ABC ",  "Q~VE3XYZ.#ON.CAN.NOAM ", "O~050101 ", "", "N~Mary Ann ",
             "Z~K1A 0B1 ", "L~Ottawa  ON "};
-  UpdateParse back = parse_update_line(*update_line_of(e, 'U'));
+  UpdateParse back = parse_update_line(*update_line_of(e, 'U'), "261227");
   ASSERT_EQ(back.passed_over, PassedOver::kNone);
   EXPECT_EQ(wp_line_of(back.line),
             "C~VE3ABC Q~VE3XYZ.#ON.CAN.NOAM O~050101 N~Mary_Ann Z~K1A_0B1 L~Ottawa  ON ");
