@@ -9,17 +9,30 @@ std::string_view trimmed_row(const Screen& s, int row) {
 }
 
 RowTap::RowTap(Screen& screen, Sink sink) : screen_(screen), sink_(std::move(sink)) {
-  screen_.on_row_finished([this](const Screen& s, int row) { finished(s, row); });
+  screen_.on_row_finished([this](const Screen& s, int row, bool wrapped) { finished(s, row, wrapped); });
 }
 
-void RowTap::finished(const Screen& s, int row) {
-  if (!muted_) sink_(trimmed_row(s, row));
+void RowTap::finished(const Screen& s, int row, bool wrapped) {
   fresh_row_ = row < Screen::kScrollRows ? row + 1 : Screen::kScrollRows;
+  if (wrapped) {
+    // Up to the cursor: the blanks written there are the line's.
+    wrapped_ += s.row_bytes(row).substr(0, static_cast<std::size_t>(s.col() - 1));
+    return;
+  }
+  if (!muted_) {
+    if (wrapped_.empty()) {
+      sink_(trimmed_row(s, row));
+    } else {
+      sink_(wrapped_ + std::string(trimmed_row(s, row)));
+    }
+  }
+  wrapped_.clear();
 }
 
 void RowTap::flush() {
   if (fresh_row_ == 0) return;
-  std::string_view last = trimmed_row(screen_, fresh_row_);
+  std::string last = wrapped_ + std::string(trimmed_row(screen_, fresh_row_));
+  wrapped_.clear();
   if (!last.empty()) sink_(last);
   fresh_row_ = 0;
 }

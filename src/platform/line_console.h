@@ -1,9 +1,9 @@
 #pragma once
-// A console face without a terminal, for runs from a script or cron: every
-// row of the scrolling area that a line end finishes goes out as one line of
-// text, in order; the status row and the answers to prompts are never
-// written out. No key is ever waiting, so a run is not paused; prompts take
-// the answers queued before the run.
+// A console face without a terminal, for runs from a script or cron: what
+// the program writes between two of its line ends goes out as one line of
+// text, in order, however many rows the screen wraps it over; the status
+// row and the answers to prompts are never written out. No key is ever waiting, so a run is not paused;
+// prompts take the answers queued before the run.
 
 #include <deque>
 #include <functional>
@@ -14,7 +14,8 @@
 
 namespace plovan {
 
-/// Takes the rows a screen finishes, each without its trailing blanks.
+/// Takes the lines a screen's rows hold: the rows up to a line end of the
+/// program's, joined, without the trailing blanks of the last.
 class RowTap {
  public:
   using Sink = std::function<void(std::string_view line)>;
@@ -27,10 +28,11 @@ class RowTap {
   void mute(bool on) { muted_ = on; }
 
  private:
-  void finished(const Screen& s, int row);
+  void finished(const Screen& s, int row, bool wrapped);
   Screen& screen_;
   Sink sink_;
-  int fresh_row_ = 0;  // where the last line end left the cursor (0: none yet)
+  std::string wrapped_;  // the rows of a line so far, as written
+  int fresh_row_ = 0;    // where the last line end left the cursor (0: none yet)
   bool muted_ = false;
 };
 

@@ -10,7 +10,7 @@ Screen::Screen() {
 
 void Screen::write(std::string_view text) {
   int left = kCols - col_ + 1;
-  if (static_cast<int>(text.size()) > left && col_ != 1) line_end();
+  if (static_cast<int>(text.size()) > left && col_ != 1) next_row(true);
   for (char c : text) put(c);
   ++version_;
 }
@@ -21,13 +21,15 @@ void Screen::write_line(std::string_view text) {
 }
 
 void Screen::put(char c) {
-  if (col_ > kCols) line_end();
+  if (col_ > kCols) next_row(true);
   cells_[row_ - 1][col_ - 1] = static_cast<std::uint8_t>(c);
   ++col_;
 }
 
-void Screen::line_end() {
-  if (row_finished_ && row_ <= kScrollRows) row_finished_(*this, row_);
+void Screen::line_end() { next_row(false); }
+
+void Screen::next_row(bool wrapped) {
+  if (row_finished_ && row_ <= kScrollRows) row_finished_(*this, row_, wrapped);
   if (row_ >= kScrollRows) {
     row_ = kScrollRows;
     scroll_up();

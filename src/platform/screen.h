@@ -57,7 +57,9 @@ class Screen {
   std::uint64_t scrolls() const { return scrolls_; }
   /// Called with the row (1 to 24) that a line end leaves, before the cursor
   /// moves on or the rows scroll: a face without a terminal writes it out.
-  using RowFinished = std::function<void(const Screen&, int row)>;
+  /// |wrapped| when the screen ended the row itself (a text too long for
+  /// it), not the program's line end: the text goes on in the next row.
+  using RowFinished = std::function<void(const Screen&, int row, bool wrapped)>;
   void on_row_finished(RowFinished listener) { row_finished_ = std::move(listener); }
 
   /// Counts every change; a face repaints only when it has moved.
@@ -80,6 +82,8 @@ class Screen {
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
   int bells_ = 0;
+  // A line end, the program's own or, with |wrapped|, the screen's.
+  void next_row(bool wrapped);
   RowFinished row_finished_;
 };
 

@@ -67,11 +67,12 @@ TEST(FailedEntries, AreCountedNamedOnStandardErrorAndEndTheRunWithStatus1) {
     std::string err;
   } cases[] = {
       {{"import-updates", "UPDATE.TXT"},
-       "plovan-wp: import-updates UPDATE.TXT: 2 taken, 1 added, 0 replaced, 0 not filed, 1 failed, 0 "
+       "plovan-wp: import-updates UPDATE.TXT: 2 taken, 1 added, 0 replaced, 0 unchanged, 0 rejected, 1 "
+       "failed, 0 "
        "passed over",
        "plovan-wp: C~KR8ZY not written: error 70 (permission denied) in WP\\0Y.WP\n"},
       {{"run", "U"},
-       "plovan-wp: run U USER.ZQ: 4 added, 0 replaced, 5 not filed, 2 failed",
+       "plovan-wp: run U USER.ZQ: 4 added, 0 replaced, 0 unchanged, 5 rejected, 2 failed",
        "plovan-wp: C~KA1XYZ not written: error 70 (permission denied) in WP\\0Z.WP\n"
        "plovan-wp: C~W2XYZ not written: error 70 (permission denied) in WP\\0Z.WP\n"},
   };

@@ -17,9 +17,6 @@ namespace plovan::wp {
 
 namespace {
 
-// The report and the start of the line on one row of the screen.
-constexpr std::size_t kReportWidth = Screen::kCols - 1;
-
 void report_passed_over(Program& p, const UpdateParse& parsed, const std::string& text) {
   std::string report = "Passed over (";
   if (parsed.passed_over == PassedOver::kTypeNotTaken) {
@@ -31,7 +28,6 @@ void report_passed_over(Program& p, const UpdateParse& parsed, const std::string
   }
   report += ") ";
   report += text;
-  report.resize(std::min(report.size(), kReportWidth));
   p.screen().write_line(report);
 }
 

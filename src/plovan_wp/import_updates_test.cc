@@ -155,9 +155,10 @@ TEST(UpdateImport, CountsTakenAndPassedOverLinesAndSaysWhyAnUpdateLineIsPassedOv
                                            kLongHome + "\r\n");
   EXPECT_EQ(counts.taken, 2);
   EXPECT_EQ(counts.passed_over, 4);
-  // A report stays on one row, cut to fit.
-  EXPECT_EQ(t.row(23),
-            std::string("Passed over (hierarchical address over 40 characters) " + kLongHome).substr(0, 79));
+  // A report too long for a row goes on in the next, whole.
+  const std::string report = "Passed over (hierarchical address over 40 characters) " + kLongHome;
+  EXPECT_EQ(t.row(22), report.substr(0, 80));
+  EXPECT_EQ(t.row(23), report.substr(80));
   EXPECT_TRUE(screen_holds(t, "Passed over (ZIP over 8 characters) On 111120 KR8ZY/U @ KR8ZY zip 123456789"));
   EXPECT_FALSE(screen_holds(t, "Passed over (not an update line)"));
   EXPECT_TRUE(screen_holds(t, "Rejected  Bad callsign"));
@@ -210,7 +211,8 @@ TEST(ImportUpdatesCommand, WritesTheFilingLinesAndTheSummaryOfEveryCount) {
   std::vector<std::string> out = r.lines();
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(),
-            "plovan-wp: import-updates UPDATE.TXT MORE.TXT: 3 taken, 2 added, 1 replaced, 0 not filed, 4 "
+            "plovan-wp: import-updates UPDATE.TXT MORE.TXT: 3 taken, 2 added, 1 replaced, 0 unchanged, 0 "
+            "rejected, 4 "
             "passed over");
   EXPECT_EQ(std::count(out.begin(), out.end(), "Checking C~KR8ZY"), 2);
   EXPECT_EQ(fs.content("WP\\0Y.WP"), "C~KR8ZY Q~KR8ZY.#NEOH.OH.USA.NOAM O~111121 N~John Z~44101 \r\n");
@@ -225,9 +227,9 @@ TEST(ImportUpdatesCommand, FilesTheDemoStationsMessageAsItsReadmeSays) {
   ASSERT_EQ(plovan::testing::run_wp(fs, {"run", "U"}).status, 0);
   plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"import-updates", "UPDATE.TXT"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(
-      r.lines().back(),
-      "plovan-wp: import-updates UPDATE.TXT: 5 taken, 2 added, 1 replaced, 2 not filed, 10 passed over");
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: import-updates UPDATE.TXT: 5 taken, 2 added, 1 replaced, 1 unchanged, 1 rejected, 10 "
+            "passed over");
   r = plovan::testing::run_wp(fs, {"export", "--since", "260101"});
   EXPECT_EQ(r.out,
             "On 261220 W1ABC/G @ W1ABC.#NEB.MA.USA.NA zip 02101 ? Boston MA\r\n"
@@ -274,9 +276,9 @@ TEST(ImportUpdatesCommand, TakesGuessesWithTheTypesUGI) {
   fs.put("UPDATE.TXT", kDemoMessage);
   plovan::testing::WpResult r =
       plovan::testing::run_wp(fs, {"import-updates", "--quiet", "--types=ugi", "UPDATE.TXT"});
-  EXPECT_EQ(
-      r.out,
-      "plovan-wp: import-updates UPDATE.TXT: 3 taken, 3 added, 0 replaced, 0 not filed, 3 passed over\n");
+  EXPECT_EQ(r.out,
+            "plovan-wp: import-updates UPDATE.TXT: 3 taken, 3 added, 0 replaced, 0 unchanged, 0 rejected, 3 "
+            "passed over\n");
   EXPECT_EQ(fs.content("WP\\0C.WP"), "C~N0DEC Q~N0ARY.#NCA.CA.USA.NOAM O~111120 \r\n");
 }
 
@@ -294,16 +296,32 @@ TEST(ImportUpdatesCommand, ListsEveryLinePassedOverWithItsReasonWhateverItsType)
   std::vector<std::string> passed;
   for (const std::string& line : r.lines())
     if (line.starts_with("Passed over")) passed.push_back(line);
-  EXPECT_EQ(passed, (std::vector<std::string>{
-                        // The report is cut to one row of the screen.
-                        "Passed over (update type G not taken) On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip",
-                        "Passed over (update type G not taken) On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOA",
-                        "Passed over (dated after tomorrow) On 700101 W5UB/U @ W5BBS.#NTX.TX.USA.NA zip",
-                        "Passed over (control byte in the line) On 111120 W1ABC\u266A/I @ W1ABC zip ? ? ?",
-                    }));
+  EXPECT_EQ(passed,
+            (std::vector<std::string>{
+                "Passed over (update type G not taken) On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip "
+                "75001 Uma Dallas TX",
+                "Passed over (update type G not taken) On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM "
+                "zip ? ? ?",
+                "Passed over (dated after tomorrow) On 700101 W5UB/U @ W5BBS.#NTX.TX.USA.NA zip ? ? ?",
+                "Passed over (control byte in the line) On 111120 W1ABC\u266A/I @ W1ABC zip ? ? ?",
+            }));
   EXPECT_EQ(r.lines().back(),
-            "plovan-wp: import-updates UPDATE.TXT: 0 taken, 0 added, 0 replaced, 0 not filed, 5 passed over");
+            "plovan-wp: import-updates UPDATE.TXT: 0 taken, 0 added, 0 replaced, 0 unchanged, 0 rejected, 5 "
+            "passed over");
   EXPECT_EQ(plovan::testing::all_files(fs).size(), 10u) << "no WP file";
+}
+
+TEST(ImportUpdatesCommand, WritesEachLineWholeHoweverManyRowsTheScreenWrapsItOver) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  const std::string home = "W1ABC.#NEB.MA.USA.NA";
+  fs.put("UPDATE.TXT", "On 111120 W1XYZ/U @ " + home + " zip 02101 Hiram North Attleborough Mass\r\n");
+  plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"import-updates", "UPDATE.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string line = "C~W1XYZ Q~" + home + " O~111120 N~Hiram Z~02101 L~North Attleborough Mass";
+  ASSERT_GT(line.size(), 80u);
+  std::vector<std::string> out = r.lines();
+  EXPECT_NE(std::find(out.begin(), out.end(), "Add " + line), out.end()) << r.out;
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(Init, MakesAStationThatCheckFindsSoundAndAUserImportFills) {
 
   testing::WpResult u = run_wp(fs, {"run", "--quiet", "U"});
   EXPECT_EQ(u.status, 0) << u.err;
-  EXPECT_EQ(u.out, "plovan-wp: run U USER.ZQ: 1 added, 0 replaced, 1 not filed\n");
+  EXPECT_EQ(u.out, "plovan-wp: run U USER.ZQ: 1 added, 0 replaced, 0 unchanged, 1 rejected\n");
   EXPECT_THAT(fs.content("WP\\0B.WP"), HasSubstr("C~W1AB Q~K1BBS.#NEB.MA.USA.NA "));
 }
 

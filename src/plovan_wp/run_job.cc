@@ -102,10 +102,11 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
   const std::int64_t added = p.tally.added - before.added;
   const std::int64_t replaced = p.tally.replaced - before.replaced;
   const std::int64_t failed = p.tally.failed - before.failed;
-  const std::int64_t not_filed = p.tally.taken - before.taken - added - replaced - failed;
+  const std::int64_t unchanged = p.tally.unchanged - before.unchanged;
+  const std::int64_t rejected = p.tally.taken - before.taken - added - replaced - unchanged - failed;
   if (failed > 0 && status == kRunDone) status = kRunFailed;
   std::string filed = std::to_string(added) + " added, " + std::to_string(replaced) + " replaced, " +
-                      std::to_string(not_filed) + " not filed";
+                      std::to_string(unchanged) + " unchanged, " + std::to_string(rejected) + " rejected";
   if (failed > 0) filed += ", " + std::to_string(failed) + " failed";
   c.transcript.summary(c.out, "plovan-wp: " + c.shown(label) + ": " + (counts ? counts(filed) : filed));
   c.transcript.stop();

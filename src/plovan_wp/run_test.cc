@@ -79,29 +79,37 @@ struct JobCase {
 
 TEST(RunAgainstMenu, EachJobFilesTheSameBytesAndWritesTheScreensLines) {
   const std::vector<JobCase> cases = {
-      {"U", "U", {}, {"run", "U"}, "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 6 not filed"},
-      {"H", "H", {}, {"run", "H"}, "plovan-wp: run H HLOOKUP.ZQ: 7 added, 0 replaced, 0 not filed"},
+      {"U", "U", {}, {"run", "U"}, "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 0 unchanged, 6 rejected"},
+      {"H",
+       "H",
+       {},
+       {"run", "H"},
+       "plovan-wp: run H HLOOKUP.ZQ: 7 added, 0 replaced, 0 unchanged, 0 rejected"},
       {"O T",
        "OT",
        {"TOVAK.TXT"},
        {"run", "O", "TOVAK.TXT", "T"},
-       "plovan-wp: run O TOVAK.TXT: 3 added, 0 replaced, 1 not filed"},
+       "plovan-wp: run O TOVAK.TXT: 3 added, 0 replaced, 0 unchanged, 1 rejected"},
       {"O M",
        "Om",
        {"MSYS.TXT"},
        {"run", "o", "MSYS.TXT", "m"},
-       "plovan-wp: run O MSYS.TXT: 3 added, 0 replaced, 2 not filed"},
+       "plovan-wp: run O MSYS.TXT: 3 added, 0 replaced, 0 unchanged, 2 rejected"},
       {"O U",
        "OU",
        {"USER.ZQ"},
        {"run", "O", "USER.ZQ", "U"},
-       "plovan-wp: run O USER.ZQ: 0 added, 0 replaced, 11 not filed"},
+       "plovan-wp: run O USER.ZQ: 0 added, 0 replaced, 5 unchanged, 6 rejected"},
       {"W",
        "Wx",
        {"MERGE\\"},
        {"run", "W", "MERGE\\"},
-       "plovan-wp: run W MERGE\\: 4 added, 1 replaced, 3 not filed"},
-      {"R", "R", {""}, {"run", "R"}, "plovan-wp: run R KORVID.REJ: 2 added, 0 replaced, 4 not filed"},
+       "plovan-wp: run W MERGE\\: 4 added, 1 replaced, 1 unchanged, 2 rejected"},
+      {"R",
+       "R",
+       {""},
+       {"run", "R"},
+       "plovan-wp: run R KORVID.REJ: 2 added, 0 replaced, 1 unchanged, 3 rejected"},
   };
   MemoryFileSystem menu_fs;
   testing::put_demo_station(menu_fs);
@@ -132,7 +140,7 @@ TEST(RunAgainstMenu, QuietWritesOnlyTheSummary) {
   MemoryFileSystem fs;
   testing::put_demo_station(fs);
   testing::WpResult r = run_wp(fs, {"run", "--quiet", "U"});
-  EXPECT_EQ(r.out, "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 6 not filed\n");
+  EXPECT_EQ(r.out, "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 0 unchanged, 6 rejected\n");
 }
 
 struct EndCase {
@@ -201,7 +209,7 @@ TEST(RunEnds, OnTheErrorScreenWithItsLineAndTheSummaryOnStandardOutput) {
   std::vector<std::string> out = r.lines();
   ASSERT_GE(out.size(), 2U);
   EXPECT_EQ(out[out.size() - 2], "Wpage capacity exceeded make larger filesize or edit WP\\0L.WP");
-  EXPECT_EQ(out.back(), "plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 1 not filed");
+  EXPECT_EQ(out.back(), "plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 0 unchanged, 1 rejected");
 }
 
 TEST(RunEnds, WithStatus1NamingAWpFileItsEndCouldNotWriteAndTheEntriesLost) {
@@ -234,7 +242,7 @@ TEST(RunEnds, AsAStopWhenAStopSignalComesWithAFailure) {
   clear_stop_signal();
   EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(err.str(), "plovan-wp: stopped by signal 15\n");
-  EXPECT_TRUE(out.str().ends_with("plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 0 not filed\n"))
+  EXPECT_TRUE(out.str().ends_with("plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 0 unchanged, 0 rejected\n"))
       << out.str();
 }
 

@@ -78,7 +78,8 @@ struct Program {
     std::int64_t taken = 0;
     std::int64_t added = 0;
     std::int64_t replaced = 0;
-    std::int64_t failed = 0;  // entries whose WP file could not be written
+    std::int64_t unchanged = 0;  // entries already on file, as new or newer
+    std::int64_t failed = 0;     // entries whose WP file could not be written
   };
   Tally tally;
 

@@ -135,11 +135,18 @@ void add_at_end(Program& p, WpFile& file) {
 }
 
 void replace_line(Program& p, WpFile& file, std::size_t at) {
-  if (p.RUN_MODE == 0) return;  // a plain import never changes a line on file
+  // An entry already on file, as new or newer: unchanged, not rejected.
+  if (p.RUN_MODE == 0) {  // a plain import never changes a line on file
+    ++p.tally.unchanged;
+    return;
+  }
   const std::string& text = file.text();
   std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
-  if (date_of_line(old_line) >= new_date(p.entry.O)) return;
+  if (date_of_line(old_line) >= new_date(p.entry.O)) {
+    ++p.tally.unchanged;
+    return;
+  }
   if (!complete_home_board(p, Path::kReplace)) return;
   std::string line = p.entry.entry_line();
   auto size = static_cast<std::int64_t>(text.size());  // the size before the change

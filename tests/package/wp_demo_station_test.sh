@@ -25,7 +25,7 @@ rm -f "$work/station"/WP/*.WP
 cd "$work/station"
 
 "$wp" run U >"$work/run.out" 2>"$work/run.err" || fail "run U ended with $?: $(cat "$work/run.err")"
-[ "$(tail -n 1 "$work/run.out")" = 'plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 6 not filed' ] ||
+[ "$(tail -n 1 "$work/run.out")" = 'plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 0 unchanged, 6 rejected' ] ||
   fail "run U summed up as $(tail -n 1 "$work/run.out")"
 grep -qx 'Filed in < WP\\0W.WP > Filesize is < 57  > Run count < 2 >' "$work/run.out" ||
   fail "run U did not show the filing of W1AW"
@@ -53,7 +53,7 @@ cd "$work/night"
   fail "nightly ended with $?: $(cat "$work/nightly.err")"
 [ "$(tail -n 1 "$work/nightly.out")" = 'plovan-wp: nightly: NIGHTLY.WP: 5 steps done' ] ||
   fail "nightly summed up as $(tail -n 1 "$work/nightly.out")"
-grep -q '^[0-9T:+-]* plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 6 not filed$' "$work/nightly.log" ||
+grep -q '^[0-9T:+-]* plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 0 unchanged, 6 rejected$' "$work/nightly.log" ||
   fail "the log of nightly lacks the summary of U: $(cat "$work/nightly.log")"
 grep -q '^[0-9T:+-]* total ' "$work/nightly.log" || fail "the log of nightly lacks the stats"
 [ -s WPOUT.TXT ] || fail "nightly's export wrote no WPOUT.TXT"

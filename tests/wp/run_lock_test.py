@@ -176,7 +176,7 @@ class Stop(unittest.TestCase):
         for line in lines[:-1]:
             self.assertRegex(line, rb'^C~[WK]\d{3}A Q~[WK]\d{3}A\.#ABC\.DE\.USA\.NA O~810101 $')
         self.assertIn(b'stopped by signal', err)
-        self.assertRegex(out.splitlines()[-1], rb'^plovan-wp: run O A\.ZQ: \d+ added, 0 replaced, 0 not filed$')
+        self.assertRegex(out.splitlines()[-1], rb'^plovan-wp: run O A\.ZQ: \d+ added, 0 replaced, 0 unchanged, 0 rejected$')
         self.assertLess(len(lines) - 1, 800)
         added = int(re.search(rb': (\d+) added', out.splitlines()[-1]).group(1))
         self.assertEqual(len(lines) - 1, added, 'every entry filed is on the disk')
@@ -190,7 +190,7 @@ class Log(unittest.TestCase):
         station.write('run.log', 'an older run\n')
         r = station.run('run', '--quiet', '--log', os.path.join(station.dir, 'run.log'), 'O', 'A.ZQ', 'H')
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stdout, b'plovan-wp: run O A.ZQ: 2 added, 0 replaced, 0 not filed\n')
+        self.assertEqual(r.stdout, b'plovan-wp: run O A.ZQ: 2 added, 0 replaced, 0 unchanged, 0 rejected\n')
         log = station.read('run.log').decode().splitlines()
         self.assertEqual(log[0], 'an older run')
         stamp = r'\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d '
@@ -198,7 +198,7 @@ class Log(unittest.TestCase):
             self.assertRegex(line, '^' + stamp)
         texts = [re.sub('^' + stamp, '', line) for line in log[1:]]
         self.assertIn('Checking C~W000A', texts)
-        self.assertEqual(texts[-1], 'plovan-wp: run O A.ZQ: 2 added, 0 replaced, 0 not filed')
+        self.assertEqual(texts[-1], 'plovan-wp: run O A.ZQ: 2 added, 0 replaced, 0 unchanged, 0 rejected')
 
 
 if __name__ == '__main__':

@@ -88,7 +88,7 @@ class UpdateExchange(unittest.TestCase):
         self.assertEqual(r.stdout, b'plovan-wp: export ' + self.a.path('wp.txt').encode() + b': 4 entries\n')
         r = self.b.run('import-updates', self.a.path('wp.txt'))
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertTrue(r.stdout.endswith(b': 4 taken, 4 added, 0 replaced, 0 not filed, 0 passed over\n'), r.stdout)
+        self.assertTrue(r.stdout.endswith(b': 4 taken, 4 added, 0 replaced, 0 unchanged, 0 rejected, 0 passed over\n'), r.stdout)
         self.assertEqual(self.b.wp_files(), {'0C.WP': BACK_0C, '0Z.WP': WP_0Z})
         self.assertEqual(self.a.wp_files(), {'0C.WP': WP_0C, '0Z.WP': WP_0Z})
 
@@ -97,7 +97,7 @@ class UpdateExchange(unittest.TestCase):
         self.assertNotIn(b'\r', lines)
         r = self.b.run('import-updates', '--quiet', '-', stdin=lines)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stdout, b'plovan-wp: import-updates -: 4 taken, 4 added, 0 replaced, 0 not filed, '
+        self.assertEqual(r.stdout, b'plovan-wp: import-updates -: 4 taken, 4 added, 0 replaced, 0 unchanged, 0 rejected, '
                                    b'0 passed over\n')
         self.assertEqual(self.b.wp_files(), {'0C.WP': BACK_0C, '0Z.WP': WP_0Z})
 
@@ -110,7 +110,7 @@ class UpdateExchange(unittest.TestCase):
                 self.assertRegex(line.decode('latin-1'), r'^On \d{6} \S+/' + letter + r' @ \S+ zip \S+ \S+ .+$')
         # Guesses are not taken by default.
         r = self.b.run('import-updates', '--quiet', '-', stdin=self.export())
-        self.assertIn(b': 0 taken, 0 added, 0 replaced, 0 not filed, 4 passed over', r.stdout)
+        self.assertIn(b': 0 taken, 0 added, 0 replaced, 0 unchanged, 0 rejected, 4 passed over', r.stdout)
 
     def csv_rows(self, *words):
         return list(csv.DictReader(io.StringIO(self.export('--format', 'csv', *words).decode('utf-8'), newline='')))
