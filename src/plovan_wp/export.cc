@@ -55,10 +55,7 @@ int run(Context& c, Args& args) {
   bool lf = args.flag("--lf");
   std::string type = upper_cased(args.value("--type").value_or("G"));
   if (type != "U" && type != "G" && type != "I") throw UsageError{"--type is one of U G I, not " + type};
-  if (std::optional<std::string> since = args.value("--since")) {
-    if (!six_digits(*since)) throw UsageError{"--since takes a date YYMMDD, not " + *since};
-    selection.since = dated_order(*since);
-  }
+  selection.since = take_date(args, "--since");
   selection.only_ha = args.flag("--only-ha");
   std::optional<Format> table;
   if (std::optional<std::string> format = args.value("--format")) {

@@ -14,16 +14,27 @@ struct Filters {
   std::optional<std::string> route;
   std::optional<std::string> zip;
   std::optional<std::string> name;
+  std::optional<std::string> qth;  // "*TEXT*": the location holds TEXT
+  std::optional<double> since;     // dated_order of the first day kept
+  std::optional<double> before;    // dated_order of the first day left out
 
   bool hold_for(const EntryReading& f) const {
     auto fits = [](const std::optional<std::string>& pattern, std::string_view value) {
       return !pattern || wildcard_match(*pattern, value);
     };
-    if (!fits(callsign, f.callsign) || !fits(bbs, f.home_bbs) || !fits(zip, f.zip) || !fits(name, f.name))
+    if (!fits(callsign, f.callsign) || !fits(bbs, f.home_bbs) || !fits(zip, f.zip) || !fits(name, f.name) ||
+        !fits(qth, f.location))
       return false;
+    if ((since || before) && !f.dated) return false;
+    if ((since && f.order < *since) || (before && f.order >= *before)) return false;
     if (!route) return true;
-    for (std::string_view element : route_elements(f.route))
-      if (wildcard_match(*route, element)) return true;
+    // "#NEB" and "NEB" both name the element #NEB.
+    std::string_view wanted = *route;
+    if (wanted.starts_with('#')) wanted.remove_prefix(1);
+    for (std::string_view element : route_elements(f.route)) {
+      if (element.starts_with('#')) element.remove_prefix(1);
+      if (wildcard_match(wanted, element)) return true;
+    }
     return false;
   }
 };
@@ -34,6 +45,9 @@ int find(Context& c, Args& args) {
   filters.route = args.value("--route");
   filters.zip = args.value("--zip");
   filters.name = args.value("--name");
+  if (std::optional<std::string> text = args.value("--qth")) filters.qth = "*" + *text + "*";
+  filters.since = take_date(args, "--since");
+  filters.before = take_date(args, "--before");
   Format format = take_format(args);
   std::vector<std::string> words = args.operands(0, 1);
   if (!words.empty()) filters.callsign = words[0];
@@ -48,27 +62,34 @@ int find(Context& c, Args& args) {
       if (filters.hold_for(f)) add_entry_row(table, c, f, file);
     }
   });
-  if (table.rows.empty()) return 1;
-  write_table(c.out, table, format);
-  return 0;
+  // No match: the columns' header alone, or an empty array, so that a
+  // script reads a table either way.
+  if (format != Format::kColumns || !table.rows.empty()) write_table(c.out, table, format);
+  return table.rows.empty() ? 1 : 0;
 }
 
 }  // namespace
 
 extern const Command find_command{
     "find", "list the entries whose callsign, home board, route, ZIP or name match",
-    "find [PATTERN] [--bbs B] [--route R] [--zip Z] [--name N] [--format columns|csv|json]",
+    "find [PATTERN] [--bbs B] [--route R] [--zip Z] [--name N] [--qth TEXT] [--since YYMMDD] "
+    "[--before YYMMDD] [--format columns|csv|json]",
     "Lists the entries of the WP files whose callsign matches PATTERN (no\n"
     "PATTERN: every entry) and that pass every filter given:\n"
     "  --bbs B     the home board, the Q~ value before its first \".\"\n"
     "  --route R   one of the route's elements, the parts after the first \".\"\n"
+    "              (with or without its \"#\": NEB and #NEB are alike)\n"
     "  --zip Z     the ZIP code\n"
     "  --name N    the name\n"
+    "  --qth TEXT  the location holds TEXT\n"
+    "  --since YYMMDD   dated that day or later (00 to 80 are 2000 to 2080)\n"
+    "  --before YYMMDD  dated before that day\n"
     "Patterns take * (any run of characters) and ? (one character); a to z\n"
     "match A to Z. Each entry is one line with its fields and its WP file;\n"
     "--format csv writes RFC 4180 CSV with the header\n"
     "callsign,home_bbs,route,date,name,zip,location,extra,file and --format json\n"
-    "an array of objects with the same keys. The WP files are only read.\n"
+    "an array of objects with the same keys; with no match CSV is the header\n"
+    "alone and JSON an empty array. The WP files are only read.\n"
     "Exit status: 0 something matched, 1 nothing did, 2 PARMS.ZQ cannot be read.\n",
     find};
 

@@ -73,7 +73,7 @@ int run(Context& c, Args& args) {
   std::string label = "import-updates";
   for (const std::string& name : files) label += " " + name;
   UpdateCounts counts;
-  const std::string tomorrow = tomorrow_yymmdd();
+  const std::string tomorrow = local_yymmdd(1);
   auto job = [&](Program& p) {
     for (const std::string& name : files) {
       p.CURRENT_FILE_NAME = name;

@@ -60,10 +60,12 @@ TEST(OneReading, GivesTheSameEntriesToEveryCommandAndForm) {
   testing::WpResult stats = run_wp(fs, {"stats", "--format", "csv"});
   EXPECT_EQ(stats.lines().at(1), "WP\\0B.WP,5,156,0,0,920101,010101,false\r");
 
-  // Purge keeps the year 2000 and on.
-  testing::WpResult purge = run_wp(fs, {"purge", "--before", "000000", "--dry-run"});
+  // Find and purge take the year 2000 as later than 1999.
+  EXPECT_EQ(callsigns_found(fs, {"find", "--since", "991231", "--format", "csv"}),
+            (std::vector<std::string>{"callsign", "W2AB", "W3AB", "W4AB"}));
+  testing::WpResult purge = run_wp(fs, {"purge", "--before", "991231", "--dry-run"});
   EXPECT_EQ(purge.status, 0) << purge.err;
-  EXPECT_NE(purge.out.find("WP\\0B.WP: 3 entries to remove"), std::string::npos) << purge.out;
+  EXPECT_NE(purge.out.find("WP\\0B.WP: 2 entries to remove"), std::string::npos) << purge.out;
 
   testing::WpResult check = run_wp(fs, {"check"});
   std::vector<std::string> lines = check.lines();

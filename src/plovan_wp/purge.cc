@@ -1,5 +1,7 @@
 #include "plovan_wp/purge.h"
 
+#include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "platform/file_system.h"
@@ -15,11 +17,17 @@
 
 namespace plovan::wp {
 
-Purge purge_text(std::string_view text, double before) {
+Purge purge_text(std::string_view text, double before, bool boards) {
   Purge out;
   out.kept.reserve(text.size());
   for (const EntryLine& line : split_entry_lines(text)) {
-    if (line.is_entry() && read_entry_line(line.readable()).order < before) {
+    bool old = false;
+    if (line.is_entry()) {
+      EntryReading r = read_entry_line(line.readable());
+      bool board = upper_cased(r.callsign) == upper_cased(r.home_bbs);
+      old = r.order < before && (boards || !board);
+    }
+    if (old) {
       out.removed.push_back({line.number, std::string(line.text)});
     } else {
       out.kept += text.substr(line.offset, line.text.size() + line.ending.size());
@@ -32,20 +40,43 @@ namespace {
 
 std::string count_of(std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
 
+// DIR/YYMMDD-HHMMSS by the local clock: a new directory for each run's
+// backup, so that no run writes over an earlier one's.
+std::string backup_directory(const std::string& dir) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%02d%02d%02d-%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + stamp;
+  return dir + "/" + stamp;
+}
+
 int run(Context& c, Args& args) {
   RunOptions options = take_run_options(args);
-  std::optional<std::string> before = args.value("--before");
+  std::optional<std::string> first_kept = args.value("--before");
+  std::optional<std::string> days = args.value("--older-than");
   bool dry_run = args.flag("--dry-run");
+  bool boards = args.flag("--include-boards");
   std::optional<std::string> backup = args.value("--backup");
   args.operands(0, 0);
-  if (!before) throw UsageError{"purge needs --before YYMMDD"};
-  if (!six_digits(*before)) throw UsageError{"--before takes a date YYMMDD, not " + *before};
+  if (first_kept.has_value() == days.has_value())
+    throw UsageError{"purge needs --before YYMMDD or --older-than DAYS"};
+  if (first_kept && !real_date(*first_kept))
+    throw UsageError{"--before takes a date YYMMDD, not " + *first_kept};
+  if (days) {
+    if (days->empty() || days->size() > 5 || days->find_first_not_of("0123456789") != std::string::npos)
+      throw UsageError{"--older-than takes a number of days, not " + *days};
+    first_kept = local_yymmdd(-std::stoi(*days));
+  }
+  const double before = dated_order(*first_kept);
   c.load_parameters(kRunFailed);
   c.require_wp_directory(!dry_run);
 
-  const double limit = dated_order(*before);
   std::size_t removed = 0;
   std::size_t files = 0;
+  std::string backup_dir;
   auto job = [&](Program& p) {
     begin_file_work(p);
     for (const std::string& name : wp_directory_files(p, true)) {
@@ -54,11 +85,19 @@ int run(Context& c, Args& args) {
       std::optional<WpFile> file;
       if (!dry_run) file.emplace(p.wp_files, name);
       const std::string old = dry_run ? read_file(p, name) : file->text();
-      Purge purge = purge_text(old, limit);
+      Purge purge = purge_text(old, before, boards);
       if (purge.removed.empty()) continue;
       if (!dry_run) {
         if (backup) {
-          p.CURRENT_FILE_NAME = backup_name(p, *backup, name);
+          if (backup_dir.empty()) {
+            backup_dir = backup_directory(*backup);
+            p.CURRENT_FILE_NAME = backup_dir;
+            // One that is there already is an earlier run's, not this one's.
+            if (p.fs.directory_error(backup_dir + "/", false) == 0) throw Failure{error::kFileExists};
+            p.fs.make_directory(backup_dir);
+            c.transcript.line("backup in " + backup_dir);
+          }
+          p.CURRENT_FILE_NAME = backup_name(p, backup_dir, name);
           replace_file(p.fs, p.CURRENT_FILE_NAME, old);
           p.CURRENT_FILE_NAME = name;
         }
@@ -72,7 +111,7 @@ int run(Context& c, Args& args) {
       ++files;
     }
   };
-  std::string label = "purge before " + *before + (dry_run ? " (dry run)" : "");
+  std::string label = "purge before " + *first_kept + (dry_run ? " (dry run)" : "");
   return run_job(c, options, label, job, [&](const std::string&) {
     return count_of(removed) + (dry_run ? " to remove from " : " removed from ") + std::to_string(files) +
            (files == 1 ? " WP file" : " WP files");
@@ -84,16 +123,22 @@ int run(Context& c, Args& args) {
 extern const Command purge_command{
     "purge",
     "remove the entries dated before a day",
-    "purge --before YYMMDD [--dry-run] [--backup DIR] [--quiet] [--log FILE] [--no-wait | --wait SECONDS]",
+    "purge --before YYMMDD|--older-than DAYS [--include-boards] [--dry-run] [--backup DIR] [--quiet] "
+    "[--log FILE] [--no-wait | --wait SECONDS]",
     "Removes from every WP file each entry dated before YYMMDD, read as the\n"
-    "filing step reads dates (00 to 80 are 2000 to 2080; an entry without a\n"
-    "date is the oldest), and lists each as FILE:LINE: and the entry line, then\n"
-    "the count for the file. Every other line stays as it was. Each WP file is\n"
-    "changed all or nothing, under the lock of the WP directory, as a run.\n"
-    "  --before YYMMDD  the first day kept\n"
-    "  --dry-run        list what would go and change nothing\n"
-    "  --backup DIR     first copy every WP file that changes into DIR (which\n"
-    "                   must exist), all or nothing\n",
+    "merge reads an entry line (00 to 80 are 2000 to 2080; an entry without a\n"
+    "six-digit date is the oldest), and lists each as FILE:LINE: and the entry\n"
+    "line, then the count for the file. A board's own entry (its callsign is\n"
+    "its home board, as the lookup file's import gives them) stays. Every other\n"
+    "line stays as it was. Each WP file is changed all or nothing, under the\n"
+    "lock of the WP directory, as a run.\n"
+    "  --before YYMMDD   the first day kept\n"
+    "  --older-than DAYS the first day kept is DAYS days before today\n"
+    "  --include-boards  remove the boards' own entries by their date too\n"
+    "  --dry-run         list what would go and change nothing\n"
+    "  --backup DIR      first copy every WP file that changes into a new\n"
+    "                    directory DIR/YYMMDD-HHMMSS (DIR must exist), all or\n"
+    "                    nothing\n",
     run,
     true};
 

@@ -1,6 +1,7 @@
 #pragma once
-// Expiring old entries: the lines of a WP file dated before a day, by the
-// date test's reading (a line without O~ is the oldest), taken out.
+// Expiring old entries: the lines of a WP file dated before a day, read as
+// the merge reads them (a line without a six-digit date is the oldest),
+// taken out; a board's own entry stays unless asked for.
 
 #include <string>
 #include <string_view>
@@ -18,9 +19,10 @@ struct Purge {
   std::vector<PurgedLine> removed;  // in the order of the file
 };
 
-/// Takes out of WP file text |text| every entry line (one that begins with
-/// "C~") whose date is before |before| (both as the filing step reads
-/// dates); every other byte stays as it was, line ends included.
-Purge purge_text(std::string_view text, double before);
+/// Takes out of WP file text |text| every entry line whose date is before
+/// |before| (a dated_order); a board's entry (its callsign is its own home
+/// board, as the lookup file gives them) only with |boards|. Every other
+/// byte stays as it was, line ends included.
+Purge purge_text(std::string_view text, double before, bool boards);
 
 }  // namespace plovan::wp

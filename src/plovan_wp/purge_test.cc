@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "plovan_wp/update_line.h"
 #include "testing/case_name.h"
 #include "testing/wp_station.h"
-#include "wpdb/filing.h"
 
 namespace plovan::wp {
 namespace {
@@ -18,6 +18,7 @@ struct PurgeCase {
   const char* before;
   std::string kept;
   std::vector<long long> removed;  // line numbers
+  bool boards = false;             // --include-boards
 };
 
 void PrintTo(const PurgeCase& c, std::ostream* os) { *os << c.what; }
@@ -26,7 +27,7 @@ class PurgeText : public ::testing::TestWithParam<PurgeCase> {};
 
 TEST_P(PurgeText, TakesOutExactlyTheEntriesDatedBeforeTheDay) {
   const PurgeCase& c = GetParam();
-  Purge got = purge_text(c.text, date_order(c.before));
+  Purge got = purge_text(c.text, dated_order(c.before), c.boards);
   EXPECT_EQ(got.kept, c.kept);
   std::vector<long long> numbers;
   for (const PurgedLine& line : got.removed) numbers.push_back(line.number);
@@ -37,6 +38,9 @@ const std::string k99 = "C~W1AB Q~W1XYZ O~991231 \r\n";
 const std::string k05 = "C~W2AB Q~W1XYZ O~050101 \r\n";
 const std::string k81 = "C~W3AB Q~W1XYZ O~810101 \r\n";
 const std::string kUndated = "C~W4AB Q~W1XYZ \r\n";
+const std::string k00 = "C~W5AB Q~W1XYZ O~000000 \r\n";
+const std::string kBadDate = "C~W6AB Q~W1XYZ O~0501 \r\n";
+const std::string kBoard = "C~W1XYZ Q~W1XYZ.#NEB.MA.USA.NA O~810101 \r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PurgeText,
@@ -44,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         PurgeCase{"an entry of 05 is newer than one of 99", k99 + k05 + k81, "000101", k05, {1, 3}},
         PurgeCase{"the day itself is kept", k99 + k05, "991231", k99 + k05, {}},
         PurgeCase{"an entry without a date is the oldest", kUndated + k81, "810101", k81, {1}},
+        PurgeCase{"000000 is of the year 2000", k81 + k00, "991231", k00, {1}},
+        PurgeCase{"a date not six digits is no date", kBadDate + k05, "810102", k05, {1}},
+        PurgeCase{"a board's own entry stays", kBoard + k81, "990101", kBoard, {2}},
+        PurgeCase{"a board's own entry goes with --include-boards", kBoard + k81, "990101", "", {1, 2}, true},
         PurgeCase{"lines that are not entries stay",
                   "garbage O~010101\r\n" + k81 + "\r\n",
                   "990101",
@@ -88,24 +96,43 @@ TEST(PurgeCommand, DryRunListsWhatWouldGoAndChangesNothing) {
   EXPECT_EQ(plovan::testing::all_files(s.fs), before);
 }
 
-TEST(PurgeCommand, RemovesExactlyTheListedEntriesAfterCopyingTheOldFiles) {
+TEST(PurgeCommand, RemovesExactlyTheListedEntriesAfterCopyingTheOldFilesIntoANewDirectory) {
   PurgeStation s;
+  s.fs.put("BACKUP/261201-020000/0B.WP", "an earlier run's backup");
   plovan::testing::WpResult r = s.purge({"--before", "000101", "--backup", "BACKUP"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines().back(), "plovan-wp: purge before 000101: 3 entries removed from 2 WP files");
   EXPECT_EQ(s.fs.content("WP\\0B.WP"), k05);
   EXPECT_EQ(s.fs.content("WP\\0C.WP"), k05);
   EXPECT_EQ(s.fs.content("WP\\0D.WP"), k05);
-  EXPECT_EQ(s.fs.content("BACKUP\\0B.WP"), k99 + k05);
-  EXPECT_EQ(s.fs.content("BACKUP\\0D.WP"), kUndated + k81 + k05);
-  EXPECT_FALSE(s.fs.has("BACKUP\\0C.WP"));  // not changed
+  ASSERT_TRUE(r.lines().front().starts_with("backup in BACKUP/")) << r.out;
+  const std::string dir = r.lines().front().substr(std::string("backup in ").size());
+  EXPECT_EQ(dir.size(), std::string("BACKUP/261226-031900").size());
+  EXPECT_NE(dir, "BACKUP/261201-020000");
+  EXPECT_EQ(s.fs.content(dir + "/0B.WP"), k99 + k05);
+  EXPECT_EQ(s.fs.content(dir + "/0D.WP"), kUndated + k81 + k05);
+  EXPECT_FALSE(s.fs.has(dir + "/0C.WP"));  // not changed
+  EXPECT_EQ(s.fs.content("BACKUP/261201-020000/0B.WP"), "an earlier run's backup");
+}
+
+TEST(PurgeCommand, TakesTheFirstDayKeptAsDaysBeforeToday) {
+  PurgeStation s;
+  s.fs.put("WP\\0E.WP",
+           "C~W1AE Q~W1XYZ O~" + local_yymmdd(-10) + " \r\nC~W2AE Q~W1XYZ O~" + local_yymmdd(-9) + " \r\n");
+  plovan::testing::WpResult r = s.purge({"--older-than", "9", "--dry-run"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines().back(), "plovan-wp: purge before " + local_yymmdd(-9) +
+                                  " (dry run): 7 entries to remove from 4 WP files");
+  EXPECT_EQ(s.purge({"--older-than", "nine"}).status, 64);
+  EXPECT_EQ(s.purge({"--older-than", "9", "--before", "000101"}).status, 64);
 }
 
 TEST(PurgeCommand, LeavesAWpFileWholeWhenItsBackupCannotBeWritten) {
   PurgeStation s;
   plovan::testing::WpResult r = s.purge({"--before", "000101", "--backup", "NOWHERE"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "plovan-wp: error 76 (path not found) in NOWHERE/0B.WP\n");
+  EXPECT_TRUE(r.err.starts_with("plovan-wp: error 76 (path not found) in NOWHERE/")) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   EXPECT_EQ(s.fs.content("WP\\0B.WP"), k99 + k05);
   EXPECT_EQ(s.fs.content("WP\\0D.WP"), kUndated + k81 + k05);
 }

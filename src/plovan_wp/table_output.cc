@@ -15,6 +15,13 @@ Format take_format(Args& args) {
   throw UsageError{"--format is columns, csv or json, not " + *f};
 }
 
+std::optional<double> take_date(Args& args, std::string_view name) {
+  std::optional<std::string> text = args.value(name);
+  if (!text) return std::nullopt;
+  if (!real_date(*text)) throw UsageError{concat({name, " takes a date YYMMDD, not ", *text})};
+  return dated_order(*text);
+}
+
 namespace {
 
 // Counts the characters of UTF-8 text (the width of a column).

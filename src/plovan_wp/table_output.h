@@ -18,6 +18,10 @@ enum class Format { kColumns, kCsv, kJson };
 /// Takes --format columns|csv|json out of |args| (columns when absent).
 Format take_format(Args& args);
 
+/// Takes option |name| YYMMDD out of |args| as its dated_order; a text that
+/// is not a day of the calendar is a UsageError.
+std::optional<double> take_date(Args& args, std::string_view name);
+
 /// A table: its column names (the keys of CSV and JSON) and rows of texts
 /// as they are written out (see Context::shown).
 struct Table {

@@ -84,8 +84,8 @@ bool letters_and_digits(std::string_view call) {
 
 }  // namespace
 
-std::string tomorrow_yymmdd() {
-  std::time_t later = std::time(nullptr) + 24 * 60 * 60;
+std::string local_yymmdd(int days) {
+  std::time_t later = std::time(nullptr) + static_cast<std::time_t>(days) * 24 * 60 * 60;
   std::tm local{};
   localtime_r(&later, &local);
   char text[40];

@@ -1,0 +1,96 @@
+// plovan-wp find: each filter, the empty result in every form, and the
+// dates it takes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/wp_station.h"
+
+namespace plovan {
+namespace {
+
+using testing::run_wp;
+
+void put_station(MemoryFileSystem& fs) {
+  fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\n");
+  fs.put("WP\\0B.WP",
+         "C~W1AB Q~W1ABC.#NEB.MA.USA.NA O~991231 L~North Attleborough MA \r\n"
+         "C~W2AB Q~W2XYZ.#NJ.USA.NA O~000000 L~Newark NJ \r\n"
+         "C~W3AB Q~W3BBS.#EPA.PA.USA.NA O~050101 \r\n"
+         "C~W4AB Q~W4BBS.#EPA.PA.USA.NA O~0501 \r\n");
+}
+
+std::vector<std::string> callsigns(const testing::WpResult& r) {
+  std::vector<std::string> calls;
+  for (const std::string& line : r.lines())
+    if (!line.starts_with("CALLSIGN")) calls.push_back(line.substr(0, line.find(' ')));
+  return calls;
+}
+
+TEST(Find, TakesEachFilter) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> found;
+  } cases[] = {
+      {{"find", "--route", "NEB"}, {"W1AB"}},
+      {{"find", "--route", "#NEB"}, {"W1AB"}},
+      {{"find", "--route", "#epa"}, {"W3AB", "W4AB"}},
+      {{"find", "--route", "N?"}, {"W1AB", "W2AB", "W3AB", "W4AB"}},
+      {{"find", "--route", "NJ"}, {"W2AB"}},
+      {{"find", "--qth", "attleboro"}, {"W1AB"}},
+      {{"find", "--qth", "N*J"}, {"W2AB"}},
+      // The year 2000 lies between 1999 and 2005; a date that is not six
+      // digits is no date.
+      {{"find", "--since", "991231"}, {"W1AB", "W2AB", "W3AB"}},
+      {{"find", "--since", "000101"}, {"W3AB"}},
+      {{"find", "--before", "000101"}, {"W1AB", "W2AB"}},
+      {{"find", "--since", "991231", "--before", "050101"}, {"W1AB", "W2AB"}},
+      {{"find", "W?AB", "--route", "PA", "--since", "050101"}, {"W3AB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[1] + " " + c.words[2]);
+    MemoryFileSystem fs;
+    put_station(fs);
+    testing::WpResult r = run_wp(fs, c.words);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(callsigns(r), c.found);
+  }
+}
+
+TEST(Find, GivesAnEmptyTableInEveryFormWhenNothingMatches) {
+  struct Case {
+    const char* format;
+    const char* out;
+  } cases[] = {
+      {"columns", ""},
+      {"csv", "callsign,home_bbs,route,date,name,zip,location,extra,file\r\n"},
+      {"json", "[]\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    put_station(fs);
+    testing::WpResult r = run_wp(fs, {"find", "K*", "--format", c.format});
+    EXPECT_EQ(r.status, 1) << c.format;
+    EXPECT_EQ(r.out, c.out) << c.format;
+  }
+}
+
+TEST(DateOptions, TakeOnlyDaysOfTheCalendar) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"find", "--since"}, {"find", "--before"}, {"export", "--since"}, {"purge", "--before"}};
+  for (const char* date : {"991301", "990230", "990100", "9912", "99-231"}) {
+    for (std::vector<std::string> words : commands) {
+      words.emplace_back(date);
+      MemoryFileSystem fs;
+      put_station(fs);
+      testing::WpResult r = run_wp(fs, words);
+      EXPECT_EQ(r.status, 64) << words[0] << " " << date;
+      EXPECT_NE(r.err.find(std::string("takes a date YYMMDD, not ") + date), std::string::npos) << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plovan
