@@ -24,11 +24,51 @@ void select_entries(std::string_view wp_text, const ExportSelection& s,
   }
 }
 
+std::string ExportLimits::said() const {
+  std::string text;
+  auto say = [&](long long n, std::string_view what) {
+    if (n == 0) return;
+    text += text.empty() ? "" : ", ";
+    text += std::to_string(n);
+    text += what;
+  };
+  say(names_cut, names_cut == 1 ? " name cut to 12 characters" : " names cut to 12 characters");
+  say(qths_cut, qths_cut == 1 ? " QTH cut to 30 characters" : " QTHs cut to 30 characters");
+  say(short_calls, " left out for a callsign under 3 characters");
+  say(long_homes, " left out for a home board over 40 characters");
+  say(long_zips, " left out for a ZIP over 8 characters");
+  return text;
+}
+
+namespace {
+
+// The peers' limits of an update line.
+constexpr std::size_t kMinCall = 3;
+constexpr std::size_t kMaxHome = 40;
+constexpr std::size_t kMaxZip = 8;
+constexpr std::size_t kMaxName = 12;
+constexpr std::size_t kMaxQth = 30;
+
+// Cuts the value of |field| (tag, value, blank) to |most| characters.
+bool cut_value(std::string& field, std::size_t most) {
+  if (field.size() <= most + 3) return false;
+  field = field.substr(0, most + 2) + ' ';
+  return true;
+}
+
+}  // namespace
+
 long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
-                              std::string_view line_end, std::string& out) {
+                              std::string_view line_end, std::string& out, ExportLimits& limits) {
   long long count = 0;
   select_entries(wp_text, s, [&](const EntryReading& r) {
-    std::optional<std::string> line = update_line_of(r.entry, type);
+    if (r.callsign.size() < kMinCall) return void(++limits.short_calls);
+    if (r.q_value.size() > kMaxHome) return void(++limits.long_homes);
+    if (r.zip.size() > kMaxZip) return void(++limits.long_zips);
+    WpEntry e = r.entry;
+    if (cut_value(e.N, kMaxName)) ++limits.names_cut;
+    if (cut_value(e.L, kMaxQth)) ++limits.qths_cut;
+    std::optional<std::string> line = update_line_of(e, type);
     if (!line) return;
     out += *line;
     out += line_end;
@@ -86,8 +126,11 @@ int run(Context& c, Args& args) {
     write_table(text, rows, *table);
     lines = text.str();
   } else {
+    ExportLimits limits;
     for (const std::string& name : wp_directory_files(p, true))
-      count += export_update_lines(read_wp_file(p, name), selection, type[0], lf ? "\n" : "\r\n", lines);
+      count +=
+          export_update_lines(read_wp_file(p, name), selection, type[0], lf ? "\n" : "\r\n", lines, limits);
+    if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
   }
   if (!output) {
     c.out << lines;
@@ -112,7 +155,11 @@ extern const Command export_command{
     "that the merge would take, as the packet boards of today read them:\n"
     "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
     "\"?\" stands for an absent ZIP, name or QTH; the blanks of a home board, a\n"
-    "ZIP or a name are written as \"_\". Lines end in CR LF.\n"
+    "ZIP or a name are written as \"_\". Lines end in CR LF. The peers' limits\n"
+    "hold: a name over 12 or a QTH over 30 characters is cut to the limit; an\n"
+    "entry whose callsign has fewer than 3 characters, or whose home board is\n"
+    "over 40 or ZIP over 8 characters, is left out; standard error says how\n"
+    "many of each.\n"
     "  -o FILE         write FILE (all or nothing) instead of standard output\n"
     "  --lf            end the lines in LF alone\n"
     "  --type T        the update type written: G (the default, so that a\n"

@@ -23,9 +23,22 @@ struct ExportSelection {
 void select_entries(std::string_view wp_text, const ExportSelection& s,
                     const std::function<void(const EntryReading&)>& take);
 
+/// What the peers' limits did to the update lines of an export.
+struct ExportLimits {
+  long long names_cut = 0;    // a name over 12 characters, cut to 12
+  long long qths_cut = 0;     // a QTH over 30 characters, cut to 30
+  long long short_calls = 0;  // left out: a callsign under 3 characters
+  long long long_homes = 0;   // left out: a home board over 40 characters
+  long long long_zips = 0;    // left out: a ZIP over 8 characters
+  /// One line for standard error, "" when nothing was cut or left out.
+  std::string said() const;
+};
+
 /// The update lines of |wp_text| that |s| selects, with type |type|, each
-/// ended by |line_end|, appended to |out|; returns how many.
+/// ended by |line_end|, appended to |out|; returns how many. A line the
+/// peers would drop is left out and one they would cut is cut, as
+/// |limits| counts.
 long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
-                              std::string_view line_end, std::string& out);
+                              std::string_view line_end, std::string& out, ExportLimits& limits);
 
 }  // namespace plovan::wp

@@ -33,7 +33,9 @@ const std::string k0Z = "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n";
 std::string export_station(TestProgram& t, const ExportSelection& s, char type = 'G',
                            std::string_view line_end = "\r\n") {
   std::string out;
-  for (char last : {'C', 'Z'}) export_update_lines(t.fs.content(wp_file(last)), s, type, line_end, out);
+  ExportLimits limits;
+  for (char last : {'C', 'Z'})
+    export_update_lines(t.fs.content(wp_file(last)), s, type, line_end, out, limits);
   return out;
 }
 
@@ -74,8 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdateExport, SendsTheDateAsTheMergeReadsIt) {
   std::string out;
-  EXPECT_EQ(export_update_lines("C~K1ABC Q~W1ABC O~950101 AND MORE N~ANN \r\n" + k0Z, {}, 'G', "\r\n", out),
-            2);
+  ExportLimits limits;
+  EXPECT_EQ(
+      export_update_lines("C~K1ABC Q~W1ABC O~950101 AND MORE N~ANN \r\n" + k0Z, {}, 'G', "\r\n", out, limits),
+      2);
   EXPECT_EQ(out, kK1ABC + kN0XYZ);
 }
 
@@ -84,8 +88,45 @@ TEST(UpdateExport, SetsTheTypeAndTheLineEnd) {
   plovan::testing::set_up_station(t);
   t.fs.put(wp_file('Z'), k0Z);
   std::string out;
-  export_update_lines(k0Z, {}, 'I', "\n", out);
+  ExportLimits limits;
+  export_update_lines(k0Z, {}, 'I', "\n", out, limits);
   EXPECT_EQ(out, "On 810101 N0XYZ/I @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\n");
+}
+
+TEST(UpdateExport, CutsOrLeavesOutWhatThePeersWouldCutOrDrop) {
+  struct Case {
+    std::string line;  // on file
+    std::string sent;  // the update line, "" when left out
+  } cases[] = {
+      {"C~K1AB Q~W1ABC O~950101 N~MAXIMILIANUS1 \r\n", "On 950101 K1AB/G @ W1ABC zip ? MAXIMILIANUS ?\r\n"},
+      {"C~K1AB Q~W1ABC O~950101 L~" + std::string(31, 'Q') + " \r\n",
+       "On 950101 K1AB/G @ W1ABC zip ? ? " + std::string(30, 'Q') + "\r\n"},
+      {"C~K1 Q~W1ABC O~950101 \r\n", ""},
+      {"C~K1AB Q~W1ABC." + std::string(35, 'X') + " O~950101 \r\n", ""},
+      {"C~K1AB Q~W1ABC O~950101 Z~123456789 \r\n", ""},
+      {"C~K1AB Q~W1ABC." + std::string(34, 'X') + " O~950101 Z~12345678 N~" + std::string(12, 'N') + " \r\n",
+       "On 950101 K1AB/G @ W1ABC." + std::string(34, 'X') + " zip 12345678 " + std::string(12, 'N') +
+           " ?\r\n"},
+  };
+  ExportLimits limits;
+  for (const Case& c : cases) {
+    std::string out;
+    export_update_lines(c.line, {}, 'G', "\r\n", out, limits);
+    EXPECT_EQ(out, c.sent) << c.line;
+  }
+  EXPECT_EQ(
+      limits.said(),
+      "1 name cut to 12 characters, 1 QTH cut to 30 characters, 1 left out for a callsign under 3 "
+      "characters, 1 left out for a home board over 40 characters, 1 left out for a ZIP over 8 characters");
+
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("WP\\0B.WP", cases[0].line + cases[2].line);
+  plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"export"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, cases[0].sent);
+  EXPECT_EQ(r.err,
+            "plovan-wp: export: 1 name cut to 12 characters, 1 left out for a callsign under 3 characters\n");
 }
 
 TEST(UpdateRoundTrip, ExportReadBackIntoAnEmptyStationGivesTheSameEntries) {
