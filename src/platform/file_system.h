@@ -104,6 +104,9 @@ class FileSystem {
   /// "C:\ZQ\WP\"), each without the directory; empty when the directory
   /// cannot be read (never fails).
   virtual std::vector<std::string> files_beside(const std::string& name) = 0;
+  /// As files_beside, the names there that are not regular files
+  /// (directories, FIFOs, devices, links that lead nowhere).
+  virtual std::vector<std::string> others_beside(const std::string& name) = 0;
   /// 0 when the directory that holds, or would hold, a file called |name|
   /// (as files_beside takes it) exists and can be read, and with
   /// |for_writing| written; else the error number (76 no such directory,

@@ -26,6 +26,11 @@ class RowTap {
   void flush();
   /// While |on|, finished rows are not written out (a typed answer's Enter).
   void mute(bool on) { muted_ = on; }
+  /// Forgets what the rows hold that is not written out yet.
+  void discard() {
+    fresh_row_ = 0;
+    wrapped_.clear();
+  }
 
  private:
   void finished(const Screen& s, int row, bool wrapped);
@@ -49,6 +54,12 @@ class LineConsole : public Console {
   void answer_key(char key) { keys_.push_back(key); }
   /// Writes out what the last row holds (see RowTap::flush).
   void flush() { tap_.flush(); }
+  /// While |on|, nothing the screen shows is written out; turned off, what
+  /// it showed meanwhile stays unwritten.
+  void mute(bool on) {
+    tap_.mute(on);
+    if (!on) tap_.discard();
+  }
 
   /// The next queued key; "Q" when none is left, which leaves any prompt.
   Keystroke read_key() override;

@@ -336,6 +336,25 @@ int PosixFileSystem::directory_error(const std::string& name, bool for_writing) 
   }
 }
 
+std::vector<std::string> PosixFileSystem::others_beside(const std::string& name) {
+  std::vector<std::string> names;
+  try {
+    HostPath host = resolve(name + "X");  // as files_beside
+    DIR* d = ::opendir(host_dir(host.dir));
+    if (d == nullptr) return names;
+    while (const dirent* e = ::readdir(d)) {
+      std::string entry = e->d_name;
+      if (entry == "." || entry == "..") continue;
+      struct stat st;
+      if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) names.push_back(entry);
+    }
+    ::closedir(d);
+  } catch (const Failure&) {
+    // A name that leads nowhere has nothing beside it.
+  }
+  return names;
+}
+
 std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) {
   std::vector<std::string> names;
   try {

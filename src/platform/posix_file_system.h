@@ -26,6 +26,7 @@ class PosixFileSystem : public FileSystem {
   std::optional<FileStamp> stamp(const std::string& name) override;
   std::vector<std::string> files_beside(const std::string& name) override;
   int directory_error(const std::string& name, bool for_writing) override;
+  std::vector<std::string> others_beside(const std::string& name) override;
   /// An flock on the directory itself: no file is created for it.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   std::vector<std::string> temporaries_beside(const std::string& name) override;

@@ -160,6 +160,16 @@ Scan scan_wp_directory(Program& p) {
     s.scan.temporaries.push_back(tmp);
     s.report(tmp, 1, ProblemKind::kTemporary, "a temporary file left by an interrupted write");
   }
+  // A directory or FIFO under a WP file's name takes no entry: each one
+  // filed there fails.
+  std::string_view stem = p.ZQWPAG_DIR.substr(p.ZQWPAG_DIR.find_last_of("\\/:") + 1);
+  for (const std::string& other : p.fs.others_beside(p.ZQWPAG_DIR)) {
+    if (other.size() < stem.size() || !same_file_name(std::string_view(other).substr(0, stem.size()), stem))
+      continue;
+    if (naming_rule_gives(p, std::string_view(other).substr(stem.size())))
+      s.report(p.ZQWPAG_DIR + other.substr(stem.size()), 1, ProblemKind::kNotAFile,
+               "not a regular file: no entry can be filed in it");
+  }
   for (const std::string& name : wp_directory_files(p, false)) {
     std::string_view rest = short_name(p, name);
     if (naming_rule_gives(p, rest)) {

@@ -27,6 +27,7 @@ enum class ProblemKind {
   kBadName,        // a file ending in .WP that the naming rule cannot give
   kLink,           // the WP file is a symbolic link
   kUnreadable,     // a WP file that cannot be read
+  kNotAFile,       // a WP file's name on a directory, FIFO or device
 };
 
 /// One problem, reported as FILE:LINE: what.

@@ -99,8 +99,12 @@ int run_command_line(const std::vector<std::string>& words, FileSystem& fs, std:
     return 0;
   }
   raw = args.flag("--raw") || raw;
-  if (!directory.empty() && !change_dir(directory))
-    return usage_error(err, "cannot work in the directory " + directory, nullptr);
+  if (!directory.empty() && !change_dir(directory)) {
+    // Not a bad command line: the directory named is not there to work in.
+    err << "plovan-wp: cannot work in the directory " << directory
+        << " (it does not exist or cannot be entered)\n";
+    return 1;
+  }
 
   Context c(fs, out, err);
   c.raw = raw;

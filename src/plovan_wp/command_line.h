@@ -14,7 +14,8 @@ namespace plovan::wp {
 /// Runs the command that |words| (the arguments after the program's name)
 /// name, on |fs|, writing to |out| and |err|; |change_dir| is called for
 /// -C DIR before anything is read and says whether it could. Returns the
-/// exit status: a bad command line prints the usage on |err| and gives 64.
+/// exit status: a bad command line prints the usage on |err| and gives 64;
+/// a -C DIR that cannot be entered is named on |err| and gives 1.
 int run_command_line(const std::vector<std::string>& words, FileSystem& fs, std::ostream& out,
                      std::ostream& err, const std::function<bool(const std::string&)>& change_dir);
 

@@ -51,13 +51,16 @@ TEST(CommandLine, VersionAndBadWordsBeforeTheCommand) {
   const std::vector<Case> cases = {
       {{"help", "nosuch"}, "plovan-wp: no command nosuch\n"},
       {{"-C"}, "plovan-wp: -C needs a directory\n"},
-      {{"-C", "ELSEWHERE", "stats"}, "plovan-wp: cannot work in the directory ELSEWHERE\n"},
   };
   for (const Case& c : cases) {
     testing::WpResult r = run_wp(fs, c.words);
     EXPECT_EQ(r.status, 64);
     EXPECT_EQ(r.err, c.err + "usage: plovan-wp [-C DIR] [--raw] COMMAND [ARGS]\n");
   }
+  testing::WpResult elsewhere = run_wp(fs, {"-C", "ELSEWHERE", "stats"});
+  EXPECT_EQ(elsewhere.status, 1);
+  EXPECT_EQ(elsewhere.err,
+            "plovan-wp: cannot work in the directory ELSEWHERE (it does not exist or cannot be entered)\n");
 }
 
 }  // namespace

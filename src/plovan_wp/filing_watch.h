@@ -64,6 +64,9 @@ class FilingWatch : public FileSystem {
     return inner_.directory_error(name, for_writing);
   }
   void make_directory(const std::string& name) override { inner_.make_directory(name); }
+  std::vector<std::string> others_beside(const std::string& name) override {
+    return inner_.others_beside(name);
+  }
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override {
     return inner_.lock_directory_of(name, wait);
   }

@@ -64,6 +64,7 @@ namespace {
 
 int run(Context& c, Args& args) {
   RunOptions options = take_run_options(args);
+  options.own_command = true;
   std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
   if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
     throw UsageError{"--types takes letters of U, G and I, not " + types};
@@ -74,17 +75,31 @@ int run(Context& c, Args& args) {
   for (const std::string& name : files) label += " " + name;
   UpdateCounts counts;
   const std::string tomorrow = local_yymmdd(1);
+  bool missing = false;
   auto job = [&](Program& p) {
     for (const std::string& name : files) {
       p.CURRENT_FILE_NAME = name;
-      UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
+      std::unique_ptr<File> file;
+      try {
+        file = name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead);
+      } catch (const Failure& f) {
+        // One message missing leaves the others to be filed.
+        missing = true;
+        bool absent = f.number == error::kFileNotFound || f.number == error::kPathNotFound;
+        c.err << "plovan-wp: "
+              << (absent ? "Cant find " + c.shown(name) : numbered_error(f.number) + " in " + c.shown(name))
+              << "\n";
+        continue;
+      }
+      UpdateReader source(std::move(file));
       import_updates(p, source, types, tomorrow, counts);
     }
   };
-  return run_job(c, options, label, job, [&](const std::string& filed) {
+  int status = run_job(c, options, label, job, [&](const std::string& filed) {
     return std::to_string(counts.taken) + " taken, " + filed + ", " + std::to_string(counts.passed_over) +
            " passed over";
   });
+  return missing && status == kRunDone ? kRunFailed : status;
 }
 
 }  // namespace
@@ -112,8 +127,11 @@ extern const Command import_updates_command{
     "  --types LETTERS  the update types taken, of U (given by the user), G\n"
     "                   (guessed from a header) and I (a board's own); UI when\n"
     "                   not given\n"
+    "A FILE that cannot be opened is named on standard error and the others\n"
+    "are filed; the run then ends with status 1.\n"
     "The output, the lock and the exit statuses are those of run; the summary\n"
-    "line counts: T taken, N added, M replaced, K not filed, P passed over.\n",
+    "line counts: T taken, N added, M replaced, K unchanged (on file as new or\n"
+    "newer), J rejected, F failed (when any), P passed over.\n",
     run,
     true};
 

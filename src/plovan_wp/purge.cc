@@ -55,6 +55,7 @@ std::string backup_directory(const std::string& dir) {
 
 int run(Context& c, Args& args) {
   RunOptions options = take_run_options(args);
+  options.own_command = true;
   std::optional<std::string> first_kept = args.value("--before");
   std::optional<std::string> days = args.value("--older-than");
   bool dry_run = args.flag("--dry-run");

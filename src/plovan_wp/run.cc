@@ -18,7 +18,7 @@ int run(Context& c, Args& args) {
       throw UsageError{
           "run " + job + " takes " +
           (least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most)) +
-          " operands"};
+          (most == 1 ? " operand" : " operands")};
   };
   void (*body)(Program&) = nullptr;
   if (job == "U") {

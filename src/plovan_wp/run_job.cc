@@ -79,7 +79,17 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
                 }};
   try {
     // RUN_MODE 3 is set only with the capacity failure that ends the run.
-    if (std::optional<int> failure = run_to_error_screen(p, [&] { locked = !run_wp_job(p, job, lock); })) {
+    if (std::optional<int> failure = run_to_error_screen(p, [&] {
+          try {
+            locked = !run_wp_job(p, job, lock);
+          } catch (const Failure&) {
+            if (options.own_command) {
+              c.console.flush();
+              c.console.mute(true);  // the error screen that follows
+            }
+            throw;
+          }
+        })) {
       message = failure_message(c, *failure);
       status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
     }
@@ -94,6 +104,7 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
     c.transcript.stop();
     throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};
   }
+  if (options.own_command) c.console.mute(false);
   c.console.flush();
   for (const FailedEntry& f : c.files.take_failed())
     c.err << "plovan-wp: " << c.shown(f.callsign) << "not written: " << numbered_error(f.number) << " in "

@@ -22,6 +22,10 @@ struct RunOptions {
   std::optional<std::string> log;      // --log FILE: every line appended, time-stamped
   bool wait = true;                    // off with --no-wait
   std::optional<double> wait_seconds;  // --wait SECONDS: the longest wait for the lock
+  /// A command of plovan-wp's own (not a menu job): a failure is its one
+  /// line on standard error, without the error screen's text on standard
+  /// output.
+  bool own_command = false;
 };
 
 /// Takes --quiet, --log FILE, --no-wait and --wait SECONDS out of |args|.

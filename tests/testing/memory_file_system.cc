@@ -252,6 +252,15 @@ std::vector<std::string> MemoryFileSystem::files_beside(const std::string& name)
   return names;
 }
 
+std::vector<std::string> MemoryFileSystem::others_beside(const std::string& name) {
+  std::string d = dir_of(key(name + "X"));
+  std::vector<std::string> names;
+  for (const std::string& dir : dirs_) {
+    if (dir_of(dir) == d) names.push_back(dir.substr(dir.find_last_of("\\:") + 1));
+  }
+  return names;
+}
+
 int MemoryFileSystem::directory_error(const std::string& name, bool for_writing) {
   std::string d = dir_of(key(name + "X"));
   if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) return error::kPathNotFound;

@@ -65,6 +65,8 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> files_beside(const std::string& name) override;
   /// 76 for a directory not added, 70 for writing one made read-only.
   int directory_error(const std::string& name, bool for_writing) override;
+  /// The directories there (the only files of it that are not regular).
+  std::vector<std::string> others_beside(const std::string& name) override;
   /// Never waits: a lock held by another gives nothing, also with |wait|.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   void make_directory(const std::string& name) override;
