@@ -1,10 +1,14 @@
 // Fuzz targets: each puts the fuzzer's bytes into one input file of an
 // in-memory station and runs the real program on it with the keys of one
-// job, to the menu that follows. Built once per target with
+// job, to the menu that follows (updates: plovan-wp import-updates on a
+// message of update lines). Built once per target with
 // -DPLOVAN_FUZZ_TARGET=<name>. Afterwards the WP files are judged: whatever
 // the input, each holds only whole lines ended by CR LF that begin with
-// "C~", no temporary file is left, and (filing) every line of an existing
-// WP file is still there unless it was the line of a callsign filed.
+// "C~", no temporary file is left, (filing) every line of an existing WP
+// file is still there unless it was the line of a callsign filed, and
+// (updates) plovan-wp check finds nothing in them but what the merge's own
+// rules leave (a file a last entry took over its capacity, a home board not
+// looked up).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "plovan/run.h"
+#include "plovan_wp/command_line.h"
 #include "shell/program.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_console.h"
@@ -157,11 +163,42 @@ void judge(const MemoryFileSystem& fs, const std::string& existing, const std::s
   }
 }
 
+// The update lines of |message| filed by plovan-wp; whatever they hold,
+// check finds the WP files whole and sound.
+void fuzz_updates(const std::string& message) {
+  Station s(kParms);
+  s.fs.put("UPDATE.TXT", message);
+  auto nowhere = [](const std::string&) { return false; };
+  std::ostringstream out;
+  std::ostringstream err;
+  int status =
+      wp::run_command_line({"import-updates", "--types", "UGI", "UPDATE.TXT"}, s.fs, out, err, nowhere);
+  if (status != 0 && status != 2)
+    broken("import-updates ended with status " + std::to_string(status), err.str());
+  judge(s.fs, "", "HLOOKUP.ZQ");
+  std::ostringstream report;
+  wp::run_command_line({"check"}, s.fs, report, err, nowhere);
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("plovan-wp: check:")) continue;
+    // The merge's own rules leave these: a last entry may take a WP file
+    // over its capacity, and an entry added to an empty WP file is not
+    // looked up.
+    if (line.find("more than WP_FILE_SIZE") != std::string::npos) continue;
+    if (line.find("has no hierarchical address") != std::string::npos) continue;
+    broken("check: " + line, "WP\\");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string target = PLOVAN_FUZZ_TARGET;
+  if (target == "updates") {
+    fuzz_updates(bytes);
+    return 0;
+  }
   std::string parms = kParms;
   if (target == "parms") parms = bytes;
   // The filing target reads WP files of any size up to the largest limit.
