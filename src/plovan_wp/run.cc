@@ -74,12 +74,16 @@ extern const Command run_command{
     "                 lines), T (Tovak) or M (MSYS)\n"
     "  W PATH         merge the WP files under PATH (ending in \\ or a drive B:)\n"
     "  R [PATH]       re-check PATH's KORVID.REJ (no PATH: the current directory)\n"
-    "Every line the job writes on the screen goes to standard output; then one\n"
-    "summary line: plovan-wp: JOB SOURCE: N added, M replaced, K not filed.\n"
+    "Every line the job writes on the screen goes to standard output, whole\n"
+    "however the screen wraps it; then one summary line: plovan-wp: JOB SOURCE:\n"
+    "N added, M replaced, K unchanged (on file as new or newer), J rejected,\n"
+    "and F failed when an entry's WP file could not be written (each named on\n"
+    "standard error).\n"
     "The WP directory is locked for the whole job; plovan waits for it too.\n"
     "Exit status: 0 the job reached the end of its source; 1 it ended on the\n"
-    "error screen (its text on standard error); 2 a WP file's capacity was\n"
-    "exceeded; 3 another run holds the WP directory; 64 a bad command line.\n",
+    "error screen (its text on standard error), an entry failed, or the WP\n"
+    "directory cannot be used; 2 a WP file's capacity was exceeded; 3 another\n"
+    "run holds the WP directory; 64 a bad command line.\n",
     run,
     true};
 
