@@ -40,11 +40,12 @@ using SummaryCounts = std::function<std::string(const std::string& counts)>;
 
 /// Runs |job| on the station of |c| (its parameters read) as the menu runs
 /// its jobs (run_wp_job: under the WP directory's lock, all it wrote durable
-/// at its end). Every row the job finishes on the screen goes
-/// out as a line; at the end comes the summary "plovan-wp: |label|: N added,
-/// M replaced, K not filed" (those counts as |counts| gives them when it is
-/// set). Returns the exit status above; the error screen's text goes to
-/// standard error. A stop signal ends the job between two entries, with the
+/// at its end). What the job writes between two line ends goes out as one
+/// line; at the end comes the summary "plovan-wp: |label|: N added, M
+/// replaced, K unchanged, J rejected[, F failed]" (those counts as |counts|
+/// gives them when it is set), each failed entry named on standard error
+/// before it. Returns the exit status above (1 when an entry failed); the
+/// error screen's text goes to standard error. A stop signal ends the job between two entries, with the
 /// status 128 + the signal's number.
 int run_job(Context& c, const RunOptions& options, const std::string& label,
             const std::function<void(Program&)>& job, const SummaryCounts& counts = nullptr);
