@@ -112,9 +112,13 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
   if (!message.empty()) c.err << "plovan-wp: " << c.shown(message) << '\n';
   const std::int64_t added = p.tally.added - before.added;
   const std::int64_t replaced = p.tally.replaced - before.replaced;
-  const std::int64_t failed = p.tally.failed - before.failed;
+  // Failed: the entries whose WP file could not be read or written while
+  // filing, and those filed that the end of the job could not write (counted
+  // among the added and replaced, too).
+  const std::int64_t failed_filing = p.tally.failed - before.failed;
+  const std::int64_t failed = failed_filing + p.unwritten.entries;
   const std::int64_t unchanged = p.tally.unchanged - before.unchanged;
-  const std::int64_t rejected = p.tally.taken - before.taken - added - replaced - unchanged - failed;
+  const std::int64_t rejected = p.tally.taken - before.taken - added - replaced - unchanged - failed_filing;
   if (failed > 0 && status == kRunDone) status = kRunFailed;
   std::string filed = std::to_string(added) + " added, " + std::to_string(replaced) + " replaced, " +
                       std::to_string(unchanged) + " unchanged, " + std::to_string(rejected) + " rejected";
