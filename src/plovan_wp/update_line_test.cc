@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Strict: the lines come from the air.
         ParseCase{"a CR ending the callsign", "On 111120 W1ABC\r/I @ W1ABC zip ? ? ?",
                   PassedOver::kControlByte, ""},
-        ParseCase{"a NUL in the board", std::string("On 111120 W1ABC/I @ W1A\0BC zip ? ? ?", 37),
+        ParseCase{"a NUL in the board", std::string("On 111120 W1ABC/I @ W1A\0BC zip ? ? ?", 36),
                   PassedOver::kControlByte, ""},
         ParseCase{"a tab in the name", "On 111120 W1ABC/I @ W1ABC zip ? Jo\te ?", PassedOver::kControlByte,
                   ""},
