@@ -7,6 +7,7 @@
 #include "importers/merge.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
+#include "plovan_wp/header_learning.h"
 #include "plovan_wp/run_job.h"
 #include "plovan_wp/update_line.h"
 #include "plovan_wp/update_reader.h"
@@ -33,31 +34,34 @@ void report_passed_over(Program& p, const UpdateParse& parsed, const std::string
 
 }  // namespace
 
+void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
+                        std::string_view tomorrow, UpdateCounts& counts) {
+  UpdateParse parsed;
+  if (too_long) {
+    parsed.passed_over = PassedOver::kLineTooLong;
+  } else {
+    parsed = parse_update_line(text, tomorrow);
+  }
+  if (parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) == std::string_view::npos)
+    parsed.passed_over = PassedOver::kTypeNotTaken;
+  if (parsed.passed_over != PassedOver::kNone) {
+    ++counts.passed_over;
+    if (looks_like_update_line(text)) report_passed_over(p, parsed, text);
+    finish_entry(p);
+    return;
+  }
+  ++counts.taken;
+  ++p.tally.taken;
+  std::string line = wp_line_of(parsed.line);
+  if (!merge_line(p, line)) finish_entry(p);
+}
+
 void import_updates(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
                     UpdateCounts& counts) {
   std::string text;
   bool too_long = false;
   p.RUN_MODE = 2;
-  while (source.next(text, too_long)) {
-    UpdateParse parsed;
-    if (too_long) {
-      parsed.passed_over = PassedOver::kLineTooLong;
-    } else {
-      parsed = parse_update_line(text, tomorrow);
-    }
-    if (parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) == std::string_view::npos)
-      parsed.passed_over = PassedOver::kTypeNotTaken;
-    if (parsed.passed_over != PassedOver::kNone) {
-      ++counts.passed_over;
-      if (looks_like_update_line(text)) report_passed_over(p, parsed, text);
-      finish_entry(p);
-      continue;
-    }
-    ++counts.taken;
-    ++p.tally.taken;
-    std::string line = wp_line_of(parsed.line);
-    if (!merge_line(p, line)) finish_entry(p);
-  }
+  while (source.next(text, too_long)) import_update_line(p, text, too_long, types, tomorrow, counts);
 }
 
 namespace {
@@ -68,6 +72,7 @@ int run(Context& c, Args& args) {
   std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
   if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
     throw UsageError{"--types takes letters of U, G and I, not " + types};
+  bool headers = args.flag("--headers");
   std::vector<std::string> files = args.operands(1, SIZE_MAX);
   c.load_parameters(kRunFailed);
   c.require_wp_directory(true);
@@ -92,7 +97,11 @@ int run(Context& c, Args& args) {
         continue;
       }
       UpdateReader source(std::move(file));
-      import_updates(p, source, types, tomorrow, counts);
+      if (headers) {
+        import_with_headers(p, source, types, tomorrow, counts);
+      } else {
+        import_updates(p, source, types, tomorrow, counts);
+      }
     }
   };
   int status = run_job(c, options, label, job, [&](const std::string& filed) {
@@ -107,8 +116,8 @@ int run(Context& c, Args& args) {
 extern const Command import_updates_command{
     "import-updates",
     "file the WP update lines of messages from neighbour boards",
-    "import-updates [--types LETTERS] [--quiet] [--log FILE] [--no-wait | --wait SECONDS] FILE... (- for "
-    "standard input)",
+    "import-updates [--types LETTERS] [--headers] [--quiet] [--log FILE] [--no-wait | --wait SECONDS] FILE... "
+    "(- for standard input)",
     "Reads messages of WP update lines, as the packet boards of today send them\n"
     "to WP, one station a line:\n"
     "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
@@ -127,6 +136,9 @@ extern const Command import_updates_command{
     "  --types LETTERS  the update types taken, of U (given by the user), G\n"
     "                   (guessed from a header) and I (a board's own); UI when\n"
     "                   not given\n"
+    "  --headers        also learn from each message's R: lines: every board they\n"
+    "                   name (I, with the date, address, QTH and ZIP of its\n"
+    "                   line) and the sender (G, at home at the bottom board)\n"
     "A FILE that cannot be opened is named on standard error and the others\n"
     "are filed; the run then ends with status 1.\n"
     "The output, the lock and the exit statuses are those of run; the summary\n"

@@ -5,6 +5,7 @@
 // hierarchical address looked up where the merge looks it up).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plovan {
@@ -23,6 +24,12 @@ struct UpdateCounts {
 /// The update types taken when none are asked for: the user's own data and
 /// a board's own; G lines are guesses from message headers.
 inline constexpr std::string_view kDefaultUpdateTypes = "UI";
+
+/// One line of a message, as import_updates takes it (RUN_MODE 2 set by
+/// the caller): filed when it is an update line of one of |types| dated
+/// |tomorrow| or earlier, counted into |counts| either way.
+void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
+                        std::string_view tomorrow, UpdateCounts& counts);
 
 /// Files every update line of |source| whose type is one of |types| and
 /// that is dated |tomorrow| (YYMMDD) or earlier; counts the lines into

@@ -1,0 +1,68 @@
+#pragma once
+// What a station learns from the messages passing through it: each board
+// of an R: line as a board's own data (type I: its date, address, QTH and
+// ZIP), and the sender as a guess (type G: at home at the board of the
+// bottom R: line, the first to carry the message, dated by that line).
+// Each is filed as the update line it makes, so by the merge's rules.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "plovan_wp/import_updates.h"
+#include "plovan_wp/message_line.h"
+
+namespace plovan {
+struct Program;
+}
+
+namespace plovan::wp {
+
+class UpdateReader;
+
+/// The update line of the board of |r|, type I; "?" for what the line
+/// does not give, the QTH cut to 30 and the ZIP to 8 characters as the
+/// peers cut them.
+std::string board_update_line(const RouteLine& r);
+
+/// The update line of |sender| at home at the board of |bottom|, type G.
+std::string sender_update_line(std::string_view sender, const RouteLine& bottom);
+
+class HeaderLearning {
+ public:
+  /// Files into |p| the learnt lines of |types| (RUN_MODE 2 set by the
+  /// caller), dated |tomorrow| or earlier, counting them into |counts| as
+  /// import_update_line does.
+  HeaderLearning(Program& p, std::string_view types, std::string_view tomorrow, UpdateCounts& counts);
+
+  /// An R: line of the current message: its board learnt.
+  void route(const RouteLine& r);
+  /// The current message's sender, once its R: lines are read; learnt when
+  /// a board carried the message.
+  void sender(std::string_view call);
+  /// The bottom R: line of the current message, if it has one.
+  const std::optional<RouteLine>& bottom() const { return bottom_; }
+  /// Forgets the current message.
+  void end_message() { bottom_.reset(); }
+
+ private:
+  void learn(const std::string& update_text);
+  Program& p_;
+  std::string_view types_;
+  std::string_view tomorrow_;
+  UpdateCounts& counts_;
+  std::optional<RouteLine> bottom_;
+  // The newest date filed of each learnt line (the text after its date):
+  // a board seen in many headers is filed once for each newer date, since
+  // an equal or older line would be dropped by the filing step.
+  std::unordered_map<std::string, double> learnt_;
+};
+
+/// import-updates --headers: every update line of |source| filed as
+/// import_updates files it, and what its messages' R: lines and senders
+/// teach.
+void import_with_headers(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+                         UpdateCounts& counts);
+
+}  // namespace plovan::wp
