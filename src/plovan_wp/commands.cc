@@ -11,6 +11,7 @@ extern const Command find_command;
 extern const Command stats_command;
 extern const Command check_command;
 extern const Command import_updates_command;
+extern const Command serve_command;
 extern const Command export_command;
 extern const Command purge_command;
 
@@ -24,6 +25,7 @@ const std::vector<const Command*>& commands() {
       &stats_command,
       &check_command,
       &import_updates_command,
+      &serve_command,
       &export_command,
       &purge_command,
   };

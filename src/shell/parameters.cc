@@ -96,6 +96,8 @@ void read_parameters(Program& p) {
           p.USER_FILE = value;
           break;
         case Key::kSign:
+          p.ZQ_SIGN = value;
+          break;
         case Key::kMsgFile:
         case Key::kMsgDir:
           break;

@@ -56,6 +56,7 @@ struct Program {
   int WP_FILE_SIZE = 0;            // 16-bit count of bytes
   std::string WP_FILE_TYPE = "S";  // "S" SMALL, anything else MASTER/LARGE
   std::string H_LOOKUP_FILE;
+  std::string ZQ_SIGN;  // this board's callsign
   std::string USER_FILE;
   std::string CURRENT_FILE_NAME = "PARMS.ZQ";
   /// The SMALL capacity format is in force (WP_FILE_TYPE holds one

@@ -1,0 +1,108 @@
+// plovan-wp serve: the station's white-pages server over the message files
+// the board hands it, one job under the WP directory's lock.
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "plovan_wp/command.h"
+#include "plovan_wp/run_job.h"
+#include "plovan_wp/update_reader.h"
+#include "plovan_wp/wp_replies.h"
+#include "plovan_wp/wp_server.h"
+#include "shell/program.h"
+
+namespace plovan::wp {
+
+namespace {
+
+constexpr const char* kDefaultReplies = "WPREPLY.TXT";
+
+// Today in UTC as YYMMDD, the date the boards write.
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[8];
+  std::strftime(text, sizeof text, "%y%m%d", &utc);
+  return text;
+}
+
+std::string counted(std::int64_t n, const char* what) { return std::to_string(n) + " " + what; }
+
+int run(Context& c, Args& args) {
+  RunOptions options = take_run_options(args);
+  std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
+  if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
+    throw UsageError{"--types takes letters of U, G and I, not " + types};
+  std::string replies_file = args.value("--replies").value_or(kDefaultReplies);
+  std::vector<std::string> files = args.operands(1, SIZE_MAX);
+  c.load_parameters(kRunFailed);
+  std::string label = "serve";
+  for (const std::string& name : files) label += " " + name;
+  std::unique_ptr<WpServer> server;
+  std::int64_t answered = 0;
+  std::int64_t replies = 0;
+  auto job = [&](Program& p) {
+    server = std::make_unique<WpServer>(p, types, today());
+    for (const std::string& name : files) {
+      p.CURRENT_FILE_NAME = name;
+      UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
+      server->serve(source);
+    }
+    if (server->requests().empty()) return;
+    std::int64_t lines = 0;
+    std::string text = answer_requests(p, server->requests(), lines);
+    append_replies(p, replies_file, text);
+    answered = lines;
+    replies = static_cast<std::int64_t>(server->requests().size());
+  };
+  return run_job(c, options, label, job, [&](const std::string& filed) {
+    ServeCounts n = server ? server->counts() : ServeCounts{};
+    return counted(n.messages, "messages read") + ", " + filed + ", " +
+           counted(answered, "queries answered") + ", " + counted(replies, "replies written") + ", " +
+           counted(n.unanswered, "messages unanswered");
+  });
+}
+
+}  // namespace
+
+extern const Command serve_command{
+    "serve",
+    "answer the WP queries of a message file and file what its messages teach",
+    "serve [--types LETTERS] [--replies FILE] [--quiet] [--log FILE] [--no-wait] MESSAGE-FILE... (- for "
+    "standard "
+    "input)",
+    "Reads message files in the boards' import form (a command line\n"
+    "SP|SB|ST TO [@ AT] < FROM [$BID], the title, the body, /EX or a Ctrl-Z),\n"
+    "or a file without command lines as one message whose From:, To: and\n"
+    "Subject: lines stand before its first empty line. Of every message the\n"
+    "R: lines and the sender are learnt: each board as its own data (I, with\n"
+    "the date, address, QTH and ZIP of its line), the sender as a guess (G, at\n"
+    "home at the board of the bottom R: line). A message to WP titled\n"
+    "\"WP Update\" (any case) has its update lines filed as import-updates files\n"
+    "them; in any message to WP the old form CALL QTH BOARD is an update (type\n"
+    "U, today's date) and the query lines CALL ? and CALL QTH? (\"*\" any\n"
+    "characters) are answered. All is filed by the merge's rules.\n"
+    "Each message that asked gets one reply, appended to the replies file all\n"
+    "or nothing after the filing:\n"
+    "  SP CALL @ AT < ZQ_SIGN\n"
+    "  WP Reply\n"
+    "  On YYMMDD CALL @ HA zip ZIP NAME QTH      one line an entry found\n"
+    "  *** CALL not found.                       for a miss\n"
+    "  *** More than 100 entries for PATTERN.    after 100 answers\n"
+    "  /EX\n"
+    "It goes to the DE CALL @ BOARD line's address, else to the sender at the\n"
+    "board of the bottom R: line (its address from the line, else from the\n"
+    "WP), else to the From: header, else (a message written at this board) to\n"
+    "the sender here; a message with none is counted unanswered.\n"
+    "  --types LETTERS  the update types filed, of U, G and I; UI when not given\n"
+    "  --replies FILE   the replies file, WPREPLY.TXT when not given\n"
+    "The output, the lock and the exit statuses are those of run; the summary\n"
+    "line counts: messages read, N added, M replaced, K not filed, queries\n"
+    "answered, replies written, messages unanswered.\n",
+    run,
+    true};
+
+}  // namespace plovan::wp

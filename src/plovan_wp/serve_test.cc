@@ -1,0 +1,184 @@
+// plovan-wp serve on the demo station's settings (this board N0CALL): where
+// each reply goes, the answers and their cap, and a second serve of the
+// same file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "plovan_wp/wp_replies.h"
+#include "plovan_wp/wp_server.h"
+#include "testing/case_name.h"
+#include "testing/wp_station.h"
+
+namespace plovan::wp {
+namespace {
+
+using plovan::testing::run_wp;
+using plovan::testing::WpResult;
+
+const std::string kW5bbs = "C~W5BBS Q~W5BBS.#NTX.TX.USA.NA O~261201 L~Dallas \r\n";
+const std::string kW5ua = "C~W5UA Q~W5BBS.#NTX.TX.USA.NA O~261201 N~Uma Z~75001 L~Dallas TX \r\n";
+
+// The demo station's settings with W5UA and her board on file.
+MemoryFileSystem station() {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("WP\\0S.WP", kW5bbs);
+  fs.put("WP\\0A.WP", kW5ua);
+  return fs;
+}
+
+struct AddressCase {
+  const char* what;
+  std::string message;
+  std::string reply;  // the reply's command line, empty when none
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.what; }
+
+class ReplyAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(ReplyAddress, IsTheFirstTheMessageGives) {
+  MemoryFileSystem fs = station();
+  fs.put("IN.TXT", GetParam().message);
+  WpResult r = run_wp(fs, {"serve", "--quiet", "--replies", "OUT.TXT", "IN.TXT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string replies = fs.content("OUT.TXT");
+  bool replied = !GetParam().reply.empty();
+  EXPECT_EQ(replies.substr(0, replies.find("\r\n")), GetParam().reply);
+  if (replied) {
+    EXPECT_EQ(replies.substr(replies.find("\r\n")),
+              "\r\nWP Reply\r\nOn 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n/EX\r\n");
+  }
+  EXPECT_NE(r.out.find(replied ? "1 replies written, 0 messages unanswered"
+                               : "0 replies written, 1 messages unanswered"),
+            std::string::npos)
+      << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplyAddress,
+    ::testing::Values(AddressCase{"the DE line before the R lines",
+                                  "SP WP @ N0CALL < K5ABC\r\nq\r\nR:261201/0000 @:K5HUB.#NTX.TX.USA.NA\r\n"
+                                  "DE K9ZZZ @ K9ZZZ.#CHI.IL.USA.NA\r\nW5UA ?\r\n/EX\r\n",
+                                  "SP K9ZZZ @ K9ZZZ.#CHI.IL.USA.NA < N0CALL"},
+                      AddressCase{"the sender at the bottom board with the address of its line",
+                                  "SP WP @ N0CALL < K5ABC-2\r\nq\r\nR:261202/0000 @:K5HUB.#NTX.TX.USA.NA\r\n"
+                                  "R:261201/0000 @:W5XYZ.#NTX.TX.USA.NA\r\nW5UA QTH?\r\n/EX\r\n",
+                                  "SP K5ABC @ W5XYZ.#NTX.TX.USA.NA < N0CALL"},
+                      AddressCase{"the sender at a bottom board without address, the address on file",
+                                  "SP WP @ N0CALL < K5ABC\r\nq\r\nR:261101/0000 @:W5BBS\r\nw5ua ?\r\n/EX\r\n",
+                                  "SP K5ABC @ W5BBS.#NTX.TX.USA.NA < N0CALL"},
+                      AddressCase{"the sender at a bottom board the WP does not know",
+                                  "SP WP @ N0CALL < K5ABC\r\nq\r\nR:261101/0000 @:W5NEW\r\nW5UA ?\r\n/EX\r\n",
+                                  "SP K5ABC @ W5NEW < N0CALL"},
+                      AddressCase{"the From header of a file without command lines",
+                                  "From: k5abc @ w5xyz.#ntx.tx.usa.na\r\nTo: WP\r\n\r\nW5UA ?\r\n",
+                                  "SP K5ABC @ W5XYZ.#NTX.TX.USA.NA < N0CALL"},
+                      AddressCase{"a user of this board", "SP WP < K5ABC\r\nq\r\nW5UA ?\r\n/EX\r\n",
+                                  "SP K5ABC < N0CALL"},
+                      AddressCase{"no address at all", "To: WP\r\nSubject: where\r\n\r\nW5UA ?\r\n", ""}),
+    plovan::testing::CaseName());
+
+TEST(ServeCommand, AnswersEachQueryLineOfAMessageInOrderAndOnlyInMessagesToWp) {
+  MemoryFileSystem fs = station();
+  fs.put("IN.TXT",
+         "SP ALL < K5ABC\r\nnot for WP\r\nW5UA ?\r\n/EX\r\n"
+         "SP WP < K5ABC\r\nq\r\nW5XX ?\r\nW5* ?\r\nhello there\r\n/EX\r\n");
+  WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
+  EXPECT_EQ(
+      r.out,
+      "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 0 not filed, 2 queries answered, 1 "
+      "replies written, 0 messages unanswered\n");
+  EXPECT_EQ(fs.content("WPREPLY.TXT"),
+            "SP K5ABC < N0CALL\r\nWP Reply\r\n*** W5XX not found.\r\n"
+            "On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n"
+            "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n");
+}
+
+TEST(ServeCommand, GivesAQueryLineAtMost100Answers) {
+  for (int entries : {100, 101}) {
+    SCOPED_TRACE(entries);
+    MemoryFileSystem fs = station();
+    std::string wp;
+    for (int i = 0; i < entries; ++i) {
+      std::string call = "K" + std::to_string(i / 26) + static_cast<char>('A' + i % 26) + "A";
+      wp += "C~" + call + " Q~W5BBS O~261201 \r\n";
+    }
+    fs.put("WP\\0A.WP", wp);
+    fs.put("IN.TXT", "SP WP < K5ABC\r\nq\r\nK* ?\r\nK0AA ?\r\n/EX\r\n");
+    ASSERT_EQ(run_wp(fs, {"serve", "IN.TXT"}).status, 0);
+    std::string replies = fs.content("WPREPLY.TXT");
+    std::string more = "*** More than 100 entries for K*.\r\n";
+    EXPECT_EQ(replies.find(more) != std::string::npos, entries == 101);
+    std::size_t lines = 0;
+    for (std::size_t at = replies.find("\r\nOn "); at != std::string::npos;
+         at = replies.find("\r\nOn ", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 101u);  // the cap's 100 and the exact query's one
+    EXPECT_TRUE(replies.ends_with("On 261201 K0AA @ W5BBS zip ? ? ?\r\n/EX\r\n"));
+  }
+}
+
+TEST(ServeCommand, FilesNothingNewTheSecondTimeAndWritesTheSameReplies) {
+  MemoryFileSystem fs = station();
+  // A query before the update of the same callsign, and a learnt board.
+  fs.put("IN.TXT",
+         "SP WP < K5ABC\r\nq\r\nR:261203/0000 @:W5XYZ.#NTX.TX.USA.NA\r\nW5UA ?\r\n/EX\r\n"
+         "SP WP @ N0CALL < W5BBS\r\nWP update\r\nR:261203/0100 @:W5BBS.#NTX.TX.USA.NA [Dallas]\r\n\r\n"
+         "On 261203 W5UA/U @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Plano TX\r\n/EX\r\n");
+  WpResult first = run_wp(fs, {"serve", "IN.TXT"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::string wp_a = fs.content("WP\\0A.WP");
+  std::string wp_s = fs.content("WP\\0S.WP");
+  std::string replies = fs.content("WPREPLY.TXT");
+  EXPECT_EQ(wp_a, "C~W5UA Q~W5BBS.#NTX.TX.USA.NA O~261203 N~Uma Z~75001 L~Plano TX \r\n");
+  EXPECT_EQ(wp_s, "C~W5BBS Q~W5BBS.#NTX.TX.USA.NA O~261203 L~Dallas \r\n");
+  EXPECT_EQ(replies,
+            "SP K5ABC @ W5XYZ.#NTX.TX.USA.NA < N0CALL\r\nWP Reply\r\n"
+            "On 261203 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Plano TX\r\n/EX\r\n");
+  WpResult second = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
+  EXPECT_EQ(
+      second.out,
+      "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 3 not filed, 1 queries answered, 1 "
+      "replies written, 0 messages unanswered\n");
+  EXPECT_EQ(fs.content("WP\\0A.WP"), wp_a);
+  EXPECT_EQ(fs.content("WP\\0S.WP"), wp_s);
+  EXPECT_EQ(fs.content("WPREPLY.TXT"), replies + replies);
+}
+
+TEST(ServeCommand, FilesTheOldUpdateFormInAnyMessageToWpAndUpdateLinesOnlyInAWpUpdate) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("IN.TXT",
+         "SP WP < K5ABC\r\nhello\r\nW5UA Fort Worth W5BBS\r\n"
+         "On 261201 K1ABC/U @ W1ABC zip ? Ann ?\r\n/EX\r\n"
+         "SP K5ABC < W5BBS\r\nWP Update\r\nK1ZZZ Boston W1ABC\r\n/EX\r\n");
+  WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(fs.content("WP\\0A.WP").find("C~W5UA Q~W5BBS O~"), std::string::npos);
+  EXPECT_NE(fs.content("WP\\0A.WP").find(" L~Fort Worth \r\n"), std::string::npos);
+  EXPECT_FALSE(fs.has("WP\\0C.WP"));
+  EXPECT_FALSE(fs.has("WP\\0Z.WP"));
+  EXPECT_FALSE(fs.has("WPREPLY.TXT"));  // nobody asked
+}
+
+TEST(OldUpdateForm, IsAUserUpdateOfToday) {
+  WpRequest r{WpRequest::kOldUpdate, "W5UA", "W5BBS", "Fort Worth"};
+  EXPECT_EQ(old_update_line(r, "261226"), "On 261226 W5UA/U @ W5BBS zip ? ? Fort Worth");
+}
+
+TEST(QueryPattern, MatchesAnyCharactersAtItsStars) {
+  const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+      {"EA3*", "EA3ABC", true}, {"EA3*", "EA3", true},  {"EA3*", "EA4ABC", false}, {"*", "W5UA", true},
+      {"*UA", "W5UA", true},    {"W*A", "W5UB", false}, {"W*5*A", "W55A", true},   {"W5UA", "W5UAB", false},
+  };
+  for (const auto& [pattern, call, match] : cases)
+    EXPECT_EQ(matches(pattern, call), match) << pattern << " " << call;
+}
+
+}  // namespace
+}  // namespace plovan::wp

@@ -1,0 +1,119 @@
+#include "plovan_wp/wp_replies.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/text.h"
+#include "plovan_wp/update_line.h"
+#include "plovan_wp/wp_database.h"
+#include "shell/program.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan::wp {
+
+namespace {
+
+std::string value_of(const std::string& field) {
+  return field.size() < 3 ? std::string() : std::string(trim_blanks(field.substr(2)));
+}
+
+// The WP file a callsign's entry is filed in, when the naming rule gives one.
+std::optional<std::string> file_of(const Program& p, const std::string& call) {
+  return wp_file_name(p, "C~" + call + " ");
+}
+
+}  // namespace
+
+bool matches(std::string_view pattern, std::string_view call) {
+  std::size_t star = pattern.find('*');
+  if (star == std::string_view::npos) return pattern == call;
+  if (!call.starts_with(pattern.substr(0, star))) return false;
+  std::string_view rest = pattern.substr(star + 1);
+  for (std::size_t at = star; at <= call.size(); ++at)
+    if (matches(rest, call.substr(at))) return true;
+  return false;
+}
+
+std::string answer_line_of(const WpEntry& e) {
+  WpEntry dated = e;
+  bool undated = !has_update_date(e);
+  if (undated) dated.O = "O~000000 ";
+  std::string line = *update_line_of(dated, 'X');
+  // "On YYMMDD CALL/X @ ...": the callsign is one word
+  line.erase(line.find(" @ ", 10) - 2, 2);
+  if (undated) line.replace(3, 6, "?");
+  return line;
+}
+
+std::string answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered) {
+  // Every query line, and which of them each callsign answers.
+  std::vector<std::vector<std::string>> answers;
+  std::map<std::string, std::vector<std::size_t>> exact;
+  std::vector<std::pair<std::string, std::size_t>> wildcards;
+  std::map<std::string, std::string> addresses;  // a reply's bare board and the address on file
+  std::set<std::string> files;
+  for (const ReplyRequest& r : requests) {
+    for (const std::string& q : r.queries) {
+      if (q.find('*') == std::string::npos) {
+        exact[q].push_back(answers.size());
+        if (std::optional<std::string> f = file_of(p, q)) files.insert(upper_cased(*f));
+      } else {
+        wildcards.emplace_back(q, answers.size());
+      }
+      answers.emplace_back();
+    }
+    if (!r.at.empty() && r.at.find('.') == std::string::npos) {
+      addresses[r.at];
+      if (std::optional<std::string> f = file_of(p, r.at)) files.insert(upper_cased(*f));
+    }
+  }
+  auto take = [&](std::size_t query, const WpEntry& e) {
+    if (answers[query].size() <= kMaxAnswers) answers[query].push_back(answer_line_of(e));
+  };
+  for (const std::string& name : wp_directory_files(p, true)) {
+    if (wildcards.empty() && files.count(upper_cased(name)) == 0) continue;
+    p.CURRENT_FILE_NAME = name;
+    std::string content = read_file(p, name);
+    for (const WpLine& l : split_lines(content)) {
+      if (!l.text.starts_with("C~")) continue;
+      WpEntry e = stored_fields(l.text);
+      std::string call = upper_cased(value_of(e.C));
+      if (auto hit = exact.find(call); hit != exact.end())
+        for (std::size_t query : hit->second) take(query, e);
+      for (const auto& [pattern, query] : wildcards)
+        if (matches(pattern, call)) take(query, e);
+      if (auto board = addresses.find(call); board != addresses.end() && board->second.empty()) {
+        std::string q = value_of(e.Q);
+        if (q.find('.') != std::string::npos) board->second = q;
+      }
+    }
+  }
+  std::string out;
+  std::size_t query = 0;
+  for (const ReplyRequest& r : requests) {
+    std::string at = r.at;
+    if (auto found = addresses.find(at); found != addresses.end() && !found->second.empty())
+      at = found->second;
+    out += "SP " + r.to + (at.empty() ? "" : " @ " + at) + " < " + p.ZQ_SIGN + "\r\nWP Reply\r\n";
+    for (const std::string& pattern : r.queries) {
+      const std::vector<std::string>& lines = answers[query++];
+      for (std::size_t i = 0; i < std::min(lines.size(), kMaxAnswers); ++i) out += lines[i] + "\r\n";
+      if (lines.empty()) out += "*** " + pattern + " not found.\r\n";
+      if (lines.size() > kMaxAnswers) out += "*** More than 100 entries for " + pattern + ".\r\n";
+      ++answered;
+    }
+    out += "/EX\r\n";
+  }
+  return out;
+}
+
+void append_replies(Program& p, const std::string& file, const std::string& replies) {
+  p.CURRENT_FILE_NAME = file;
+  std::string content;
+  if (p.fs.exists(file)) content = p.fs.open(file, OpenMode::kRead)->read_all();
+  content += replies;
+  replace_file(p.fs, file, content);
+}
+
+}  // namespace plovan::wp

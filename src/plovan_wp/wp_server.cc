@@ -1,0 +1,79 @@
+#include "plovan_wp/wp_server.h"
+
+#include "plovan_wp/update_line.h"
+#include "shell/program.h"
+
+namespace plovan::wp {
+
+std::string old_update_line(const WpRequest& r, std::string_view today) {
+  return "On " + std::string(today) + " " + r.call + "/U @ " + r.board + " zip ? ? " + r.qth;
+}
+
+WpServer::WpServer(Program& p, std::string_view types, std::string today)
+    : p_(p), types_(types), today_(std::move(today)), learning_(p, types_, counts_.updates) {}
+
+void WpServer::serve(UpdateReader& source) {
+  p_.RUN_MODE = 2;
+  read_messages(source, *this);
+}
+
+void WpServer::route(const RouteLine& r) { learning_.route(r); }
+
+void WpServer::head(const MessageHead& h) {
+  learning_.sender(h.from);
+  head_ = h;
+  asked_ = ReplyRequest{};
+  reply_to_.reset();
+}
+
+void WpServer::line(const std::string& text, bool too_long) {
+  if (!head_.to_wp()) return;
+  if (looks_like_update_line(text)) {
+    if (head_.wp_update()) import_update_line(p_, text, too_long, types_, counts_.updates);
+    return;
+  }
+  if (too_long) return;
+  WpRequest r = parse_wp_request(text);
+  switch (r.kind) {
+    case WpRequest::kQuery:
+      asked_.queries.push_back(r.call);
+      break;
+    case WpRequest::kReplyTo:
+      reply_to_ = r;
+      break;
+    case WpRequest::kOldUpdate:
+      import_update_line(p_, old_update_line(r, today_), false, types_, counts_.updates);
+      break;
+    case WpRequest::kNone:
+      break;
+  }
+}
+
+void WpServer::end() {
+  ++counts_.messages;
+  if (!asked_.queries.empty()) {
+    const std::optional<RouteLine>& bottom = learning_.bottom();
+    if (reply_to_) {
+      asked_.to = reply_to_->call;
+      asked_.at = reply_to_->board;
+    } else if (bottom && callsign_shaped(head_.from)) {
+      asked_.to = without_ssid(head_.from);
+      asked_.at = bottom->address;
+    } else if (callsign_shaped(head_.from)) {
+      // From: names the board; a message of the import form without R:
+      // lines was written here, so its sender is one of this board's users.
+      asked_.to = without_ssid(head_.from);
+      asked_.at = head_.reply_at;
+    }
+    if (asked_.to.empty()) {
+      ++counts_.unanswered;
+    } else {
+      requests_.push_back(std::move(asked_));
+    }
+  }
+  asked_ = ReplyRequest{};
+  reply_to_.reset();
+  learning_.end_message();
+}
+
+}  // namespace plovan::wp

@@ -1,0 +1,64 @@
+#pragma once
+// The station's white-pages server over one message file: what every
+// message's R: lines and sender teach is filed; in a message to WP its
+// update lines are filed (the "On" lines only in one titled "WP Update",
+// the old form CALL QTH BOARD in any) and its query lines kept for the
+// reply, which goes to the DE line's address, else to the sender at the
+// board of the bottom R: line, else to the From: header, else to the
+// sender of a message written at this board.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plovan_wp/header_learning.h"
+#include "plovan_wp/message_reader.h"
+#include "plovan_wp/wp_replies.h"
+
+namespace plovan {
+struct Program;
+}
+
+namespace plovan::wp {
+
+struct ServeCounts {
+  std::int64_t messages = 0;    // messages read
+  std::int64_t unanswered = 0;  // messages that asked with no address to reply to
+  UpdateCounts updates;         // the lines filed, learnt ones too
+};
+
+class WpServer : public MessageSink {
+ public:
+  /// Files into |p| (RUN_MODE 2 set here) the lines of |types|; |today|
+  /// (YYMMDD) dates the old update form.
+  WpServer(Program& p, std::string_view types, std::string today);
+
+  /// Reads every message of |source|.
+  void serve(UpdateReader& source);
+
+  /// The messages that asked, in the order they were read.
+  const std::vector<ReplyRequest>& requests() const { return requests_; }
+  const ServeCounts& counts() const { return counts_; }
+
+  void route(const RouteLine& r) override;
+  void head(const MessageHead& h) override;
+  void line(const std::string& text, bool too_long) override;
+  void end() override;
+
+ private:
+  Program& p_;
+  std::string types_;
+  std::string today_;
+  ServeCounts counts_;
+  HeaderLearning learning_;
+  MessageHead head_;
+  ReplyRequest asked_;
+  std::optional<WpRequest> reply_to_;  // the DE line
+  std::vector<ReplyRequest> requests_;
+};
+
+/// The update line of the old form "CALL QTH BOARD" dated |today|, type U.
+std::string old_update_line(const WpRequest& r, std::string_view today);
+
+}  // namespace plovan::wp
