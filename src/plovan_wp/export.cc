@@ -1,11 +1,13 @@
 #include "plovan_wp/export.h"
 
+#include <ctime>
 #include <sstream>
 
 #include "entry/validate.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
+#include "plovan_wp/export_exchange.h"
 #include "plovan_wp/table_output.h"
 #include "plovan_wp/update_line.h"
 #include "shell/program.h"
@@ -59,16 +61,18 @@ bool cut_value(std::string& field, std::size_t most) {
 }  // namespace
 
 long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
-                              std::string_view line_end, std::string& out, ExportLimits& limits) {
+                              std::string_view line_end, std::string& out, ExportLimits& limits,
+                              std::string_view this_board) {
   long long count = 0;
   select_entries(wp_text, s, [&](const EntryReading& r) {
     if (r.callsign.size() < kMinCall) return void(++limits.short_calls);
     if (r.q_value.size() > kMaxHome) return void(++limits.long_homes);
     if (r.zip.size() > kMaxZip) return void(++limits.long_zips);
-    WpEntry e = r.entry;
+    // A home board's SSID left out: the peers drop such a line.
+    WpEntry e = without_home_ssid(r.entry);
     if (cut_value(e.N, kMaxName)) ++limits.names_cut;
     if (cut_value(e.L, kMaxQth)) ++limits.qths_cut;
-    std::optional<std::string> line = update_line_of(e, type);
+    std::optional<std::string> line = update_line_of(e, type != 0 ? type : update_type_of(this_board, e));
     if (!line) return;
     out += *line;
     out += line_end;
@@ -89,12 +93,51 @@ std::string read_wp_file(Program& p, const std::string& name) {
   }
 }
 
+void write_all_or_nothing(Program& p, const std::string& name, const std::string& content) {
+  try {
+    replace_file(p.fs, name, content);
+  } catch (const Failure& f) {
+    throw CommandFailure{kExportFailed, "cannot write " + name + ": " + numbered_error(f.number)};
+  }
+}
+
+// The STATE file of --changed; none yet is an export that sent nothing.
+std::string read_state(Program& p, const std::string& name) {
+  if (!p.fs.exists(name)) return {};
+  return read_wp_file(p, name);
+}
+
+long long line_count(std::string_view lines, std::string_view line_end) {
+  long long n = 0;
+  for (std::size_t at = lines.find(line_end); at != std::string_view::npos; at = lines.find(line_end, at + 1))
+    ++n;
+  return n;
+}
+
+// Now in UTC as an R: line dates it, YYMMDD/HHMM.
+std::string utc_now() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[16];
+  std::strftime(text, sizeof text, "%y%m%d/%H%M", &utc);
+  return text;
+}
+
 int run(Context& c, Args& args) {
   ExportSelection selection;
   std::optional<std::string> output = args.value("-o");
   bool lf = args.flag("--lf");
-  std::string type = upper_cased(args.value("--type").value_or("G"));
-  if (type != "U" && type != "G" && type != "I") throw UsageError{"--type is one of U G I, not " + type};
+  std::optional<std::string> type = args.value("--type");
+  if (type) {
+    upper_case(*type);
+    if (*type != "U" && *type != "G" && *type != "I")
+      throw UsageError{"--type is one of U G I, not " + *type};
+  }
+  std::optional<std::string> changed = args.value("--changed");
+  std::optional<std::string> message = args.value("--message");
+  if (message && message->find('@') == std::string::npos)
+    throw UsageError{"--message takes TO@BOARD, not " + *message};
   selection.since = take_date(args, "--since");
   selection.only_ha = args.flag("--only-ha");
   std::optional<Format> table;
@@ -106,6 +149,7 @@ int run(Context& c, Args& args) {
     } else {
       throw UsageError{"--format is csv or json, not " + *format};
     }
+    if (changed || message) throw UsageError{"--format writes no update lines for --changed or --message"};
   }
   args.operands(0, 0);
   c.load_parameters(kExportFailed);
@@ -114,6 +158,7 @@ int run(Context& c, Args& args) {
   Program& p = c.p;
   std::string lines;
   long long count = 0;
+  std::optional<std::string> new_state;
   if (table) {
     // The columns of find, the values as the merge splits them.
     Table rows = entry_table();
@@ -127,22 +172,32 @@ int run(Context& c, Args& args) {
     lines = text.str();
   } else {
     ExportLimits limits;
+    std::string_view line_end = lf ? "\n" : "\r\n";
     for (const std::string& name : wp_directory_files(p, true))
-      count +=
-          export_update_lines(read_wp_file(p, name), selection, type[0], lf ? "\n" : "\r\n", lines, limits);
+      count += export_update_lines(read_wp_file(p, name), selection, type ? (*type)[0] : 0, line_end, lines,
+                                   limits, p.ZQ_SIGN);
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
+    if (changed) {
+      new_state = state_of(lines, line_end);
+      lines = changed_lines(lines, line_end, read_state(p, *changed));
+      count = line_count(lines, line_end);
+    }
+    if (message) lines = update_message(p, *message, utc_now(), lines, line_end);
   }
   if (!output) {
     c.out << lines;
-    return 0;
+    c.out.flush();
+    // Standard output that took not all the lines keeps the state as it was.
+    if (!c.out) throw CommandFailure{kExportFailed, "cannot write the standard output"};
+  } else {
+    write_all_or_nothing(p, *output, lines);
   }
-  try {
-    replace_file(c.p.fs, *output, lines);
-  } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed, "cannot write " + *output + ": " + numbered_error(f.number)};
+  // The state only after the lines are out, so a failed export sends them again.
+  if (new_state) write_all_or_nothing(p, *changed, *new_state);
+  if (output) {
+    c.out << "plovan-wp: export " << c.shown(*output) << ": " << count
+          << (count == 1 ? " entry\n" : " entries\n");
   }
-  c.out << "plovan-wp: export " << c.shown(*output) << ": " << count
-        << (count == 1 ? " entry\n" : " entries\n");
   return 0;
 }
 
@@ -150,23 +205,34 @@ int run(Context& c, Args& args) {
 
 extern const Command export_command{
     "export", "write the database as WP update lines for the neighbour boards",
-    "export [-o FILE] [--lf] [--type U|G|I] [--since YYMMDD] [--only-ha] [--format csv|json]",
+    "export [-o FILE] [--lf] [--type U|G|I] [--since YYMMDD] [--only-ha] [--changed STATE] [--message "
+    "TO@BOARD] "
+    "[--format csv|json]",
     "Writes one WP update line for every entry on file with a six-digit date\n"
     "that the merge would take, as the packet boards of today read them:\n"
     "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
     "\"?\" stands for an absent ZIP, name or QTH; the blanks of a home board, a\n"
-    "ZIP or a name are written as \"_\". Lines end in CR LF. The peers' limits\n"
+    "ZIP or a name are written as \"_\"; a home board's SSID is left out of the\n"
+    "HA, as the peers drop such lines. Lines end in CR LF. The peers' limits\n"
     "hold: a name over 12 or a QTH over 30 characters is cut to the limit; an\n"
     "entry whose callsign has fewer than 3 characters, or whose home board is\n"
     "over 40 or ZIP over 8 characters, is left out; standard error says how\n"
     "many of each.\n"
     "  -o FILE         write FILE (all or nothing) instead of standard output\n"
     "  --lf            end the lines in LF alone\n"
-    "  --type T        the update type written: G (the default, so that a\n"
-    "                  neighbour never takes it over its own users' data), U or I\n"
+    "  --type T        the update type written, U, G or I; when not given, what\n"
+    "                  the entry says: U when its home board is this board\n"
+    "                  (ZQ_SIGN), I when it is a board's own, G otherwise\n"
     "  --since YYMMDD  only entries dated that day or later (00 to 80 read as\n"
     "                  2000 to 2080, as the filing step reads dates)\n"
     "  --only-ha       only entries whose home board has a hierarchical address\n"
+    "  --changed STATE only the lines not sent by the last export with the same\n"
+    "                  STATE file (one for each neighbour); STATE is rewritten,\n"
+    "                  all or nothing, once the lines are written\n"
+    "  --message TO@BOARD  the lines in one message as the boards send them:\n"
+    "                  SP TO @ BOARD < ZQ_SIGN, the title WP Update, this board's\n"
+    "                  R: line, an empty line, the lines, /EX; nothing when there\n"
+    "                  is no line to send\n"
     "  --format F      the same entries as the columns of find instead, F csv or json\n",
     run};
 

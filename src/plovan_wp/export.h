@@ -34,11 +34,13 @@ struct ExportLimits {
   std::string said() const;
 };
 
-/// The update lines of |wp_text| that |s| selects, with type |type|, each
+/// The update lines of |wp_text| that |s| selects, with type |type| (0:
+/// the type each entry's data says, update_type_of with |this_board|), each
 /// ended by |line_end|, appended to |out|; returns how many. A line the
 /// peers would drop is left out and one they would cut is cut, as
 /// |limits| counts.
 long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
-                              std::string_view line_end, std::string& out, ExportLimits& limits);
+                              std::string_view line_end, std::string& out, ExportLimits& limits,
+                              std::string_view this_board = {});
 
 }  // namespace plovan::wp

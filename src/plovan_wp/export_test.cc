@@ -167,7 +167,8 @@ TEST(ExportCommand, WritesItsFileAllOrNothing) {
   r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 1 entry\n");
-  EXPECT_EQ(fs.content("OUT.TXT"), kN0XYZ);
+  EXPECT_EQ(fs.content("OUT.TXT"),
+            "On 810101 N0XYZ/I @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\r\n");  // a board's own
 }
 
 }  // namespace

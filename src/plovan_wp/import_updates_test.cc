@@ -232,7 +232,7 @@ TEST(ImportUpdatesCommand, FilesTheDemoStationsMessageAsItsReadmeSays) {
             "passed over");
   r = plovan::testing::run_wp(fs, {"export", "--since", "260101"});
   EXPECT_EQ(r.out,
-            "On 261220 W1ABC/G @ W1ABC.#NEB.MA.USA.NA zip 02101 ? Boston MA\r\n"
+            "On 261220 W1ABC/I @ W1ABC.#NEB.MA.USA.NA zip 02101 ? Boston MA\r\n"
             "On 261220 KA1XYZ/G @ N0XYZ.#ABC.DE.USA.NA zip 03101 Kate Manchester NH\r\n"
             "On 261221 K1ZZZ/G @ W1ABC.#NEB.MA.USA.NA zip ? Zoe ?\r\n");
 }

@@ -1,6 +1,5 @@
 // plovan-wp serve: the station's white-pages server over the message files
 // the board hands it, one job under the WP directory's lock.
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/run_job.h"
+#include "plovan_wp/update_line.h"
 #include "plovan_wp/update_reader.h"
 #include "plovan_wp/wp_replies.h"
 #include "plovan_wp/wp_server.h"
@@ -18,16 +18,6 @@ namespace plovan::wp {
 namespace {
 
 constexpr const char* kDefaultReplies = "WPREPLY.TXT";
-
-// Today in UTC as YYMMDD, the date the boards write.
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[8];
-  std::strftime(text, sizeof text, "%y%m%d", &utc);
-  return text;
-}
 
 std::string counted(std::int64_t n, const char* what) { return std::to_string(n) + " " + what; }
 
@@ -45,7 +35,7 @@ int run(Context& c, Args& args) {
   std::int64_t answered = 0;
   std::int64_t replies = 0;
   auto job = [&](Program& p) {
-    server = std::make_unique<WpServer>(p, types, today());
+    server = std::make_unique<WpServer>(p, types, local_yymmdd(0), local_yymmdd(1));
     for (const std::string& name : files) {
       p.CURRENT_FILE_NAME = name;
       UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));

@@ -75,9 +75,9 @@ std::string answer_requests(Program& p, const std::vector<ReplyRequest>& request
     if (wildcards.empty() && files.count(upper_cased(name)) == 0) continue;
     p.CURRENT_FILE_NAME = name;
     std::string content = read_file(p, name);
-    for (const WpLine& l : split_lines(content)) {
-      if (!l.text.starts_with("C~")) continue;
-      WpEntry e = stored_fields(l.text);
+    for (const EntryLine& l : split_entry_lines(content)) {
+      if (!l.is_entry()) continue;
+      WpEntry e = read_entry_line(l.readable()).entry;
       std::string call = upper_cased(value_of(e.C));
       if (auto hit = exact.find(call); hit != exact.end())
         for (std::size_t query : hit->second) take(query, e);

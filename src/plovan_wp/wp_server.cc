@@ -9,8 +9,12 @@ std::string old_update_line(const WpRequest& r, std::string_view today) {
   return "On " + std::string(today) + " " + r.call + "/U @ " + r.board + " zip ? ? " + r.qth;
 }
 
-WpServer::WpServer(Program& p, std::string_view types, std::string today)
-    : p_(p), types_(types), today_(std::move(today)), learning_(p, types_, counts_.updates) {}
+WpServer::WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow)
+    : p_(p),
+      types_(types),
+      today_(std::move(today)),
+      tomorrow_(std::move(tomorrow)),
+      learning_(p, types_, tomorrow_, counts_.updates) {}
 
 void WpServer::serve(UpdateReader& source) {
   p_.RUN_MODE = 2;
@@ -29,7 +33,7 @@ void WpServer::head(const MessageHead& h) {
 void WpServer::line(const std::string& text, bool too_long) {
   if (!head_.to_wp()) return;
   if (looks_like_update_line(text)) {
-    if (head_.wp_update()) import_update_line(p_, text, too_long, types_, counts_.updates);
+    if (head_.wp_update()) import_update_line(p_, text, too_long, types_, tomorrow_, counts_.updates);
     return;
   }
   if (too_long) return;
@@ -42,7 +46,7 @@ void WpServer::line(const std::string& text, bool too_long) {
       reply_to_ = r;
       break;
     case WpRequest::kOldUpdate:
-      import_update_line(p_, old_update_line(r, today_), false, types_, counts_.updates);
+      import_update_line(p_, old_update_line(r, today_), false, types_, tomorrow_, counts_.updates);
       break;
     case WpRequest::kNone:
       break;

@@ -30,9 +30,9 @@ struct ServeCounts {
 
 class WpServer : public MessageSink {
  public:
-  /// Files into |p| (RUN_MODE 2 set here) the lines of |types|; |today|
-  /// (YYMMDD) dates the old update form.
-  WpServer(Program& p, std::string_view types, std::string today);
+  /// Files into |p| (RUN_MODE 2 set here) the lines of |types| dated
+  /// |tomorrow| or earlier; |today| (YYMMDD) dates the old update form.
+  WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow);
 
   /// Reads every message of |source|.
   void serve(UpdateReader& source);
@@ -50,6 +50,7 @@ class WpServer : public MessageSink {
   Program& p_;
   std::string types_;
   std::string today_;
+  std::string tomorrow_;
   ServeCounts counts_;
   HeaderLearning learning_;
   MessageHead head_;

@@ -1,0 +1,103 @@
+#include "plovan_wp/export_exchange.h"
+
+#include <optional>
+#include <unordered_set>
+
+#include "platform/text.h"
+#include "plovan_wp/message_line.h"
+#include "plovan_wp/update_line.h"
+#include "plovan_wp/wp_database.h"
+#include "shell/program.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan::wp {
+
+namespace {
+
+std::string value_of(const std::string& field) {
+  return field.size() < 3 ? std::string() : std::string(trim_blanks(field.substr(2)));
+}
+
+std::string call_of(std::string_view text) {
+  return upper_cased(without_ssid(text.substr(0, text.find('.'))));
+}
+
+// Calls |take| with each line of |lines|, without its line end.
+template <typename Take>
+void each_line(std::string_view lines, std::string_view line_end, Take take) {
+  while (!lines.empty()) {
+    std::size_t end = lines.find(line_end);
+    take(lines.substr(0, end));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + line_end.size());
+  }
+}
+
+// This board's own entry, its fields as the merge reads them.
+std::optional<WpEntry> own_entry(Program& p) {
+  std::optional<std::string> file = wp_file_name(p, "C~" + p.ZQ_SIGN + " ");
+  if (!file || !p.fs.exists(*file)) return std::nullopt;
+  std::string content = read_file(p, *file);
+  for (const EntryLine& l : split_entry_lines(content)) {
+    if (!l.is_entry()) continue;
+    WpEntry e = read_entry_line(l.readable()).entry;
+    if (call_of(value_of(e.C)) == call_of(p.ZQ_SIGN)) return e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+char update_type_of(std::string_view this_board, const WpEntry& e) {
+  std::string home = call_of(value_of(e.Q));
+  if (!this_board.empty() && home == call_of(this_board)) return 'U';
+  if (home == call_of(value_of(e.C))) return 'I';
+  return 'G';
+}
+
+WpEntry without_home_ssid(WpEntry e) {
+  if (e.Q.size() > 2) e.Q = "Q~" + without_ssid(e.Q.substr(2));
+  return e;
+}
+
+std::string changed_lines(std::string_view lines, std::string_view line_end, std::string_view state) {
+  std::unordered_set<std::string_view> sent;
+  each_line(state, "\n", [&](std::string_view line) { sent.insert(line); });
+  std::string out;
+  each_line(lines, line_end, [&](std::string_view line) {
+    if (sent.count(line) != 0) return;
+    out += line;
+    out += line_end;
+  });
+  return out;
+}
+
+std::string state_of(std::string_view lines, std::string_view line_end) {
+  std::string out;
+  each_line(lines, line_end, [&](std::string_view line) {
+    out += line;
+    out += '\n';
+  });
+  return out;
+}
+
+std::string update_message(Program& p, std::string_view to_at, const std::string& now, std::string_view lines,
+                           std::string_view line_end) {
+  if (lines.empty()) return {};
+  Address to = parse_address(to_at);
+  std::string end(line_end);
+  std::string route = "R:" + now + "Z @:" + p.ZQ_SIGN;
+  if (std::optional<WpEntry> own = own_entry(p)) {
+    std::string q = without_ssid(value_of(own->Q));
+    if (q.find('.') != std::string::npos && call_of(q) == call_of(p.ZQ_SIGN)) route = "R:" + now + "Z @:" + q;
+    if (std::string qth = value_of(own->L); !qth.empty()) route += " [" + qth + "]";
+    if (std::string zip = value_of(own->Z); !zip.empty() && zip.find(' ') == std::string::npos)
+      route += " Z:" + zip;
+  }
+  std::string out = "SP " + to.call + (to.at.empty() ? "" : " @ " + to.at) + " < " + p.ZQ_SIGN + end;
+  out += "WP Update" + end + route + end + end;
+  out += lines;
+  out += "/EX" + end;
+  return out;
+}
+
+}  // namespace plovan::wp

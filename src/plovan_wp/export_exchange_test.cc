@@ -1,0 +1,132 @@
+#include "plovan_wp/export_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plovan_wp/export.h"
+#include "testing/case_name.h"
+#include "testing/station.h"
+#include "testing/wp_station.h"
+
+namespace plovan::wp {
+namespace {
+
+using plovan::testing::run_wp;
+using plovan::testing::TestProgram;
+using plovan::testing::WpResult;
+
+struct TypeCase {
+  const char* what;
+  std::string entry;
+  std::string line;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.what; }
+
+class ExportedType : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(ExportedType, IsWhatTheDataSays) {
+  TestProgram t;
+  plovan::testing::set_up_station(t);
+  t.p.ZQ_SIGN = "W1ABC-2";
+  std::string out;
+  ExportLimits limits;
+  export_update_lines(GetParam().entry, {}, 0, "\n", out, limits, "W1ABC-2");
+  EXPECT_EQ(out, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExportedType,
+    ::testing::Values(TypeCase{"a user of this board", "C~K1ZZZ Q~W1ABC.#NEB.MA.USA.NA O~261201 N~Zoe \r\n",
+                               "On 261201 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe ?\n"},
+                      TypeCase{"a user of this board's SSID", "C~K1ZZZ Q~W1ABC-1 O~261201 \r\n",
+                               "On 261201 K1ZZZ/U @ W1ABC zip ? ? ?\n"},
+                      TypeCase{"this board's own entry", "C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~261201 \r\n",
+                               "On 261201 W1ABC/U @ W1ABC.#NEB.MA.USA.NA zip ? ? ?\n"},
+                      TypeCase{"another board's own entry, its SSID left out of the address",
+                               "C~VE3RPT Q~VE3RPT-1.#ON.CAN.NA O~261201 \r\n",
+                               "On 261201 VE3RPT/I @ VE3RPT.#ON.CAN.NA zip ? ? ?\n"},
+                      TypeCase{"a user of another board", "C~VE3ABC Q~VE3RPT.#ON.CAN.NA O~261201 \r\n",
+                               "On 261201 VE3ABC/G @ VE3RPT.#ON.CAN.NA zip ? ? ?\n"}),
+    plovan::testing::CaseName());
+
+TEST(ChangedLines, AreThoseTheStateDoesNotHold) {
+  std::string lines = "On 1 A\r\nOn 2 B\r\nOn 3 C\r\n";
+  EXPECT_EQ(state_of(lines, "\r\n"), "On 1 A\nOn 2 B\nOn 3 C\n");
+  EXPECT_EQ(changed_lines(lines, "\r\n", ""), lines);
+  EXPECT_EQ(changed_lines(lines, "\r\n", "On 1 A\nOn 2 b\nOn 3 C\nOn 4 D\n"), "On 2 B\r\n");
+  EXPECT_EQ(changed_lines(lines, "\r\n", state_of(lines, "\r\n")), "");
+}
+
+// Station A is the board W1ABC with two users, its own entry and a guess;
+// station B is the demo station's board N0CALL.
+const std::string kParmsA =
+    ";ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = S\r\n;WP_FILE_SIZE = 32000\r\nZQ_SIGN = W1ABC\r\n"
+    "H_LOOKUP_FILE = HLOOKUP.ZQ\r\nUSER_FILE = USER.ZQ\r\nMSG_FILE = MSG.ZQ\r\nMSG_DIR = MSG\\\r\n";
+const std::string kA0Z = "C~K1ZZZ Q~W1ABC.#NEB.MA.USA.NA O~261201 N~Zoe L~Lowell \r\n";
+const std::string kA0C =
+    "C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~261120 Z~02101 L~Boston \r\n"
+    "C~KA1ABC Q~W1ABC.#NEB.MA.USA.NA O~261130 N~Kay \r\n"
+    "C~N1ABC Q~N0XYZ.#ABC.DE.USA.NA O~261130 N~Guessed \r\n";
+
+MemoryFileSystem station_a() {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("PARMS.ZQ", kParmsA);
+  fs.put("WP\\0Z.WP", kA0Z);
+  fs.put("WP\\0C.WP", kA0C);
+  return fs;
+}
+
+const std::vector<std::string> kNightly = {"export",    "--changed", "N0CALL.ST", "--message",
+                                           "WP@N0CALL", "-o",        "OUT.TXT"};
+
+TEST(Exchange, BringsTheUsersOfOneStationToTheOtherWithTheDefaults) {
+  MemoryFileSystem a = station_a();
+  WpResult r = run_wp(a, kNightly);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 4 entries\n");
+  std::string message = a.content("OUT.TXT");
+  EXPECT_TRUE(message.starts_with("SP WP @ N0CALL < W1ABC\r\nWP Update\r\nR:")) << message;
+  EXPECT_NE(message.find("Z @:W1ABC.#NEB.MA.USA.NA [Boston] Z:02101\r\n\r\nOn 261120 W1ABC/U"),
+            std::string::npos)
+      << message;
+  EXPECT_TRUE(message.ends_with("On 261201 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe Lowell\r\n/EX\r\n"))
+      << message;
+
+  MemoryFileSystem b;
+  plovan::testing::put_demo_station(b);
+  b.put("IN.TXT", message);
+  r = run_wp(b, {"serve", "--quiet", "IN.TXT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(b.content("WP\\0Z.WP"), kA0Z);
+  // The board's own line as its R: line gives it, dated now; not the guess.
+  std::string b0c = b.content("WP\\0C.WP");
+  EXPECT_TRUE(b0c.starts_with("C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~")) << b0c;
+  EXPECT_TRUE(b0c.ends_with(" Z~02101 L~Boston \r\nC~KA1ABC Q~W1ABC.#NEB.MA.USA.NA O~261130 N~Kay \r\n"))
+      << b0c;
+}
+
+TEST(Exchange, SendsNothingTheSecondTimeAndExactlyTheChangedEntryAfterOneChange) {
+  MemoryFileSystem a = station_a();
+  ASSERT_EQ(run_wp(a, kNightly).status, 0);
+  WpResult r = run_wp(a, kNightly);
+  EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 0 entries\n");
+  EXPECT_EQ(a.content("OUT.TXT"), "");
+
+  a.put("WP\\0Z.WP", "C~K1ZZZ Q~W1ABC.#NEB.MA.USA.NA O~261202 N~Zoe L~Lowell MA \r\n");
+  // A failed export sends the same lines again next time.
+  a.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull);
+  EXPECT_EQ(run_wp(a, kNightly).status, 1);
+  r = run_wp(a, kNightly);
+  EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 1 entry\n");
+  std::string message = a.content("OUT.TXT");
+  EXPECT_EQ(message.substr(message.find("\r\n\r\n")),
+            "\r\n\r\nOn 261202 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe Lowell MA\r\n/EX\r\n");
+  EXPECT_EQ(run_wp(a, kNightly).out, "plovan-wp: export OUT.TXT: 0 entries\n");
+}
+
+}  // namespace
+}  // namespace plovan::wp
