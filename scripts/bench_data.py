@@ -304,6 +304,7 @@ def main(out):
     floor_list(os.path.join(out, "r.floor"), rrows)
 
     update_messages(out, homes, big_text)
+    served_messages(out, homes, big_text)
 
 
 def update_messages(out, homes, lookup, size=50 * 1024 * 1024):
@@ -337,6 +338,46 @@ def update_messages(out, homes, lookup, size=50 * 1024 * 1024):
     d = station(out, "updates")
     write(os.path.join(d, "HLOOKUP.ZQ"), lookup)
     write(os.path.join(d, "UPDATES.TXT"), "".join(parts))
+
+
+def served_messages(out, homes, lookup, size=50 * 1024 * 1024):
+    """The message file a board hands plovan-wp serve: 50 MB of messages in
+    the import form, WP updates of 100 lines from the neighbours (two or three
+    R: lines each, the stations sent again and again), and every tenth
+    message one to WP with query lines (a callsign, a miss, a wildcard)."""
+    rng = random.Random(SEED + 2)
+    calls = Calls(rng)
+    stations = []
+    for _ in range(20000):
+        board, rt = rng.choice(homes)
+        stations.append([calls.next(), board + rt, yymmdd(rng, 1992, 2012), rng.choice(NAMES + ["?"]),
+                         rng.choice(["%05d" % rng.randint(1000, 99999), "?"]), rng.choice(TOWNS + ["?"])])
+    parts, length, n = [], 0, 0
+    while length < size:
+        routes = ["R:%s/%02d%02dZ @:%s [%s] Z:%05d #:%d" % (yymmdd(rng, 2020, 2024), rng.randint(0, 23),
+                                                           rng.randint(0, 59), b + rt, rng.choice(TOWNS),
+                                                           rng.randint(1000, 99999), n)
+                  for b, rt in (rng.choice(homes) for _ in range(rng.randint(2, 3)))]
+        sender = routes[-1].split("@:")[1].split(".")[0]
+        if n % 10 == 9:
+            block = ["SP WP @ BENCH < %s" % rng.choice(stations)[0], "query"] + routes + [
+                "%s ?" % rng.choice(stations)[0], "%s QTH?" % calls.next(), "%s* ?" % rng.choice(stations)[0][:4]]
+        else:
+            block = ["SP WP @ BENCH < %s $%d_%s" % (sender, n, sender), "WP Update"] + routes + [""]
+            for _ in range(100):
+                st = rng.choice(stations)
+                if rng.random() < 0.02:
+                    st[2] = yymmdd(rng, 2013, 2024)
+                kind = rng.choices("UGI", [0.4, 0.5, 0.1])[0]
+                block.append("On %s %s/%s @ %s zip %s %s %s" % (st[2], st[0], kind, st[1], st[4], st[3], st[5]))
+        block.append("/EX")
+        text = "\r\n".join(block) + "\r\n"
+        parts.append(text)
+        length += len(text)
+        n += 1
+    d = station(out, "serve")
+    write(os.path.join(d, "HLOOKUP.ZQ"), lookup)
+    write(os.path.join(d, "MESSAGES.TXT"), "".join(parts))
 
 
 if __name__ == "__main__":

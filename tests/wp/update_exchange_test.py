@@ -101,16 +101,18 @@ class UpdateExchange(unittest.TestCase):
                                    b'0 passed over\n')
         self.assertEqual(self.b.wp_files(), {'0C.WP': BACK_0C, '0Z.WP': WP_0Z})
 
-    def test_update_lines_are_of_the_type_asked_for_guesses_by_default(self):
-        for words, letter in (((), 'G'), (('--type', 'u'), 'U'), (('--type', 'I'), 'I')):
+    def test_update_lines_are_of_the_type_asked_for_else_of_what_the_data_says(self):
+        # Without ZQ_SIGN no entry is this board's user: N0XYZ is a board's
+        # own entry, the others are guesses.
+        for words, letters in (((), 'GGGI'), (('--type', 'u'), 'UUUU'), (('--type', 'I'), 'IIII')):
             lines = self.export(*words).split(b'\r\n')
             self.assertEqual(lines.pop(), b'')
             self.assertEqual(len(lines), 4)
-            for line in lines:
+            for line, letter in zip(lines, letters):
                 self.assertRegex(line.decode('latin-1'), r'^On \d{6} \S+/' + letter + r' @ \S+ zip \S+ \S+ .+$')
         # Guesses are not taken by default.
         r = self.b.run('import-updates', '--quiet', '-', stdin=self.export())
-        self.assertIn(b': 0 taken, 0 added, 0 replaced, 0 unchanged, 0 rejected, 4 passed over', r.stdout)
+        self.assertIn(b': 1 taken, 1 added, 0 replaced, 0 unchanged, 0 rejected, 3 passed over', r.stdout)
 
     def csv_rows(self, *words):
         return list(csv.DictReader(io.StringIO(self.export('--format', 'csv', *words).decode('utf-8'), newline='')))
