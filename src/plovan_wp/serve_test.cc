@@ -166,6 +166,27 @@ TEST(ServeCommand, FilesTheOldUpdateFormInAnyMessageToWpAndUpdateLinesOnlyInAWpU
   EXPECT_FALSE(fs.has("WPREPLY.TXT"));  // nobody asked
 }
 
+TEST(ServeCommand, ServesTheDemoStationsMailAsItsReadmeSays) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("WPMAIL.TXT", plovan::testing::demo_station_file("WPMAIL.TXT"));
+  ASSERT_EQ(run_wp(fs, {"run", "U"}).status, 0);
+  WpResult r = run_wp(fs, {"serve", "WPMAIL.TXT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.lines().back(),
+      "plovan-wp: serve WPMAIL.TXT: 4 messages read, 4 added, 1 replaced, 2 not filed, 4 queries answered, 2 "
+      "replies written, 0 messages unanswered");
+  EXPECT_EQ(fs.content("WPREPLY.TXT"),
+            "SP KB1USR @ W1ABC.#NEB.MA.USA.NA < N0CALL\r\nWP Reply\r\n"
+            "On 950601 W1AW @ W1ABC.#NEB.MA.USA.NA zip 06111 HIRAM ?\r\n"
+            "On 011130 K1AB @ W1ABC.#NEB.MA.USA.NA zip ? ANN ?\r\n"
+            "On 261224 K1ZZZ @ W1ABC.#NEB.MA.USA.NA zip 01850 Zoe Lowell MA\r\n"
+            "*** NOBODY1 not found.\r\n/EX\r\n"
+            "SP KB2ABC @ N0XYZ.#ABC.DE.USA.NA < N0CALL\r\nWP Reply\r\n"
+            "On 980101 KA1XYZ @ N0XYZ.#ABC.DE.USA.NA zip 03101 ? ?\r\n/EX\r\n");
+}
+
 TEST(OldUpdateForm, IsAUserUpdateOfToday) {
   WpRequest r{WpRequest::kOldUpdate, "W5UA", "W5BBS", "Fort Worth"};
   EXPECT_EQ(old_update_line(r, "261226"), "On 261226 W5UA/U @ W5BBS zip ? ? Fort Worth");
