@@ -27,9 +27,9 @@ struct LearningCase {
 
 void PrintTo(const LearningCase& c, std::ostream* os) { *os << c.what; }
 
-class HeaderLearningFiling : public ::testing::TestWithParam<LearningCase> {};
+class Learnt : public ::testing::TestWithParam<LearningCase> {};
 
-TEST_P(HeaderLearningFiling, FilesWhatTheHeadersTeachAsTheMergeWould) {
+TEST_P(Learnt, FilesAsTheMergeWould) {
   const LearningCase& c = GetParam();
   TestProgram t;
   plovan::testing::set_up_station(t);
@@ -51,7 +51,7 @@ const std::string kW5bbs = "C~W5BBS Q~W5BBS.#NTX.TX.USA.NA O~261202 Z~76101 L~Fo
 const std::string kNamed = "C~W5BBS Q~W5BBS.#NTX.TX.USA.NA O~261202 N~Walt \r\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, HeaderLearningFiling,
+    Table, Learnt,
     ::testing::Values(
         LearningCase{"each board of the R lines is added with its date address QTH and ZIP",
                      {},

@@ -64,19 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
              "route 261201/2359 W5BBS W5BBS.#NTX.TX.USA.NA [Dallas] 75001",
              "head WP@N0CALL < W5BBS@ 'WP Update' to WP update", "", "On 261201 W5UA/U @ W5BBS zip ? Uma ?",
              "end", "route 261203/0000 W1ABC W1ABC [] ", "head ALL@WW < K1ABC@ 'hello'", "text", "end"}},
-        FileCase{"a Ctrl-Z ends a message, its line's text kept; lines between messages belong to none",
+        FileCase{"a Ctrl-Z ends a message and lines between messages belong to none",
                  "SP WP < W1ABC\nwp update\nK1ZZZ ?\x1a\nstray line\nST WP < N0XYZ\nQuery\n\x1a",
                  {"head WP@ < W1ABC@ 'wp update' to WP update", "K1ZZZ ?", "end",
                   "head WP@ < N0XYZ@ 'Query' to WP", "end"}},
         FileCase{
-            "a file without command lines is one message with headers before its first empty line",
+            "a file without command lines is one message, its headers first",
             "R:261224/0412Z @:N0XYZ.#ABC.DE.USA.NA #:4711 [Springfield] $:4711_W1ABC\r\n"
             "From: W1ABC@W1ABC.#NEB.MA.USA.NA\r\nto: wp @ n0xyz\r\nSubject: WP Update\r\n\r\n"
             "R:261220/0000 @:K1ZZZ\r\nOn 261220 KA1XYZ/U @ N0XYZ zip ? Kate ?\r\n/EX\r\nafter the end\r\n",
             {"route 261224/0412 N0XYZ N0XYZ.#ABC.DE.USA.NA [Springfield] ",
              "head WP@N0XYZ < W1ABC@W1ABC.#NEB.MA.USA.NA 'WP Update' to WP update", "R:261220/0000 @:K1ZZZ",
              "On 261220 KA1XYZ/U @ N0XYZ zip ? Kate ?", "end"}},
-        FileCase{"a message cut off by the end of the file still ends, a long line is told as such",
+        FileCase{"a message cut off by the end of the file ends, a long line told",
                  "SP WP < W1ABC\r\nTitle\r\n" + std::string(300, 'x') + "\r\n",
                  {"head WP@ < W1ABC@ 'Title' to WP", "long " + std::string(256, 'x'), "end"}},
         FileCase{"an empty file and one of empty lines hold no message", "\r\n\r\n", {}}),

@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "SP WP @ N0CALL < K5ABC-2\r\nq\r\nR:261202/0000 @:K5HUB.#NTX.TX.USA.NA\r\n"
                                   "R:261201/0000 @:W5XYZ.#NTX.TX.USA.NA\r\nW5UA QTH?\r\n/EX\r\n",
                                   "SP K5ABC @ W5XYZ.#NTX.TX.USA.NA < N0CALL"},
-                      AddressCase{"the sender at a bottom board without address, the address on file",
+                      AddressCase{"a bottom board without address, the address on file",
                                   "SP WP @ N0CALL < K5ABC\r\nq\r\nR:261101/0000 @:W5BBS\r\nw5ua ?\r\n/EX\r\n",
                                   "SP K5ABC @ W5BBS.#NTX.TX.USA.NA < N0CALL"},
-                      AddressCase{"the sender at a bottom board the WP does not know",
+                      AddressCase{"a bottom board the WP does not know",
                                   "SP WP @ N0CALL < K5ABC\r\nq\r\nR:261101/0000 @:W5NEW\r\nW5UA ?\r\n/EX\r\n",
                                   "SP K5ABC @ W5NEW < N0CALL"},
                       AddressCase{"the From header of a file without command lines",
