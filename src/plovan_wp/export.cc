@@ -153,6 +153,8 @@ int run(Context& c, Args& args) {
   }
   args.operands(0, 0);
   c.load_parameters(kExportFailed);
+  if (message && c.p.ZQ_SIGN.empty())
+    throw CommandFailure{kExportFailed, "PARMS.ZQ names no ZQ_SIGN, the board the message comes from"};
   c.require_wp_directory(false);
 
   Program& p = c.p;

@@ -29,6 +29,8 @@ int run(Context& c, Args& args) {
   std::string replies_file = args.value("--replies").value_or(kDefaultReplies);
   std::vector<std::string> files = args.operands(1, SIZE_MAX);
   c.load_parameters(kRunFailed);
+  if (c.p.ZQ_SIGN.empty())
+    throw CommandFailure{kRunFailed, "PARMS.ZQ names no ZQ_SIGN, the board the replies come from"};
   std::string label = "serve";
   for (const std::string& name : files) label += " " + name;
   std::unique_ptr<WpServer> server;

@@ -187,6 +187,19 @@ TEST(ServeCommand, ServesTheDemoStationsMailAsItsReadmeSays) {
             "On 980101 KA1XYZ @ N0XYZ.#ABC.DE.USA.NA zip 03101 ? ?\r\n/EX\r\n");
 }
 
+TEST(ServeCommand, NeedsTheBoardsCallsignAsExportOfAMessageDoes) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\nH_LOOKUP_FILE = HLOOKUP.ZQ\r\n");
+  fs.put("IN.TXT", "SP WP < K5ABC\r\nq\r\nW5UA ?\r\n/EX\r\n");
+  WpResult r = run_wp(fs, {"serve", "IN.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plovan-wp: PARMS.ZQ names no ZQ_SIGN, the board the replies come from\n");
+  r = run_wp(fs, {"export", "--message", "WP@W1ABC"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plovan-wp: PARMS.ZQ names no ZQ_SIGN, the board the message comes from\n");
+}
+
 TEST(OldUpdateForm, IsAUserUpdateOfToday) {
   WpRequest r{WpRequest::kOldUpdate, "W5UA", "W5BBS", "Fort Worth"};
   EXPECT_EQ(old_update_line(r, "261226"), "On 261226 W5UA/U @ W5BBS zip ? ? Fort Worth");
