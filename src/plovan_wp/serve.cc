@@ -35,25 +35,32 @@ int run(Context& c, Args& args) {
   for (const std::string& name : files) label += " " + name;
   std::unique_ptr<WpServer> server;
   std::int64_t answered = 0;
-  std::int64_t replies = 0;
+  bool committed = false;
   auto job = [&](Program& p) {
-    server = std::make_unique<WpServer>(p, types, local_yymmdd(0), local_yymmdd(1));
+    RepliesFile replies(p, replies_file);
+    server = std::make_unique<WpServer>(p, types, local_yymmdd(0), local_yymmdd(1),
+                                        [&](const std::vector<ReplyRequest>& requests) {
+                                          answer_requests(p, requests, answered,
+                                                          [&](std::string_view reply) { replies.append(reply); });
+                                        });
     for (const std::string& name : files) {
       p.CURRENT_FILE_NAME = name;
       UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
       server->serve(source);
     }
-    if (server->requests().empty()) return;
-    std::int64_t lines = 0;
-    std::string text = answer_requests(p, server->requests(), lines);
-    append_replies(p, replies_file, text);
-    answered = lines;
-    replies = static_cast<std::int64_t>(server->requests().size());
+    server->finish();
+    replies.commit();
+    committed = true;
   };
   return run_job(c, options, label, job, [&](const std::string& filed) {
     ServeCounts n = server ? server->counts() : ServeCounts{};
+    // A run that ended before its replies were in place wrote none.
+    if (!committed) {
+      answered = 0;
+      n.replies = 0;
+    }
     return counted(n.messages, "messages read") + ", " + filed + ", " +
-           counted(answered, "queries answered") + ", " + counted(replies, "replies written") + ", " +
+           counted(answered, "queries answered") + ", " + counted(n.replies, "replies written") + ", " +
            counted(n.unanswered, "messages unanswered");
   });
 }

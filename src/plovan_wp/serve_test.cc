@@ -200,6 +200,51 @@ TEST(ServeCommand, NeedsTheBoardsCallsignAsExportOfAMessageDoes) {
   EXPECT_EQ(r.err, "plovan-wp: PARMS.ZQ names no ZQ_SIGN, the board the message comes from\n");
 }
 
+TEST(ServeCommand, AppendsItsRepliesAllOrNothing) {
+  const std::string kOld = "SP K1ABC < N0CALL\r\nWP Reply\r\n*** K1XYZ not found.\r\n/EX\r\n";
+  struct Case {
+    const char* what;
+    MemoryFileSystem::Op op;
+    int nth;
+  };
+  // The old content's copy, the new reply, the check of what was stored.
+  for (const Case& c :
+       {Case{"copy", MemoryFileSystem::Op::kWrite, 1}, Case{"reply", MemoryFileSystem::Op::kWrite, 2},
+        Case{"rename", MemoryFileSystem::Op::kRename, 1}}) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem fs = station();
+    fs.put("WPREPLY.TXT", kOld);
+    fs.put("IN.TXT", "SP WP < K5ABC\r\nq\r\nW5UA ?\r\n/EX\r\n");
+    fs.fail(c.op, error::kDiskFull, c.nth);
+    WpResult r = run_wp(fs, {"serve", "IN.TXT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plovan-wp: error 61 (disk full) in WPREPLY.TXT\n");
+    EXPECT_NE(r.out.find("0 queries answered, 0 replies written"), std::string::npos) << r.out;
+    EXPECT_EQ(fs.content("WPREPLY.TXT"), kOld);
+    EXPECT_FALSE(fs.has("WPREPLY.TXT.~TMP"));
+  }
+}
+
+TEST(ServeCommand, AnswersAnyNumberOfQueriesInOrder) {
+  MemoryFileSystem fs = station();
+  // Far more answers than are held at once: they are answered in batches.
+  std::string message;
+  std::string reply;
+  const int kMessages = 2 * static_cast<int>(kAnswersHeld / (kMaxAnswers + 1)) + 7;
+  for (int i = 0; i < kMessages; ++i) {
+    std::string call =
+        "K" + std::to_string(i % 10) + "A" + std::string(1, static_cast<char>('A' + i / 10 % 26)) + "B";
+    message += "SP WP < " + call + "\r\nq\r\nW5* ?\r\n/EX\r\n";
+    reply += "SP " + call +
+             " < N0CALL\r\nWP Reply\r\nOn 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n" +
+             "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n";
+  }
+  fs.put("IN.TXT", message);
+  WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
+  EXPECT_NE(r.out.find(std::to_string(kMessages) + " replies written"), std::string::npos) << r.out;
+  EXPECT_EQ(fs.content("WPREPLY.TXT"), reply);
+}
+
 TEST(OldUpdateForm, IsAUserUpdateOfToday) {
   WpRequest r{WpRequest::kOldUpdate, "W5UA", "W5BBS", "Fort Worth"};
   EXPECT_EQ(old_update_line(r, "261226"), "On 261226 W5UA/U @ W5BBS zip ? ? Fort Worth");

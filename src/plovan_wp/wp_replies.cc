@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/failure.h"
 #include "platform/text.h"
 #include "plovan_wp/update_line.h"
 #include "plovan_wp/wp_database.h"
@@ -46,7 +47,12 @@ std::string answer_line_of(const WpEntry& e) {
   return line;
 }
 
-std::string answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered) {
+std::size_t answers_held_by(const std::string& query) {
+  return query.find('*') == std::string::npos ? 1 : kMaxAnswers + 1;
+}
+
+void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered,
+                     const std::function<void(std::string_view)>& write) {
   // Every query line, and which of them each callsign answers.
   std::vector<std::vector<std::string>> answers;
   std::map<std::string, std::vector<std::size_t>> exact;
@@ -89,31 +95,70 @@ std::string answer_requests(Program& p, const std::vector<ReplyRequest>& request
       }
     }
   }
-  std::string out;
   std::size_t query = 0;
+  std::string out;
   for (const ReplyRequest& r : requests) {
     std::string at = r.at;
     if (auto found = addresses.find(at); found != addresses.end() && !found->second.empty())
       at = found->second;
-    out += "SP " + r.to + (at.empty() ? "" : " @ " + at) + " < " + p.ZQ_SIGN + "\r\nWP Reply\r\n";
+    out = "SP " + r.to + (at.empty() ? "" : " @ " + at) + " < " + p.ZQ_SIGN + "\r\nWP Reply\r\n";
     for (const std::string& pattern : r.queries) {
-      const std::vector<std::string>& lines = answers[query++];
+      std::vector<std::string>& lines = answers[query++];
       for (std::size_t i = 0; i < std::min(lines.size(), kMaxAnswers); ++i) out += lines[i] + "\r\n";
       if (lines.empty()) out += "*** " + pattern + " not found.\r\n";
       if (lines.size() > kMaxAnswers) out += "*** More than 100 entries for " + pattern + ".\r\n";
+      lines = {};
       ++answered;
     }
     out += "/EX\r\n";
+    write(out);
   }
-  return out;
 }
 
-void append_replies(Program& p, const std::string& file, const std::string& replies) {
-  p.CURRENT_FILE_NAME = file;
-  std::string content;
-  if (p.fs.exists(file)) content = p.fs.open(file, OpenMode::kRead)->read_all();
-  content += replies;
-  replace_file(p.fs, file, content);
+RepliesFile::RepliesFile(Program& p, std::string name) : p_(p), name_(std::move(name)) {}
+
+RepliesFile::~RepliesFile() {
+  if (!temporary_) return;
+  temporary_.reset();
+  try {
+    remove_temporary(p_.fs, temporary_name(name_));
+  } catch (const UnremovedTemporary&) {
+    // A temporary left beside the replies file is overwritten by the next serve.
+  }
+}
+
+void RepliesFile::append(std::string_view text) {
+  p_.CURRENT_FILE_NAME = name_;
+  if (!temporary_) {
+    std::unique_ptr<File> old = p_.fs.exists(name_) ? p_.fs.open(name_, OpenMode::kRead) : nullptr;
+    temporary_ = create_temporary(p_.fs, temporary_name(name_));
+    if (old) {
+      // The old content in blocks: a replies file nobody fetched may be large.
+      constexpr std::size_t kBlock = std::size_t{64} * 1024;
+      std::string block(kBlock, '\0');
+      for (std::size_t got; (got = old->read_at(length_, block.data(), kBlock)) > 0;) {
+        temporary_->write_at(length_, std::string_view(block).substr(0, got));
+        length_ += static_cast<std::int64_t>(got);
+      }
+    }
+  }
+  temporary_->write_at(length_, text);
+  length_ += static_cast<std::int64_t>(text.size());
+}
+
+void RepliesFile::commit() {
+  if (!temporary_) return;
+  p_.CURRENT_FILE_NAME = name_;
+  // As replace_file: a write that reports more than it stored is never put in place.
+  if (temporary_->stored_length() != length_) throw Failure{error::kDeviceIo};
+  temporary_->sync();
+  temporary_.reset();
+  try {
+    p_.fs.rename(temporary_name(name_), name_);
+  } catch (const Failure&) {
+    remove_temporary(p_.fs, temporary_name(name_));
+    throw;
+  }
 }
 
 }  // namespace plovan::wp

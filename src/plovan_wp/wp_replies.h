@@ -6,10 +6,14 @@
 // "*** CALL not found.", at most 100 answers a query line.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plovan {
+class File;
 struct Program;
 struct WpEntry;
 }  // namespace plovan
@@ -34,13 +38,42 @@ bool matches(std::string_view pattern, std::string_view call);
 /// without the type, "?" for a date it lacks.
 std::string answer_line_of(const WpEntry& e);
 
-/// The replies to |requests|, in their order, from the WP files as they
-/// are now, each line ended by CR LF; adds the query lines answered to
-/// |answered|. The WP files are read once whatever the number of queries.
-std::string answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered);
+/// The answer lines a batch of requests may hold at most before it is
+/// answered (a query line with a "*" counts for its most answers), so that
+/// any number of queries is answered in bounded memory.
+inline constexpr std::size_t kAnswersHeld = 50000;
 
-/// Appends |replies| to |file| all or nothing: a new file with the old
-/// content first, made durable and renamed over it.
-void append_replies(Program& p, const std::string& file, const std::string& replies);
+/// What |query| may hold of kAnswersHeld.
+std::size_t answers_held_by(const std::string& query);
+
+/// Writes the replies to |requests|, in their order, from the WP files as
+/// they are now, each line ended by CR LF, to |write| one reply at a time;
+/// adds the query lines answered to |answered|. The WP files are read once
+/// whatever the number of queries.
+void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered,
+                     const std::function<void(std::string_view)>& write);
+
+/// The replies file, appended to all or nothing: the old content and the
+/// new replies go to a new temporary file beside it, which commit makes
+/// durable and renames over it. Without commit the file stays as it was.
+class RepliesFile {
+ public:
+  RepliesFile(Program& p, std::string name);
+  ~RepliesFile();
+  RepliesFile(const RepliesFile&) = delete;
+  RepliesFile& operator=(const RepliesFile&) = delete;
+
+  /// Appends |text|; the first call copies the old content first.
+  void append(std::string_view text);
+  /// Makes all appended durable and puts it in place; nothing when nothing
+  /// was appended.
+  void commit();
+
+ private:
+  Program& p_;
+  std::string name_;
+  std::unique_ptr<File> temporary_;
+  std::int64_t length_ = 0;
+};
 
 }  // namespace plovan::wp

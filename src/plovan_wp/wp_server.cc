@@ -9,12 +9,22 @@ std::string old_update_line(const WpRequest& r, std::string_view today) {
   return "On " + std::string(today) + " " + r.call + "/U @ " + r.board + " zip ? ? " + r.qth;
 }
 
-WpServer::WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow)
+WpServer::WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow,
+                   AnswerRequests answer)
     : p_(p),
       types_(types),
       today_(std::move(today)),
       tomorrow_(std::move(tomorrow)),
-      learning_(p, types_, tomorrow_, counts_.updates) {}
+      learning_(p, types_, tomorrow_, counts_.updates),
+      answer_(std::move(answer)) {}
+
+void WpServer::finish() {
+  if (requests_.empty()) return;
+  answer_(requests_);
+  counts_.replies += static_cast<std::int64_t>(requests_.size());
+  requests_.clear();
+  held_ = 0;
+}
 
 void WpServer::serve(UpdateReader& source) {
   p_.RUN_MODE = 2;
@@ -72,7 +82,9 @@ void WpServer::end() {
     if (asked_.to.empty()) {
       ++counts_.unanswered;
     } else {
+      for (const std::string& q : asked_.queries) held_ += answers_held_by(q);
       requests_.push_back(std::move(asked_));
+      if (held_ >= kAnswersHeld) finish();
     }
   }
   asked_ = ReplyRequest{};

@@ -8,6 +8,7 @@
 // sender of a message written at this board.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,20 +26,27 @@ namespace plovan::wp {
 struct ServeCounts {
   std::int64_t messages = 0;    // messages read
   std::int64_t unanswered = 0;  // messages that asked with no address to reply to
+  std::int64_t replies = 0;     // requests handed to be answered
   UpdateCounts updates;         // the lines filed, learnt ones too
 };
+
+/// The messages that asked, in the order they were read, to be answered.
+using AnswerRequests = std::function<void(const std::vector<ReplyRequest>&)>;
 
 class WpServer : public MessageSink {
  public:
   /// Files into |p| (RUN_MODE 2 set here) the lines of |types| dated
-  /// |tomorrow| or earlier; |today| (YYMMDD) dates the old update form.
-  WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow);
+  /// |tomorrow| or earlier; |today| (YYMMDD) dates the old update form. The
+  /// requests go to |answer| once all messages are read (finish), or
+  /// sooner in batches when they would hold more than kAnswersHeld answer
+  /// lines.
+  WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow, AnswerRequests answer);
 
   /// Reads every message of |source|.
   void serve(UpdateReader& source);
+  /// Hands the requests not yet answered to be answered.
+  void finish();
 
-  /// The messages that asked, in the order they were read.
-  const std::vector<ReplyRequest>& requests() const { return requests_; }
   const ServeCounts& counts() const { return counts_; }
 
   void route(const RouteLine& r) override;
@@ -57,6 +65,8 @@ class WpServer : public MessageSink {
   ReplyRequest asked_;
   std::optional<WpRequest> reply_to_;  // the DE line
   std::vector<ReplyRequest> requests_;
+  std::size_t held_ = 0;  // the answer lines requests_ may need
+  AnswerRequests answer_;
 };
 
 /// The update line of the old form "CALL QTH BOARD" dated |today|, type U.
