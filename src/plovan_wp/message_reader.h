@@ -32,10 +32,13 @@ struct MessageHead {
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
+  /// One R: line of the message's top, in the order of the file.
   virtual void route(const RouteLine& r) = 0;
+  /// The message's head, once before its first body line.
   virtual void head(const MessageHead& h) = 0;
   /// A body line without its line end; |too_long| as UpdateReader says it.
   virtual void line(const std::string& text, bool too_long) = 0;
+  /// The message's "/EX", Ctrl-Z or the end of the file.
   virtual void end() = 0;
 };
 
