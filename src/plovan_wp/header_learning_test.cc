@@ -8,6 +8,7 @@
 #include "plovan_wp/update_reader.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
+#include "testing/wp_station.h"
 
 namespace plovan::wp {
 namespace {
@@ -94,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
              {'C',
               "C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~261201 \r\nC~K1ABC Q~W1ABC.#NEB.MA.USA.NA O~261201 \r\n"}}}),
     plovan::testing::CaseName());
+
+TEST(ImportUpdatesWithHeaders, LearnsTheDemoMessagesBoardsBesideItsUpdateLines) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("UPDATE.TXT", plovan::testing::demo_station_file("UPDATE.TXT"));
+  plovan::testing::WpResult r =
+      plovan::testing::run_wp(fs, {"import-updates", "--quiet", "--headers", "UPDATE.TXT"});
+  EXPECT_EQ(
+      r.out,
+      "plovan-wp: import-updates UPDATE.TXT: 7 taken, 5 added, 0 replaced, 2 not filed, 4 passed over\n");
+  // The board of the top R: line; W1ABC's own line of the same date is the bottom one's.
+  EXPECT_TRUE(
+      fs.content("WP\\0Z.WP").starts_with("C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~261224 L~Springfield \r\n"));
+  EXPECT_EQ(fs.content("WP\\0C.WP"), "C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~261224 L~Boston \r\n");
+}
 
 TEST(LearntLines, AreTheUpdateLinesTheHeadersMake) {
   RouteLine r{"261201",   "1200", "W5BBS", "W5BBS.#NTX.TX.USA.NA", "A place named far longer than thirty",
