@@ -66,7 +66,10 @@ void HeaderLearning::sender(std::string_view call) {
 }
 
 void HeaderLearning::learn(const std::string& update_text) {
-  // "On YYMMDD " before the rest
+  // "On YYMMDD CALL/T ": a type not asked for is not learnt at all, since
+  // the message file holds no such line to pass over.
+  char type = update_text[update_text.find('/') + 1];
+  if (types_.find(type) == std::string_view::npos) return;
   std::string rest = update_text.substr(10);
   double date = date_order(update_text.substr(3, 6));
   auto [at, fresh] = learnt_.try_emplace(rest, date);
