@@ -35,6 +35,17 @@ HeldFiles::Held& HeldFiles::touch(const std::string& name) {
   return held_.emplace(std::move(key), std::move(held)).first->second;
 }
 
+const HeldFiles::Held* HeldFiles::held(const std::string& name) const {
+  auto it = held_.find(upper_cased(name));
+  return it == held_.end() ? nullptr : &it->second;
+}
+
+std::vector<const HeldFiles::Held*> HeldFiles::held_files() const {
+  std::vector<const Held*> files;
+  for (const auto& [key, held] : held_) files.push_back(&held);
+  return files;
+}
+
 void HeldFiles::change(Held& held, std::string text) {
   if (text == held.text) return;
   held.text = std::move(text);

@@ -49,6 +49,11 @@ class HeldFiles {
   /// failure of the open or the read raises it and holds nothing.
   Held& touch(const std::string& name);
 
+  /// The job's copy of |name| (any case) when it holds one; nothing is read.
+  const Held* held(const std::string& name) const;
+  /// The files the job holds, in the order of their upper-cased names.
+  std::vector<const Held*> held_files() const;
+
   /// |held| now holds |text|. Outside a job it is written at once, all or
   /// nothing, and a failure is raised.
   void change(Held& held, std::string text);

@@ -116,7 +116,8 @@ int run(Context& c, Args& args) {
 extern const Command import_updates_command{
     "import-updates",
     "file the WP update lines of messages from neighbour boards",
-    "import-updates [--types LETTERS] [--headers] [--quiet] [--log FILE] [--no-wait | --wait SECONDS] FILE... "
+    "import-updates [--types LETTERS] [--headers] [--quiet] [--log FILE] [--no-wait | --wait SECONDS] "
+    "FILE... "
     "(- for standard input)",
     "Reads messages of WP update lines, as the packet boards of today send them\n"
     "to WP, one station a line:\n"

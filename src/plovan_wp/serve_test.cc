@@ -150,6 +150,20 @@ TEST(ServeCommand, FilesNothingNewTheSecondTimeAndWritesTheSameReplies) {
   EXPECT_EQ(fs.content("WPREPLY.TXT"), replies + replies);
 }
 
+TEST(ServeCommand, AnswersFromTheWpFilesAsTheJobLeavesThem) {
+  MemoryFileSystem fs = station();
+  // K5NEW is filed into a WP file the job makes, W5UA's line is replaced.
+  fs.put("IN.TXT",
+         "SP WP < K5ABC\r\nq\r\nK5NEW ?\r\nW5* ?\r\n/EX\r\n"
+         "SP WP < W5BBS\r\nWP Update\r\n\r\nOn 261202 K5NEW/U @ W5BBS.#NTX.TX.USA.NA zip ? Ned ?\r\n"
+         "On 261202 W5UA/U @ W5BBS.#NTX.TX.USA.NA zip ? Uma Plano\r\n/EX\r\n");
+  ASSERT_EQ(run_wp(fs, {"serve", "IN.TXT"}).status, 0);
+  EXPECT_EQ(fs.content("WPREPLY.TXT"),
+            "SP K5ABC < N0CALL\r\nWP Reply\r\nOn 261202 K5NEW @ W5BBS.#NTX.TX.USA.NA zip ? Ned ?\r\n"
+            "On 261202 W5UA @ W5BBS.#NTX.TX.USA.NA zip ? Uma Plano\r\n"
+            "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n");
+}
+
 TEST(ServeCommand, FilesTheOldUpdateFormInAnyMessageToWpAndUpdateLinesOnlyInAWpUpdate) {
   MemoryFileSystem fs;
   plovan::testing::put_demo_station(fs);

@@ -77,11 +77,19 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
   auto take = [&](std::size_t query, const WpEntry& e) {
     if (answers[query].size() <= kMaxAnswers) answers[query].push_back(answer_line_of(e));
   };
-  for (const std::string& name : wp_directory_files(p, true)) {
-    if (wildcards.empty() && files.count(upper_cased(name)) == 0) continue;
+  // The WP files as the job leaves them: those it holds (changed or made)
+  // as it holds them, the others as on the disk.
+  std::map<std::string, std::string> names;
+  for (const std::string& name : wp_directory_files(p, true)) names.emplace(upper_cased(name), name);
+  for (const HeldFiles::Held* held : p.wp_files.held_files())
+    names.emplace(upper_cased(held->name), held->name);
+  std::string content;
+  for (const auto& [key, name] : names) {
+    if (wildcards.empty() && files.count(key) == 0) continue;
     p.CURRENT_FILE_NAME = name;
-    std::string content = read_file(p, name);
-    for (const EntryLine& l : split_entry_lines(content)) {
+    const HeldFiles::Held* held = p.wp_files.held(name);
+    if (held == nullptr) content = read_file(p, name);
+    for (const EntryLine& l : split_entry_lines(held != nullptr ? std::string_view(held->text) : content)) {
       if (!l.is_entry()) continue;
       WpEntry e = read_entry_line(l.readable()).entry;
       std::string call = upper_cased(value_of(e.C));

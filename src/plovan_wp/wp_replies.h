@@ -47,7 +47,7 @@ inline constexpr std::size_t kAnswersHeld = 50000;
 std::size_t answers_held_by(const std::string& query);
 
 /// Writes the replies to |requests|, in their order, from the WP files as
-/// they are now, each line ended by CR LF, to |write| one reply at a time;
+/// the job in progress leaves them, each line ended by CR LF, to |write| one reply at a time;
 /// adds the query lines answered to |answered|. The WP files are read once
 /// whatever the number of queries.
 void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered,
