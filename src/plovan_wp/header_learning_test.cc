@@ -102,9 +102,9 @@ TEST(ImportUpdatesWithHeaders, LearnsTheDemoMessagesBoardsBesideItsUpdateLines) 
   fs.put("UPDATE.TXT", plovan::testing::demo_station_file("UPDATE.TXT"));
   plovan::testing::WpResult r =
       plovan::testing::run_wp(fs, {"import-updates", "--quiet", "--headers", "UPDATE.TXT"});
-  EXPECT_EQ(
-      r.out,
-      "plovan-wp: import-updates UPDATE.TXT: 7 taken, 5 added, 0 replaced, 2 not filed, 3 passed over\n");
+  EXPECT_EQ(r.out,
+            "plovan-wp: import-updates UPDATE.TXT: 7 taken, 5 added, 0 replaced, 1 unchanged, 1 rejected, 3 "
+            "passed over\n");
   // The board of the top R: line; W1ABC's own line of the same date is the bottom one's.
   EXPECT_TRUE(
       fs.content("WP\\0Z.WP").starts_with("C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~261224 L~Springfield \r\n"));

@@ -23,12 +23,14 @@ std::string counted(std::int64_t n, const char* what) { return std::to_string(n)
 
 int run(Context& c, Args& args) {
   RunOptions options = take_run_options(args);
+  options.own_command = true;
   std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
   if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
     throw UsageError{"--types takes letters of U, G and I, not " + types};
   std::string replies_file = args.value("--replies").value_or(kDefaultReplies);
   std::vector<std::string> files = args.operands(1, SIZE_MAX);
   c.load_parameters(kRunFailed);
+  c.require_wp_directory(true);
   if (c.p.ZQ_SIGN.empty())
     throw CommandFailure{kRunFailed, "PARMS.ZQ names no ZQ_SIGN, the board the replies come from"};
   std::string label = "serve";
@@ -38,11 +40,10 @@ int run(Context& c, Args& args) {
   bool committed = false;
   auto job = [&](Program& p) {
     RepliesFile replies(p, replies_file);
-    server = std::make_unique<WpServer>(p, types, local_yymmdd(0), local_yymmdd(1),
-                                        [&](const std::vector<ReplyRequest>& requests) {
-                                          answer_requests(p, requests, answered,
-                                                          [&](std::string_view reply) { replies.append(reply); });
-                                        });
+    server = std::make_unique<WpServer>(
+        p, types, local_yymmdd(0), local_yymmdd(1), [&](const std::vector<ReplyRequest>& requests) {
+          answer_requests(p, requests, answered, [&](std::string_view reply) { replies.append(reply); });
+        });
     for (const std::string& name : files) {
       p.CURRENT_FILE_NAME = name;
       UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
@@ -99,7 +100,8 @@ extern const Command serve_command{
     "  --types LETTERS  the update types filed, of U, G and I; UI when not given\n"
     "  --replies FILE   the replies file, WPREPLY.TXT when not given\n"
     "The output, the lock and the exit statuses are those of run; the summary\n"
-    "line counts: messages read, N added, M replaced, K not filed, queries\n"
+    "line counts: messages read, N added, M replaced, K unchanged, J rejected,\n"
+    "F failed (when any), queries\n"
     "answered, replies written, messages unanswered.\n",
     run,
     true};

@@ -89,10 +89,10 @@ TEST(ServeCommand, AnswersEachQueryLineOfAMessageInOrderAndOnlyInMessagesToWp) {
          "SP ALL < K5ABC\r\nnot for WP\r\nW5UA ?\r\n/EX\r\n"
          "SP WP < K5ABC\r\nq\r\nW5XX ?\r\nW5* ?\r\nhello there\r\n/EX\r\n");
   WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
-  EXPECT_EQ(
-      r.out,
-      "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 0 not filed, 2 queries answered, 1 "
-      "replies written, 0 messages unanswered\n");
+  EXPECT_EQ(r.out,
+            "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 0 unchanged, 0 rejected, 2 "
+            "queries answered, 1 "
+            "replies written, 0 messages unanswered\n");
   EXPECT_EQ(fs.content("WPREPLY.TXT"),
             "SP K5ABC < N0CALL\r\nWP Reply\r\n*** W5XX not found.\r\n"
             "On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n"
@@ -141,10 +141,10 @@ TEST(ServeCommand, FilesNothingNewTheSecondTimeAndWritesTheSameReplies) {
             "SP K5ABC @ W5XYZ.#NTX.TX.USA.NA < N0CALL\r\nWP Reply\r\n"
             "On 261203 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Plano TX\r\n/EX\r\n");
   WpResult second = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
-  EXPECT_EQ(
-      second.out,
-      "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 3 not filed, 1 queries answered, 1 "
-      "replies written, 0 messages unanswered\n");
+  EXPECT_EQ(second.out,
+            "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 3 unchanged, 0 rejected, 1 "
+            "queries answered, 1 "
+            "replies written, 0 messages unanswered\n");
   EXPECT_EQ(fs.content("WP\\0A.WP"), wp_a);
   EXPECT_EQ(fs.content("WP\\0S.WP"), wp_s);
   EXPECT_EQ(fs.content("WPREPLY.TXT"), replies + replies);
@@ -187,10 +187,10 @@ TEST(ServeCommand, ServesTheDemoStationsMailAsItsReadmeSays) {
   ASSERT_EQ(run_wp(fs, {"run", "U"}).status, 0);
   WpResult r = run_wp(fs, {"serve", "WPMAIL.TXT"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(
-      r.lines().back(),
-      "plovan-wp: serve WPMAIL.TXT: 4 messages read, 4 added, 1 replaced, 2 not filed, 4 queries answered, 2 "
-      "replies written, 0 messages unanswered");
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: serve WPMAIL.TXT: 4 messages read, 4 added, 1 replaced, 1 unchanged, 1 rejected, 4 "
+            "queries answered, 2 "
+            "replies written, 0 messages unanswered");
   EXPECT_EQ(fs.content("WPREPLY.TXT"),
             "SP KB1USR @ W1ABC.#NEB.MA.USA.NA < N0CALL\r\nWP Reply\r\n"
             "On 950601 W1AW @ W1ABC.#NEB.MA.USA.NA zip 06111 HIRAM ?\r\n"

@@ -40,7 +40,8 @@ class WpServer : public MessageSink {
   /// requests go to |answer| once all messages are read (finish), or
   /// sooner in batches when they would hold more than kAnswersHeld answer
   /// lines.
-  WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow, AnswerRequests answer);
+  WpServer(Program& p, std::string_view types, std::string today, std::string tomorrow,
+           AnswerRequests answer);
 
   /// Reads every message of |source|.
   void serve(UpdateReader& source);
