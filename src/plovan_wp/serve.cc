@@ -71,9 +71,8 @@ int run(Context& c, Args& args) {
 extern const Command serve_command{
     "serve",
     "answer the WP queries of a message file and file what its messages teach",
-    "serve [--types LETTERS] [--replies FILE] [--quiet] [--log FILE] [--no-wait] MESSAGE-FILE... (- for "
-    "standard "
-    "input)",
+    "serve [--types LETTERS] [--replies FILE] [--quiet] [--log FILE] [--no-wait | --wait SECONDS] "
+    "MESSAGE-FILE... (- for standard input)",
     "Reads message files in the boards' import form (a command line\n"
     "SP|SB|ST TO [@ AT] < FROM [$BID], the title, the body, /EX or a Ctrl-Z),\n"
     "or a file without command lines as one message whose From:, To: and\n"
