@@ -49,6 +49,7 @@ std::vector<const HeldFiles::Held*> HeldFiles::held_files() const {
 void HeldFiles::change(Held& held, std::string text) {
   if (text == held.text) return;
   held.text = std::move(text);
+  held.lines.clear();
   edited(held);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/line_index.h"
 
 namespace plovan {
 
@@ -24,6 +25,7 @@ class HeldFiles {
     std::string text;          // its content as the job leaves it
     bool changed = false;      // to be written at the end; a file the job made always is
     std::int64_t entries = 0;  // entries the job filed into it
+    LineIndex lines;           // its lines by their first word
   };
 
   /// A file the end of a job could not write: it stays as it was.

@@ -1,6 +1,5 @@
 #include "wpdb/filing.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,26 +49,6 @@ bool complete_home_board(Program& p, Path path) {
   if (lookup_wanted(path, p.RUN_MODE, p.entry.Q)) lookup_hier_address(p);
   keep_on_one_line(p.entry.Q);
   return !p.entry.Q.empty();
-}
-
-// The first |key| in |text| from |from| on, or npos. memmem: most lines of a
-// WP file begin with the key's first bytes, which slows a plain find.
-std::size_t find_bytes(const std::string& text, const std::string& key, std::size_t from) {
-  if (from > text.size()) return std::string::npos;
-  const void* hit = ::memmem(text.data() + from, text.size() - from, key.data(), key.size());
-  return hit == nullptr ? std::string::npos
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-}
-
-// The line on file that begins with |key|, or npos. A key met inside
-// another line (in its L~ text, say) is not that callsign's line: taking it
-// would cut the other line in two.
-std::size_t find_line(const std::string& text, const std::string& key) {
-  for (std::size_t at = find_bytes(text, key, 0); at != std::string::npos;
-       at = find_bytes(text, key, at + 1)) {
-    if (at == 0 || text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n')) return at;
-  }
-  return std::string::npos;
 }
 
 // Just past the line that begins at |at|: past its LF, or past a lone CR
@@ -181,7 +160,7 @@ void file_into_wp_file(Program& p) {
     p.arm(Response::ERROR_SCREEN);
     throw Failure{kCapacityExceeded};
   }
-  std::size_t at = find_line(file.text(), p.entry.search_key());
+  std::size_t at = file.find_line(p.entry.search_key());
   if (at == std::string::npos) return add_at_end(p, file);
   replace_line(p, file, at);
 }

@@ -61,6 +61,7 @@ void WpFile::append(std::string_view bytes) {
 }
 
 void WpFile::replace_range(std::size_t at, std::size_t end, std::string_view line) {
+  held_.lines.replacing(held_.text, at, end, line);
   held_.text.replace(at, end - at, line);
   ++held_.entries;
   files_.edited(held_);

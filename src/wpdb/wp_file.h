@@ -36,6 +36,8 @@ class WpFile {
   std::int64_t length() const { return static_cast<std::int64_t>(held_.text.size()); }
   /// All bytes of the copy.
   const std::string& text() const { return held_.text; }
+  /// The start of the copy's first line that begins with |key|, or npos.
+  std::size_t find_line(std::string_view key) { return held_.lines.find(held_.text, key); }
   /// The copy becomes |content| (an entry added to a file counted as
   /// empty).
   void write_growing(std::string content);

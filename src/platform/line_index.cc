@@ -1,0 +1,112 @@
+#include "platform/line_index.h"
+
+#include <cstring>
+
+namespace plovan {
+
+namespace {
+
+// The first |key| in |text| from |from| on, or npos. memmem: most lines of a
+// WP file begin with the key's first bytes, which slows a plain find.
+std::size_t find_bytes(const std::string& text, std::string_view key, std::size_t from) {
+  if (from > text.size()) return std::string::npos;
+  const void* hit = ::memmem(text.data() + from, text.size() - from, key.data(), key.size());
+  return hit == nullptr ? std::string::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+bool starts_line(const std::string& text, std::size_t at) {
+  return at == 0 || text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n');
+}
+
+std::size_t search_line(const std::string& text, std::string_view key) {
+  for (std::size_t at = find_bytes(text, key, 0); at != std::string::npos;
+       at = find_bytes(text, key, at + 1)) {
+    if (starts_line(text, at)) return at;
+  }
+  return std::string::npos;
+}
+
+// A key the index can answer: one word, its blank last, on one line.
+bool one_word(std::string_view key) { return !key.empty() && key.find_first_of(" \r\n") == key.size() - 1; }
+
+// The length of the first word of |line| (with its blank), or 0 when the
+// line ends before a blank.
+std::size_t word_length(std::string_view line) {
+  std::size_t cut = line.find_first_of(" \r\n");
+  return cut != std::string_view::npos && line[cut] == ' ' ? cut + 1 : 0;
+}
+
+// True when |bytes| are one line and end with its LF.
+bool one_line(std::string_view bytes) {
+  std::size_t cut = bytes.find_first_of("\r\n");
+  if (cut == bytes.size() - 1) return bytes[cut] == '\n';
+  return cut == bytes.size() - 2 && bytes.substr(cut) == "\r\n";
+}
+
+// True when bytes [|at|, |end|) of |text| are one line with its line end.
+bool whole_line(const std::string& text, std::size_t at, std::size_t end) {
+  if (end <= at) return false;
+  std::size_t cut = text.find_first_of("\r\n", at);
+  if (cut == end - 1) return text[cut] == '\n' || end == text.size() || text[end] != '\n';
+  return cut == end - 2 && text[cut] == '\r' && text[cut + 1] == '\n';
+}
+
+}  // namespace
+
+std::size_t LineIndex::find(const std::string& text, std::string_view key) {
+  // A file looked up only once (outside a job every entry reads its file
+  // anew) costs less searched than indexed.
+  if (!one_word(key) || !searched_) {
+    searched_ = true;
+    return search_line(text, key);
+  }
+  extend(text);
+  if (auto it = first_.find(std::string(key)); it != first_.end()) return it->second;
+  // The last line, while it has no line end, is not in the index yet.
+  if (text.compare(indexed_to_, key.size(), key) == 0 && indexed_to_ + key.size() <= text.size()) {
+    return indexed_to_;
+  }
+  return std::string::npos;
+}
+
+void LineIndex::extend(const std::string& text) {
+  std::size_t at = indexed_to_;
+  while (at < text.size()) {
+    std::size_t cut = text.find_first_of("\r\n", at);
+    if (cut == std::string::npos) break;
+    std::size_t next = cut + 1;
+    if (text[cut] == '\r') {
+      if (next == text.size()) break;  // an LF may yet follow
+      if (text[next] == '\n') ++next;
+    }
+    std::string_view line(text.data() + at, cut - at + 1);
+    if (std::size_t n = word_length(line)) first_.emplace(line.substr(0, n), at);
+    at = next;
+  }
+  indexed_to_ = at;
+}
+
+void LineIndex::replacing(const std::string& text, std::size_t at, std::size_t end, std::string_view line) {
+  if (at >= indexed_to_) return;  // only the unindexed last line changes
+  std::string_view old_line = std::string_view(text).substr(at, end - at);
+  std::size_t old_word = word_length(old_line);
+  std::size_t new_word = word_length(line);
+  // The usual case: one whole line for another of the same callsign; the
+  // lines after it only move.
+  bool same = end <= indexed_to_ && starts_line(text, at) && whole_line(text, at, end) && one_line(line) &&
+              old_line.substr(0, old_word) == line.substr(0, new_word);
+  if (!same) return clear();
+  if (line.size() == old_line.size()) return;
+  for (auto& [word, start] : first_) {
+    if (start > at) start = start + line.size() - old_line.size();
+  }
+  indexed_to_ = indexed_to_ + line.size() - old_line.size();
+}
+
+void LineIndex::clear() {
+  first_.clear();
+  indexed_to_ = 0;
+}
+
+}  // namespace plovan
