@@ -1,5 +1,6 @@
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plovan {
@@ -11,19 +12,21 @@ Screen::Screen() {
 void Screen::write(std::string_view text) {
   int left = kCols - col_ + 1;
   if (static_cast<int>(text.size()) > left && col_ != 1) next_row(true);
-  for (char c : text) put(c);
+  // A character beyond column 80 goes to the next row: the text is copied
+  // a row's part at a time.
+  while (!text.empty()) {
+    if (col_ > kCols) next_row(true);
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(kCols - col_ + 1));
+    std::memcpy(line(row_).data() + col_ - 1, text.data(), n);
+    col_ += static_cast<int>(n);
+    text.remove_prefix(n);
+  }
   ++version_;
 }
 
 void Screen::write_line(std::string_view text) {
   write(text);
   line_end();
-}
-
-void Screen::put(char c) {
-  if (col_ > kCols) next_row(true);
-  cells_[row_ - 1][col_ - 1] = static_cast<std::uint8_t>(c);
-  ++col_;
 }
 
 void Screen::line_end() { next_row(false); }
@@ -41,8 +44,8 @@ void Screen::next_row(bool wrapped) {
 }
 
 void Screen::scroll_up() {
-  for (int r = 0; r + 1 < kScrollRows; ++r) cells_[r] = cells_[r + 1];
-  cells_[kScrollRows - 1].fill(' ');
+  top_ = (top_ + 1) % kScrollRows;
+  line(kScrollRows).fill(' ');
   ++scrolls_;
 }
 
@@ -59,6 +62,7 @@ void Screen::locate(int row, int col) {
 
 void Screen::clear() {
   for (int r = 0; r < kScrollRows; ++r) cells_[r].fill(' ');
+  top_ = 0;
   row_ = 1;
   col_ = 1;
   ++version_;
@@ -66,7 +70,7 @@ void Screen::clear() {
 
 void Screen::rub_out(int row, int col) {
   locate(row, col);
-  cells_[row_ - 1][col_ - 1] = ' ';
+  line(row_)[col_ - 1] = ' ';
   ++version_;
 }
 

@@ -45,12 +45,12 @@ class Screen {
   int row() const { return row_; }
   int col() const { return col_; }
   /// The byte in |row|, |col| (1-based).
-  std::uint8_t cell(int row, int col) const { return cells_[row - 1][col - 1]; }
+  std::uint8_t cell(int row, int col) const { return line(row)[col - 1]; }
   /// The 80 bytes of |row| (1-based).
   std::string row_text(int row) const;
   /// The 80 bytes of |row| (1-based), as they stand until the next change.
   std::string_view row_bytes(int row) const {
-    const auto& r = cells_[row - 1];
+    const auto& r = line(row);
     return {reinterpret_cast<const char*>(r.data()), r.size()};
   }
   /// How often rows 1 to 24 have scrolled up.
@@ -73,10 +73,17 @@ class Screen {
   static int centring_column(int length);
 
  private:
-  void put(char c);
+  using Row = std::array<std::uint8_t, kCols>;
   void scroll_up();
+  // The cells of |row| (1-based): rows 1 to 24 scroll as a ring from top_
+  // on, so a scroll moves no cells.
+  Row& line(int row) { return cells_[row > kScrollRows ? row - 1 : (top_ + row - 1) % kScrollRows]; }
+  const Row& line(int row) const {
+    return cells_[row > kScrollRows ? row - 1 : (top_ + row - 1) % kScrollRows];
+  }
 
-  std::array<std::array<std::uint8_t, kCols>, kRows> cells_;
+  std::array<Row, kRows> cells_;
+  int top_ = 0;  // the cells of row 1
   int row_ = 1;
   int col_ = 1;
   std::uint64_t version_ = 0;
