@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace plovan {
 
 namespace {
@@ -31,7 +33,7 @@ std::vector<EntryLine> split_entry_lines(std::string_view content) {
     line.number = ++number;
     line.offset = at;
     line.past_ctrl_z = ended;
-    std::size_t end = content.find_first_of("\r\n", at);
+    std::size_t end = line_break_at(content, at);
     if (end == std::string_view::npos) end = content.size();
     std::size_t next = end;
     if (next < content.size()) next += content.compare(end, 2, "\r\n") == 0 ? 2 : 1;

@@ -56,7 +56,7 @@ std::string route_at(std::string_view text, std::size_t at) {
   std::string_view extract = text.substr(at, kExtract);
   // Cut at the line end, also a lone LF (a lookup file written on Unix), so
   // that the route never takes the next line along.
-  extract = extract.substr(0, extract.find_first_of("\r\n"));
+  extract = extract.substr(0, line_break_at(extract));
   std::size_t blank = extract.find(' ');
   if (blank == std::string_view::npos) return "";  // the word runs to the end of the extract
   extract.remove_prefix(blank + 1);

@@ -4,6 +4,7 @@
 
 #include "entry/hier_lookup.h"
 #include "importers/text_line.h"
+#include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 
@@ -27,7 +28,7 @@ std::string_view columns_of(std::string_view line) {
   if (body.ends_with('\n')) body.remove_suffix(1);
   if (body.ends_with('\r')) body.remove_suffix(1);
   if (body.size() >= kFullLength) return body;
-  return body.substr(0, std::min(body.find_first_of("\r\n"), body.size()));
+  return body.substr(0, std::min(line_break_at(body), body.size()));
 }
 
 // Columns |first| to |last| (from 1) of |body|; what the line lacks is empty.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace plovan {
 
 namespace {
@@ -27,19 +29,27 @@ std::size_t search_line(const std::string& text, std::string_view key) {
   return std::string::npos;
 }
 
+// The first blank, CR or LF of |text|, or npos.
+std::size_t word_end(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' || text[i] == '\r' || text[i] == '\n') return i;
+  }
+  return std::string_view::npos;
+}
+
 // A key the index can answer: one word, its blank last, on one line.
-bool one_word(std::string_view key) { return !key.empty() && key.find_first_of(" \r\n") == key.size() - 1; }
+bool one_word(std::string_view key) { return !key.empty() && word_end(key) == key.size() - 1; }
 
 // The length of the first word of |line| (with its blank), or 0 when the
 // line ends before a blank.
 std::size_t word_length(std::string_view line) {
-  std::size_t cut = line.find_first_of(" \r\n");
+  std::size_t cut = word_end(line);
   return cut != std::string_view::npos && line[cut] == ' ' ? cut + 1 : 0;
 }
 
 // True when |bytes| are one line and end with its LF.
 bool one_line(std::string_view bytes) {
-  std::size_t cut = bytes.find_first_of("\r\n");
+  std::size_t cut = line_break_at(bytes);
   if (cut == bytes.size() - 1) return bytes[cut] == '\n';
   return cut == bytes.size() - 2 && bytes.substr(cut) == "\r\n";
 }
@@ -47,7 +57,7 @@ bool one_line(std::string_view bytes) {
 // True when bytes [|at|, |end|) of |text| are one line with its line end.
 bool whole_line(const std::string& text, std::size_t at, std::size_t end) {
   if (end <= at) return false;
-  std::size_t cut = text.find_first_of("\r\n", at);
+  std::size_t cut = line_break_at(text, at);
   if (cut == end - 1) return text[cut] == '\n' || end == text.size() || text[end] != '\n';
   return cut == end - 2 && text[cut] == '\r' && text[cut + 1] == '\n';
 }
@@ -73,7 +83,7 @@ std::size_t LineIndex::find(const std::string& text, std::string_view key) {
 void LineIndex::extend(const std::string& text) {
   std::size_t at = indexed_to_;
   while (at < text.size()) {
-    std::size_t cut = text.find_first_of("\r\n", at);
+    std::size_t cut = line_break_at(text, at);
     if (cut == std::string::npos) break;
     std::size_t next = cut + 1;
     if (text[cut] == '\r') {

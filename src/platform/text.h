@@ -3,6 +3,7 @@
 // only a to z, trimming removes only the blank (code 32), and a digit is 0
 // to 9.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,19 @@ inline std::string_view trim_blanks(std::string_view text) {
   if (first == std::string_view::npos) return {};
   std::size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
+}
+
+/// The first CR or LF of |text| at or after |from|, or npos. Two memchr
+/// calls: find_first_of("\r\n") tests each byte against the set in turn.
+inline std::size_t line_break_at(std::string_view text, std::size_t from = 0) {
+  if (from >= text.size()) return std::string_view::npos;
+  const char* begin = text.data();
+  const void* lf = std::memchr(begin + from, '\n', text.size() - from);
+  std::size_t limit =
+      lf == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
+  const void* cr = std::memchr(begin + from, '\r', limit - from);
+  if (cr != nullptr) return static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+  return lf == nullptr ? std::string_view::npos : limit;
 }
 
 /// True when a character of |text| is a digit 0 to 9 (the test every

@@ -1,6 +1,7 @@
 #include "platform/text_reader.h"
 
 #include "platform/stop_signal.h"
+#include "platform/text.h"
 
 namespace plovan {
 
@@ -37,7 +38,7 @@ bool TextReader::fill() {
 
 bool TextReader::find_line() {
   while (!found_) {
-    std::size_t end = buffer_.find_first_of("\r\n", scanned_);
+    std::size_t end = line_break_at(buffer_, scanned_);
     if (end == std::string::npos) {
       scanned_ = buffer_.size();
       if (scanned_ - next_ > kLongestLine) {

@@ -6,6 +6,7 @@
 
 #include "entry/hier_lookup.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
 #include "wpdb/wp_job.h"
@@ -55,7 +56,7 @@ bool complete_home_board(Program& p, Path path) {
 // (a file with CR line ends), or the end of a file whose last line lacks
 // its line end. So a replacement never takes the lines after it along.
 std::size_t line_end_after(const std::string& text, std::size_t at) {
-  std::size_t end = text.find_first_of("\r\n", at);
+  std::size_t end = line_break_at(text, at);
   if (end == std::string::npos) return text.size();
   if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
   return end + 1;
