@@ -1,11 +1,22 @@
 #include "platform/line_console.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace plovan {
 
 std::string_view trimmed_row(const Screen& s, int row) {
   std::string_view text = s.row_bytes(row);
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  // Most of a row is the blanks after its text: they are passed over eight
+  // at a time.
+  std::size_t end = text.size();
+  constexpr std::uint64_t kBlanks = 0x2020202020202020;
+  for (std::uint64_t eight = 0; end >= 8; end -= 8) {
+    std::memcpy(&eight, text.data() + end - 8, 8);
+    if (eight != kBlanks) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 RowTap::RowTap(Screen& screen, Sink sink) : screen_(screen), sink_(std::move(sink)) {

@@ -19,7 +19,13 @@ double number_in_text(std::string_view text) {
   std::size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  double whole = 0;
+  while (i < text.size() && is_digit(text[i])) whole = whole * 10 + (text[i++] - '0'), ++digits;
+  // A whole number of up to 15 digits (a date on file) is exact as it is
+  // summed: strtod would give the same double.
+  bool plain = i == text.size() ||
+               (text[i] != '.' && text[i] != 'E' && text[i] != 'e' && text[i] != 'D' && text[i] != 'd');
+  if (plain && digits > 0 && digits <= 15) return text[start] == '-' ? -whole : whole;
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (i < text.size() && is_digit(text[i])) ++i, ++digits;
