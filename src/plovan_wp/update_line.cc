@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "importers/strip_ssid.h"
@@ -76,6 +78,25 @@ std::string_view without_ssid(std::string_view call) {
   return digits ? call.substr(0, dash) : call;
 }
 
+// True when a byte of |text| is below 32 or 127. Eight bytes are tested at
+// once: a byte below 32 borrows into its top bit, 127 turns to 0 first.
+bool holds_control_byte(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, 8);
+    std::uint64_t y = x ^ (kOnes * 127);
+    if ((((x - kOnes * 32) & ~x) | ((y - kOnes) & ~y)) & kTops) return true;
+  }
+  for (; i < text.size(); ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 32 || b == 127) return true;
+  }
+  return false;
+}
+
 bool letters_and_digits(std::string_view call) {
   return !call.empty() && std::all_of(call.begin(), call.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -135,10 +156,7 @@ bool looks_like_update_line(std::string_view text) {
 UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   UpdateParse out;
-  if (std::any_of(text.begin(), text.end(), [](char c) {
-        auto b = static_cast<unsigned char>(c);
-        return b < 32 || b == 127;
-      })) {
+  if (holds_control_byte(text)) {
     out.passed_over = PassedOver::kControlByte;
     return out;
   }

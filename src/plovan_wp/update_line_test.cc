@@ -103,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         ParseCase{"a Ctrl-Z at the end", "On 111120 W1ABC/I @ W1ABC zip ? ? Akron\x1a",
                   PassedOver::kControlByte, ""},
+        ParseCase{"a DEL amid the board",
+                  "On 111120 W1ABC/I @ W1\x7f"
+                  "ABC zip ? ? Akron",
+                  PassedOver::kControlByte, ""},
+        ParseCase{"a byte 31 in the ZIP",
+                  "On 111120 W1ABC/I @ W1ABC zip 1\x1f"
+                  "2 ? Akron",
+                  PassedOver::kControlByte, ""},
+        ParseCase{"bytes 126 and 128 to 255 in the QTH",
+                  "On 111120 W1ABC/I @ W1ABC zip ? ? ~\x80\xe9\xff\xa0~", PassedOver::kNone,
+                  "C~W1ABC Q~W1ABC O~111120 L~~\x80\xe9\xff\xa0~ ", 'I'},
         ParseCase{"a callsign with a sign", "On 111120 W1A.BC/I @ W1ABC zip ? ? ?", PassedOver::kBadCallsign,
                   ""},
         ParseCase{"a callsign with a letter SSID", "On 111120 W1ABC-X/I @ W1ABC zip ? ? ?",
