@@ -25,20 +25,29 @@ std::size_t tag_at(const std::string& x, std::string_view tag, std::size_t earli
 
 // The text from |at| up to the first blank after it. The line always ends
 // with a blank, so there is one.
-std::string up_to_blank(const std::string& x, std::size_t at) { return x.substr(at, x.find(' ', at) - at); }
+std::string_view up_to_blank(const std::string& x, std::size_t at) {
+  return std::string_view(x).substr(at, x.find(' ', at) - at);
+}
 
-void trim_controls(std::string& text) {
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
+void trim_controls(std::string_view& text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+}
+
+// |field| becomes |value| and one blank; assigned in place, so an entry
+// read line after line keeps its fields' storage.
+void set_field(std::string& field, std::string_view value) {
+  field.assign(value);
+  field += ' ';
 }
 
 // An O~, E~, N~ or Z~ field: up to the first blank, trailing tabs and the
-// like trimmed, one blank added.
-std::string word_field(const std::string& x, std::string_view tag) {
+// like trimmed, one blank added; empty without its tag.
+void word_field(const std::string& x, std::string_view tag, std::string& field) {
   std::size_t at = tag_at(x, tag, kFirstTagColumn);
-  if (at == std::string::npos) return {};
-  std::string field = up_to_blank(x, at);
-  trim_controls(field);
-  return field + ' ';
+  if (at == std::string::npos) return field.clear();
+  std::string_view value = up_to_blank(x, at);
+  trim_controls(value);
+  set_field(field, value);
 }
 
 // Leaves ERROR_SCREEN armed however validate_entry is left.
@@ -67,28 +76,28 @@ EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
   x += ' ';
 
   std::size_t at = tag_at(x, "C~", 0);
-  if (at != std::string::npos) e.C = up_to_blank(x, at) + ' ';
+  if (at != std::string::npos) set_field(e.C, up_to_blank(x, at));
   v.call_too_long = e.C.size() > 9;
   v.call_second_tag = holds_second_tag(e.C);
   v.call_no_digit = !has_digit(e.C);
 
   at = tag_at(x, "Q~", kFirstTagColumn);
-  if (at != std::string::npos) e.Q = up_to_blank(x, at) + ' ';
+  if (at != std::string::npos) set_field(e.Q, up_to_blank(x, at));
   v.q_second_tag = holds_second_tag(e.Q);
   // The tag and the first six characters of the board's callsign.
   v.q_no_digit = !has_digit(std::string_view(e.Q).substr(0, 8));
 
   for (auto [field, tag] : {std::pair{&e.O, "O~"}, {&e.E, "E~"}, {&e.N, "N~"}, {&e.Z, "Z~"}}) {
-    *field = word_field(x, tag);
+    word_field(x, tag, *field);
     if (holds_second_tag(*field)) v.field_second_tag = true;
   }
 
   // The L~ field runs to the end of the line as read, blanks and all.
   at = tag_at(x, "L~", kFirstTagColumn);
   if (at != std::string::npos) {
-    e.L = x.substr(at, x.size() - 1 - at);
-    trim_controls(e.L);
-    e.L += ' ';
+    std::string_view value = std::string_view(x).substr(at, x.size() - 1 - at);
+    trim_controls(value);
+    set_field(e.L, value);
   }
   if (holds_second_tag(e.L)) v.field_second_tag = true;
   return v;
