@@ -1,5 +1,7 @@
 #include "entry/lookup_pieces.h"
 
+#include <span>
+
 #include "platform/stop_signal.h"
 #include "platform/text.h"
 
@@ -12,7 +14,7 @@ constexpr std::size_t kExtract = 80;   // the part of a line the address is take
 constexpr std::size_t kGram = 4;
 constexpr std::size_t kGroups = 64;
 
-std::size_t skip_control_front(const std::string& text) {
+std::size_t skip_control_front(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 32) ++i;
   return i;
@@ -24,16 +26,19 @@ LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos,
   LookupPiece out;
   bool whole_piece =
       length > static_cast<std::int64_t>(kPiece) && length - pos >= static_cast<std::int64_t>(kPiece);
-  buffer.resize(whole_piece ? kPiece : static_cast<std::size_t>(length - pos));
-  buffer.resize(file.read_at(pos, buffer.data(), buffer.size()));
-  upper_case(buffer);
-  std::size_t front = skip_control_front(buffer);
-  if (front == buffer.size()) {
+  std::size_t want = whole_piece ? kPiece : static_cast<std::size_t>(length - pos);
+  // The buffer only grows (with room for the CR LF of the last piece): a
+  // string resized up again would blank its bytes before every read.
+  if (buffer.size() < want + 2) buffer.resize(want + 2);
+  std::size_t got = file.read_at(pos, buffer.data(), want);
+  for (char& c : std::span(buffer.data(), got)) c = upper_key(c);
+  std::size_t front = skip_control_front(std::string_view(buffer).substr(0, got));
+  if (front == got) {
     out.blank = true;
     return out;
   }
   if (whole_piece) {
-    std::string_view text = std::string_view(buffer).substr(front);
+    std::string_view text = std::string_view(buffer).substr(front, got - front);
     // The piece ends with its last complete line; a run without any LF is
     // searched whole so that the search always moves on.
     std::size_t lf = text.rfind('\n');
@@ -42,11 +47,11 @@ LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos,
     out.next = pos + static_cast<std::int64_t>(front + text.size());
     return out;
   }
-  std::size_t end = buffer.size();
+  std::size_t end = got;
   while (end > front && static_cast<unsigned char>(buffer[end - 1]) <= 32) --end;
-  buffer.resize(end);
-  buffer += "\r\n";
-  out.text = std::string_view(buffer).substr(front);
+  buffer[end] = '\r';
+  buffer[end + 1] = '\n';
+  out.text = std::string_view(buffer).substr(front, end + 2 - front);
   out.next = length;
   out.last = true;
   return out;
@@ -114,7 +119,7 @@ std::optional<std::string> LookupIndex::search(File& file, const std::string& ke
   std::uint64_t wanted = ~std::uint64_t{0};
   for (std::size_t i = 0; i + kGram <= key.size(); ++i)
     wanted &= groups_[hash(std::string_view(key).substr(i, kGram))];
-  std::string buffer;
+  std::string& buffer = buffer_;
   for (std::size_t n = 0; n < starts_.size(); ++n) {
     if ((wanted & bit_of(n)) == 0) continue;
     LookupPiece piece = read_lookup_piece(file, length_, starts_[n], buffer);

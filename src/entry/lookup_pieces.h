@@ -58,6 +58,7 @@ class LookupIndex {
   bool ended_ = false;                // the last text has been met
   bool blank_ = false;                // the piece at next_ fails the lookup
   std::size_t group_size_ = 1;
+  std::string buffer_;                 // the pieces are read into it, made once for the job's lookups
   std::vector<std::uint64_t> groups_;  // by hash: the groups of pieces holding it
 };
 
