@@ -34,7 +34,10 @@ void RowTap::finished(const Screen& s, int row, bool wrapped) {
     if (wrapped_.empty()) {
       sink_(trimmed_row(s, row));
     } else {
-      sink_(wrapped_ + std::string(trimmed_row(s, row)));
+      // The last row joins the earlier ones in place: a long line makes no
+      // string of its own.
+      wrapped_ += trimmed_row(s, row);
+      sink_(wrapped_);
     }
   }
   wrapped_.clear();
