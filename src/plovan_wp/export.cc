@@ -44,12 +44,7 @@ std::string ExportLimits::said() const {
 
 namespace {
 
-// The peers' limits of an update line.
-constexpr std::size_t kMinCall = 3;
-constexpr std::size_t kMaxHome = 40;
-constexpr std::size_t kMaxZip = 8;
-constexpr std::size_t kMaxName = 12;
-constexpr std::size_t kMaxQth = 30;
+using namespace peer_limits;
 
 // Cuts the value of |field| (tag, value, blank) to |most| characters.
 bool cut_value(std::string& field, std::size_t most) {

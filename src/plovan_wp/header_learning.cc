@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plovan_wp/message_reader.h"
+#include "plovan_wp/update_line.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 
@@ -11,8 +12,8 @@ namespace plovan::wp {
 namespace {
 
 // The peers cut these fields of a line to these lengths.
-constexpr std::size_t kMaxZip = 8;
-constexpr std::size_t kMaxQth = 30;
+using peer_limits::kMaxQth;
+using peer_limits::kMaxZip;
 
 std::string or_unknown(std::string value, std::size_t most) {
   if (value.empty()) return "?";

@@ -64,14 +64,19 @@ void import_updates(Program& p, UpdateReader& source, std::string_view types, st
   while (source.next(text, too_long)) import_update_line(p, text, too_long, types, tomorrow, counts);
 }
 
+std::string take_update_types(Args& args) {
+  std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
+  if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
+    throw UsageError{"--types takes letters of U, G and I, not " + types};
+  return types;
+}
+
 namespace {
 
 int run(Context& c, Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
-  std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
-  if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
-    throw UsageError{"--types takes letters of U, G and I, not " + types};
+  std::string types = take_update_types(args);
   bool headers = args.flag("--headers");
   std::vector<std::string> files = args.operands(1, SIZE_MAX);
   c.load_parameters(kRunFailed);

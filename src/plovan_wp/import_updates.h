@@ -14,6 +14,7 @@ struct Program;
 
 namespace plovan::wp {
 
+class Args;
 class UpdateReader;
 
 struct UpdateCounts {
@@ -24,6 +25,10 @@ struct UpdateCounts {
 /// The update types taken when none are asked for: the user's own data and
 /// a board's own; G lines are guesses from message headers.
 inline constexpr std::string_view kDefaultUpdateTypes = "UI";
+
+/// The update types --types asks for, upper-cased (kDefaultUpdateTypes
+/// when it is absent); a letter other than U, G and I is a UsageError.
+std::string take_update_types(Args& args);
 
 /// One line of a message, as import_updates takes it (RUN_MODE 2 set by
 /// the caller): filed when it is an update line of one of |types| dated

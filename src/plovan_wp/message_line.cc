@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "plovan_wp/update_line.h"
 
 namespace plovan::wp {
 
 namespace {
 
-constexpr std::size_t kMinCall = 3;
-constexpr std::size_t kMaxCall = 9;
+using peer_limits::kMaxCall;
+using peer_limits::kMinCall;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
 #include "plovan_wp/command.h"
+#include "plovan_wp/import_updates.h"
 #include "plovan_wp/run_job.h"
 #include "plovan_wp/update_line.h"
 #include "plovan_wp/update_reader.h"
@@ -24,9 +24,7 @@ std::string counted(std::int64_t n, const char* what) { return std::to_string(n)
 int run(Context& c, Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
-  std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
-  if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
-    throw UsageError{"--types takes letters of U, G and I, not " + types};
+  std::string types = take_update_types(args);
   std::string replies_file = args.value("--replies").value_or(kDefaultReplies);
   std::vector<std::string> files = args.operands(1, SIZE_MAX);
   c.load_parameters(kRunFailed);

@@ -15,13 +15,7 @@ namespace plovan::wp {
 
 namespace {
 
-// The peers drop lines with fields longer than these.
-constexpr std::size_t kMinCall = 3;
-constexpr std::size_t kMaxCall = 9;
-constexpr std::size_t kMaxHome = 40;
-constexpr std::size_t kMaxZip = 8;
-constexpr std::size_t kMaxName = 12;
-constexpr std::size_t kMaxQth = 30;
+using namespace peer_limits;
 
 constexpr std::string_view kUnknown = "?";
 

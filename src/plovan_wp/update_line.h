@@ -4,6 +4,7 @@
 //   On YYMMDD CALL/T @ HA zip ZIP NAME QTH
 // read into the fields of one station, and written from an entry on file.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,18 @@
 #include "shell/wp_entry.h"
 
 namespace plovan::wp {
+
+/// The peers' limits of an update line: a line whose callsign is shorter
+/// than kMinCall or longer than kMaxCall, or whose home board or ZIP is
+/// longer than its limit, is dropped; a name or QTH is cut to its limit.
+namespace peer_limits {
+inline constexpr std::size_t kMinCall = 3;
+inline constexpr std::size_t kMaxCall = 9;
+inline constexpr std::size_t kMaxHome = 40;
+inline constexpr std::size_t kMaxZip = 8;
+inline constexpr std::size_t kMaxName = 12;
+inline constexpr std::size_t kMaxQth = 30;
+}  // namespace peer_limits
 
 /// One update line's station. A field written as a lone "?" is empty.
 struct UpdateLine {
