@@ -324,12 +324,7 @@ def update_messages(out, homes, lookup, size=50 * 1024 * 1024):
     while length < size:
         block = ["R:%s/0400Z @:%s #:%d" % (yymmdd(rng, 2020, 2024), rng.choice(homes)[0] + rng.choice(homes)[1], n),
                  "From: WP@%s" % rng.choice(homes)[0], "To: WP@BENCH", "Subject: WP Update", ""]
-        for _ in range(100):
-            st = rng.choice(stations)
-            if rng.random() < 0.02:
-                st[2] = yymmdd(rng, 2013, 2024)
-            kind = rng.choices("UGI", [0.4, 0.5, 0.1])[0]
-            block.append("On %s %s/%s @ %s zip %s %s %s" % (st[2], st[0], kind, st[1], st[4], st[3], st[5]))
+        block += update_lines(rng, stations)
         block += ["/EX", ""]
         text = "\r\n".join(block) + "\r\n"
         parts.append(text)
@@ -338,6 +333,19 @@ def update_messages(out, homes, lookup, size=50 * 1024 * 1024):
     d = station(out, "updates")
     write(os.path.join(d, "HLOOKUP.ZQ"), lookup)
     write(os.path.join(d, "UPDATES.TXT"), "".join(parts))
+
+
+def update_lines(rng, stations):
+    """100 update lines of a WP update message, the stations sent again and
+    again, one in fifty with a newer date."""
+    lines = []
+    for _ in range(100):
+        st = rng.choice(stations)
+        if rng.random() < 0.02:
+            st[2] = yymmdd(rng, 2013, 2024)
+        kind = rng.choices("UGI", [0.4, 0.5, 0.1])[0]
+        lines.append("On %s %s/%s @ %s zip %s %s %s" % (st[2], st[0], kind, st[1], st[4], st[3], st[5]))
+    return lines
 
 
 def served_messages(out, homes, lookup, size=50 * 1024 * 1024):
@@ -364,12 +372,7 @@ def served_messages(out, homes, lookup, size=50 * 1024 * 1024):
                 "%s ?" % rng.choice(stations)[0], "%s QTH?" % calls.next(), "%s* ?" % rng.choice(stations)[0][:4]]
         else:
             block = ["SP WP @ BENCH < %s $%d_%s" % (sender, n, sender), "WP Update"] + routes + [""]
-            for _ in range(100):
-                st = rng.choice(stations)
-                if rng.random() < 0.02:
-                    st[2] = yymmdd(rng, 2013, 2024)
-                kind = rng.choices("UGI", [0.4, 0.5, 0.1])[0]
-                block.append("On %s %s/%s @ %s zip %s %s %s" % (st[2], st[0], kind, st[1], st[4], st[3], st[5]))
+            block += update_lines(rng, stations)
         block.append("/EX")
         text = "\r\n".join(block) + "\r\n"
         parts.append(text)
