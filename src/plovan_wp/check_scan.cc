@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "exchange/update_line.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
-#include "plovan_wp/update_line.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
 

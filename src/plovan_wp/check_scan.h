@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plovan_wp/wp_database.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan::wp {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "plovan_wp/wp_database.h"
 #include "testing/test_program.h"
 #include "testing/wp_station.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "plovan_wp/wp_database.h"
 #include "shell/parameters.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan::wp {
 

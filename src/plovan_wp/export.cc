@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "entry/validate.h"
+#include "exchange/export_exchange.h"
+#include "exchange/update_line.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
-#include "plovan_wp/export_exchange.h"
 #include "plovan_wp/table_output.h"
-#include "plovan_wp/update_line.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 

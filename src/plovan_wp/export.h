@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "plovan_wp/wp_database.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan::wp {
 

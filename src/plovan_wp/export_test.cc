@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "plovan_wp/import_updates.h"
-#include "plovan_wp/update_reader.h"
+#include "exchange/update_filing.h"
+#include "exchange/update_reader.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "plovan_wp/table_output.h"
-#include "plovan_wp/wp_database.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan::wp {
 

@@ -4,14 +4,14 @@
 #include <ctime>
 #include <optional>
 
+#include "exchange/update_line.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/run_job.h"
-#include "plovan_wp/update_line.h"
-#include "plovan_wp/wp_database.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
+#include "wpdb/wp_database.h"
 #include "wpdb/wp_file.h"
 #include "wpdb/wp_job.h"
 

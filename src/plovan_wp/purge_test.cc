@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plovan_wp/update_line.h"
+#include "exchange/update_line.h"
 #include "testing/case_name.h"
 #include "testing/wp_station.h"
 

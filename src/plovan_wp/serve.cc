@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "exchange/update_line.h"
+#include "exchange/update_reader.h"
+#include "exchange/wp_replies.h"
+#include "exchange/wp_server.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/import_updates.h"
 #include "plovan_wp/run_job.h"
-#include "plovan_wp/update_line.h"
-#include "plovan_wp/update_reader.h"
-#include "plovan_wp/wp_replies.h"
-#include "plovan_wp/wp_server.h"
 #include "shell/program.h"
 
 namespace plovan::wp {

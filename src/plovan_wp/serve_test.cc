@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "plovan_wp/wp_replies.h"
-#include "plovan_wp/wp_server.h"
+#include "exchange/wp_replies.h"
+#include "exchange/wp_server.h"
 #include "testing/case_name.h"
 #include "testing/wp_station.h"
 

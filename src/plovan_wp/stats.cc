@@ -1,8 +1,8 @@
 // plovan-wp stats: how full each WP file is, and its entries and dates.
 #include "plovan_wp/table_output.h"
-#include "plovan_wp/wp_database.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan::wp {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plovan_wp/command.h"
-#include "plovan_wp/wp_database.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan::wp {
 

@@ -16,7 +16,7 @@ fail() {
 sound_tree() {
   local root=$1
   rm -rf "$root"
-  mkdir -p "$root"/src/{platform,shell,entry,wpdb,importers,plovan,plovan_wp}
+  mkdir -p "$root"/src/{platform,shell,entry,wpdb,importers,exchange,plovan,plovan_wp}
   printf '#include <string>\n#include "platform/text.h"\n' >"$root/src/platform/screen.h"
   printf '#include <array>\n#include <string>\n' >"$root/src/shell/hier_cache.h"
   printf '#include <string>\n#include "platform/text.h"\n' >"$root/src/shell/wp_entry.h"
@@ -25,7 +25,9 @@ sound_tree() {
   printf '#include "platform/text.h"\n#include "shell/program.h"\n' >"$root/src/entry/validate.cc"
   printf '#include "importers/jobs.h"\n#include "shell/program.h"\n#include "wpdb/wp_job.h"\n' \
     >"$root/src/plovan/menu.cc"
-  printf '#include "importers/jobs.h"\n#include "plovan_wp/run_job.h"\n' >"$root/src/plovan_wp/run.cc"
+  printf '#include "exchange/update_line.h"\n#include "importers/jobs.h"\n#include "plovan_wp/run_job.h"\n' \
+    >"$root/src/plovan_wp/run.cc"
+  printf '#include "importers/merge.h"\n#include "wpdb/filing.h"\n' >"$root/src/exchange/update_filing.cc"
   printf '#include "entry/hier_lookup.h"\n#include "importers/jobs.h"\n#include "wpdb/filing.h"\n' \
     >"$root/src/importers/merge.cc"
   # Tests reach where they test.
@@ -49,6 +51,8 @@ cases=(
   'src/entry/validate.cc|#include "wpdb/wp_file.h"'
   'src/wpdb/wp_file.cc|#include "importers/jobs.h"'
   'src/importers/merge.cc|#include "plovan/menu.h"'
+  'src/importers/merge.cc|#include "exchange/update_line.h"'
+  'src/exchange/update_filing.cc|#include "plovan_wp/command.h"'
   'src/plovan/menu.cc|#include "plovan_wp/run_job.h"'
   'src/plovan_wp/run.cc|#include "plovan/menu.h"'
   'src/importers/merge.cc|#include "testing/test_program.h"'

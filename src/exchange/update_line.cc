@@ -1,4 +1,4 @@
-#include "plovan_wp/update_line.h"
+#include "exchange/update_line.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "plovan_wp/header_learning.h"
+#include "exchange/header_learning.h"
 
 #include <algorithm>
 
-#include "plovan_wp/message_reader.h"
-#include "plovan_wp/update_line.h"
+#include "exchange/message_reader.h"
+#include "exchange/update_line.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 

@@ -1,9 +1,9 @@
-#include "plovan_wp/message_line.h"
+#include "exchange/message_line.h"
 
 #include <vector>
 
+#include "exchange/update_line.h"
 #include "platform/text.h"
-#include "plovan_wp/update_line.h"
 
 namespace plovan::wp {
 

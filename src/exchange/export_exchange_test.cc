@@ -1,4 +1,4 @@
-#include "plovan_wp/export_exchange.h"
+#include "exchange/export_exchange.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "plovan_wp/header_learning.h"
-#include "plovan_wp/message_reader.h"
-#include "plovan_wp/wp_replies.h"
+#include "exchange/header_learning.h"
+#include "exchange/message_reader.h"
+#include "exchange/wp_replies.h"
 
 namespace plovan {
 struct Program;

@@ -1,4 +1,4 @@
-#include "plovan_wp/wp_database.h"
+#include "wpdb/wp_database.h"
 
 #include <algorithm>
 #include <optional>

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "plovan_wp/message_line.h"
-#include "plovan_wp/update_reader.h"
+#include "exchange/message_line.h"
+#include "exchange/update_reader.h"
 
 namespace plovan::wp {
 

@@ -1,13 +1,13 @@
-#include "plovan_wp/export_exchange.h"
+#include "exchange/export_exchange.h"
 
 #include <optional>
 #include <unordered_set>
 
+#include "exchange/message_line.h"
+#include "exchange/update_line.h"
 #include "platform/text.h"
-#include "plovan_wp/message_line.h"
-#include "plovan_wp/update_line.h"
-#include "plovan_wp/wp_database.h"
 #include "shell/program.h"
+#include "wpdb/wp_database.h"
 #include "wpdb/wp_file.h"
 
 namespace plovan::wp {

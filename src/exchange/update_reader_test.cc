@@ -1,4 +1,4 @@
-#include "plovan_wp/update_reader.h"
+#include "exchange/update_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plovan_wp/message_reader.h"
+#include "exchange/message_reader.h"
 
 #include <gtest/gtest.h>
 

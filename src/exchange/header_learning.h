@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "plovan_wp/import_updates.h"
-#include "plovan_wp/message_line.h"
+#include "exchange/message_line.h"
+#include "exchange/update_filing.h"
 
 namespace plovan {
 struct Program;

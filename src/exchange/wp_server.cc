@@ -1,6 +1,6 @@
-#include "plovan_wp/wp_server.h"
+#include "exchange/wp_server.h"
 
-#include "plovan_wp/update_line.h"
+#include "exchange/update_line.h"
 #include "shell/program.h"
 
 namespace plovan::wp {

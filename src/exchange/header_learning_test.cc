@@ -1,11 +1,11 @@
-#include "plovan_wp/header_learning.h"
+#include "exchange/header_learning.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "plovan_wp/update_reader.h"
+#include "exchange/update_reader.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"

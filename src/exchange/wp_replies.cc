@@ -1,14 +1,14 @@
-#include "plovan_wp/wp_replies.h"
+#include "exchange/wp_replies.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "exchange/update_line.h"
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "plovan_wp/update_line.h"
-#include "plovan_wp/wp_database.h"
 #include "shell/program.h"
+#include "wpdb/wp_database.h"
 #include "wpdb/wp_file.h"
 
 namespace plovan::wp {

@@ -1,0 +1,43 @@
+#pragma once
+// Update lines filed into the WP files with the merge's rules: each taken
+// line becomes one entry line, judged by validate_entry and filed in
+// RUN_MODE 2 (added when new, replacing only an older line, the
+// hierarchical address looked up where the merge looks it up).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plovan {
+struct Program;
+}
+
+namespace plovan::wp {
+
+class UpdateReader;
+
+struct UpdateCounts {
+  std::int64_t taken = 0;        // update lines of a wanted type handed to validate_entry
+  std::int64_t passed_over = 0;  // every other line of the message
+};
+
+/// The update types taken when none are asked for: the user's own data and
+/// a board's own; G lines are guesses from message headers.
+inline constexpr std::string_view kDefaultUpdateTypes = "UI";
+
+/// One line of a message, as import_updates takes it (RUN_MODE 2 set by
+/// the caller): filed when it is an update line of one of |types| dated
+/// |tomorrow| or earlier, counted into |counts| either way.
+void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
+                        std::string_view tomorrow, UpdateCounts& counts);
+
+/// Files every update line of |source| whose type is one of |types| and
+/// that is dated |tomorrow| (YYMMDD) or earlier; counts the lines into
+/// |counts|. A passed-over line that begins with "On" is reported with its
+/// reason, whatever its type; every line ends in finish_entry, so the run
+/// can be stopped between two lines. A WP file over capacity ends the run
+/// as in the merge.
+void import_updates(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+                    UpdateCounts& counts);
+
+}  // namespace plovan::wp
