@@ -43,6 +43,18 @@ void show_candidate(Program& p, const std::string& name) {
   s.locate(row, col);
 }
 
+// Candidate |name|, ending in the WP file name |wp_name|: when it lies in
+// the WP directory and the job holds that WP file, its lines as the job
+// has them so far (a file the job made, a file it grew); else the file
+// as it is on the disk.
+std::unique_ptr<File> open_candidate(Program& p, const std::string& name, const std::string& wp_name) {
+  std::string in_wp_directory = p.ZQWPAG_DIR + wp_name;
+  if (const HeldFiles::Held* held = p.wp_files.held(in_wp_directory)) {
+    if (p.fs.same_directory(name, in_wp_directory)) return text_file(held->text);
+  }
+  return p.fs.open(name, OpenMode::kRead);
+}
+
 // Files the acceptable "C~" lines of one open source file.
 void merge_source(Program& p, TextReader& source) {
   while (!source.at_end()) {
@@ -80,12 +92,13 @@ void merge_wp_files(Program& p) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     for (char digit = '0'; digit <= '9'; ++digit) {
       p.arm(Response::NEXT_MERGE_FILE);
-      std::string name = p.INPUT_PATH + digit + letter + ".WP";
+      std::string wp_name = std::string{digit, letter} + ".WP";
+      std::string name = p.INPUT_PATH + wp_name;
       show_candidate(p, name);
       if (p.console.poll_key()) merge_pause(p);
       p.RUN_MODE = 2;
       try {
-        TextReader source(p.fs.open(name, OpenMode::kRead));
+        TextReader source(open_candidate(p, name, wp_name));
         merge_source(p, source);
       } catch (const Failure&) {
         // A missing or unreadable candidate is passed over without a word

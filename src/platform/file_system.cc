@@ -14,7 +14,29 @@ std::string File::read_all() {
 
 namespace {
 constexpr std::string_view kTemporarySuffix = ".~TMP";
+
+class TextFile : public File {
+ public:
+  explicit TextFile(std::string text) : text_(std::move(text)) {}
+  std::int64_t length() override { return static_cast<std::int64_t>(text_.size()); }
+  std::size_t read_at(std::int64_t pos, char* out, std::size_t n) override {
+    auto at = static_cast<std::size_t>(pos);
+    if (at >= text_.size()) return 0;
+    return text_.copy(out, n, at);
+  }
+  void write_at(std::int64_t /*pos*/, std::string_view /*data*/) override {
+    throw Failure{error::kBadFileMode};
+  }
+  void truncate(std::int64_t /*length*/) override { throw Failure{error::kBadFileMode}; }
+  std::int64_t stored_length() override { return length(); }
+  void sync() override {}
+
+ private:
+  std::string text_;
+};
 }  // namespace
+
+std::unique_ptr<File> text_file(std::string text) { return std::make_unique<TextFile>(std::move(text)); }
 
 std::string temporary_name(const std::string& name) { return name + std::string(kTemporarySuffix); }
 

@@ -123,7 +123,15 @@ class FileSystem {
   /// of that name is (58), and so is a missing directory on its way (76).
   /// sync_directory_of a name beside it makes its entry durable.
   virtual void make_directory(const std::string& name) = 0;
+  /// True when files |a| and |b| (names of files, or plain prefixes such as
+  /// "C:\ZQ\WP\") lie in one directory, however each names it (never
+  /// fails: a directory that cannot be seen is no other's).
+  virtual bool same_directory(const std::string& a, const std::string& b) = 0;
 };
+
+/// A file open for reading whose bytes are |text| (a file as a job holds it
+/// in memory); writing it is a failure.
+std::unique_ptr<File> text_file(std::string text);
 
 /// Replaces the content of |name| with |content| all or nothing: the new
 /// content goes to a new temporary file beside it, is checked for its

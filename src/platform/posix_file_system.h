@@ -31,6 +31,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   std::vector<std::string> temporaries_beside(const std::string& name) override;
   void make_directory(const std::string& name) override;
+  bool same_directory(const std::string& a, const std::string& b) override;
 
  private:
   HostPath resolve(const std::string& name) { return paths_.resolve(name, &listings_); }

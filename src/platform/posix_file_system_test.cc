@@ -69,6 +69,17 @@ TEST_F(Station, ReadsASourceAsABlockingFileOnceItIsOpen) {
   EXPECT_EQ(std::stoul(flags, nullptr, 8) & O_NONBLOCK, 0u) << flags;
 }
 
+TEST_F(Station, TellsOneDirectoryHoweverItIsNamed) {
+  fs::create_symlink(fs::path(root_) / "WP", "ALIAS");
+  PosixFileSystem real;
+  const std::pair<const char*, const char*> same[] = {
+      {"WP\\", "wp/"}, {"WP\\0A.WP", "wp\\0b.wp"}, {"WP\\", "ALIAS\\"}, {"0A.WP", ".\\"}};
+  for (const auto& [a, b] : same) EXPECT_TRUE(real.same_directory(a, b)) << a << " " << b;
+  const std::pair<const char*, const char*> other[] = {
+      {"WP\\", "outside\\"}, {"WP\\", "MISSING\\"}, {"MISSING\\", "MISSING\\"}, {"WP\\", "Q:\\"}};
+  for (const auto& [a, b] : other) EXPECT_FALSE(real.same_directory(a, b)) << a << " " << b;
+}
+
 TEST_F(Station, RefusesAFifoADeviceAndADirectoryWithoutWaitingForThem) {
   ASSERT_EQ(::mkfifo("WP/FIFO", 0666), 0);
   fs::create_directories("WP/DIR");

@@ -159,7 +159,7 @@ struct Plan {
       if (scan.unreadable_named(*home)) continue;
       std::string target = name_of(*home);
       const ScannedFile* t = scan.file_named(target);
-      if (t != nullptr && static_cast<std::int64_t>(t->content.size()) > p.WP_FILE_SIZE) continue;
+      if (t != nullptr && over_capacity(p, static_cast<std::int64_t>(t->content.size()))) continue;
       std::string text(f.lines[i].text);
       Edit& into = edits[target];
       auto& calls = where[target];

@@ -123,9 +123,8 @@ struct Scanner {
       f.calls[i] = std::move(e.entry.C);
     }
     auto size = static_cast<std::int64_t>(f.content.size());
-    if (size > p.WP_FILE_SIZE) {
-      // Reported at the line that takes the file over the limit (an empty
-      // file is over a limit below 0 at its first line).
+    if (over_capacity(p, size)) {
+      // Reported at the line that takes the file over the limit.
       int over = 1;
       for (const EntryLine& line : f.lines) {
         over = line.number;

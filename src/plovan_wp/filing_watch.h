@@ -64,6 +64,9 @@ class FilingWatch : public FileSystem {
     return inner_.directory_error(name, for_writing);
   }
   void make_directory(const std::string& name) override { inner_.make_directory(name); }
+  bool same_directory(const std::string& a, const std::string& b) override {
+    return inner_.same_directory(a, b);
+  }
   std::vector<std::string> others_beside(const std::string& name) override {
     return inner_.others_beside(name);
   }

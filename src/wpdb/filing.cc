@@ -95,7 +95,7 @@ void add_to_empty(Program& p, WpFile& file) {
   if (!complete_home_board(p, Path::kAddToEmpty)) return;
   std::string line = p.entry.entry_line();
   file.write_growing(line);
-  report(p, p.tally.added, "Add ", line, file.name(), static_cast<std::int64_t>(line.size()));
+  report(p, p.tally.added, "Add ", line, p.wp_file, static_cast<std::int64_t>(line.size()));
 }
 
 void add_at_end(Program& p, WpFile& file) {
@@ -111,7 +111,7 @@ void add_at_end(Program& p, WpFile& file) {
   bytes.append(join);
   bytes.append(line);
   file.append(bytes);
-  report(p, p.tally.added, "Add ", line, file.name(), size);
+  report(p, p.tally.added, "Add ", line, p.wp_file, size);
 }
 
 void replace_line(Program& p, WpFile& file, std::size_t at) {
@@ -131,7 +131,7 @@ void replace_line(Program& p, WpFile& file, std::size_t at) {
   std::string line = p.entry.entry_line();
   auto size = static_cast<std::int64_t>(text.size());  // the size before the change
   file.replace_range(at, right, line);
-  report(p, p.tally.replaced, "Edit ", line, file.name(), size);
+  report(p, p.tally.replaced, "Edit ", line, p.wp_file, size);
 }
 
 void file_into_wp_file(Program& p) {
@@ -156,7 +156,7 @@ void file_into_wp_file(Program& p) {
   WpFile file(p.wp_files, *name);
   std::int64_t length = file.length();
   if (length < kEmptyWpFile) return add_to_empty(p, file);
-  if (p.WP_FILE_SIZE < length) {
+  if (over_capacity(p, length)) {
     p.RUN_MODE = 3;
     p.arm(Response::ERROR_SCREEN);
     throw Failure{kCapacityExceeded};

@@ -67,4 +67,8 @@ void WpFile::replace_range(std::size_t at, std::size_t end, std::string_view lin
   files_.edited(held_);
 }
 
+bool over_capacity(const Program& p, std::int64_t length) {
+  return length >= kEmptyWpFile && p.WP_FILE_SIZE < length;
+}
+
 }  // namespace plovan

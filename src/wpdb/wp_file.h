@@ -60,4 +60,9 @@ void remove_leftover_temporaries(Program& p);
 /// A WP file of fewer bytes than this counts as empty.
 inline constexpr std::int64_t kEmptyWpFile = 5;
 
+/// True when a WP file of |length| bytes takes no more entries: longer
+/// than WP_FILE_SIZE and not empty (an empty file takes its first entry
+/// whatever WP_FILE_SIZE says).
+bool over_capacity(const Program& p, std::int64_t length);
+
 }  // namespace plovan

@@ -227,6 +227,10 @@ void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
 
 void MemoryFileSystem::rename_replacing(const std::string& from, const std::string& to) { rename(from, to); }
 
+bool MemoryFileSystem::same_directory(const std::string& a, const std::string& b) {
+  return dir_of(key(a + "X")) == dir_of(key(b + "X"));
+}
+
 void MemoryFileSystem::sync_directory_of(const std::string& /*name*/) { check(Op::kSyncDirectory); }
 
 class MemoryLock : public DirectoryLock {

@@ -70,6 +70,7 @@ class MemoryFileSystem : public FileSystem {
   /// Never waits: a lock held by another gives nothing, also with |wait|.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   void make_directory(const std::string& name) override;
+  bool same_directory(const std::string& a, const std::string& b) override;
 
   /// Called by the files it hands out; false when a planned lie leaves
   /// the write half done.
