@@ -102,18 +102,21 @@ void Context::require_wp_directory(bool for_writing) {
                               shown(p.ZQWPAG_DIR) + " in PARMS.ZQ, " + numbered_error(number) + ")"};
 }
 
-void Context::read_wp_files(
+int Context::read_wp_files(
     const std::function<void(const std::string& name, const std::string& content)>& take) {
+  int unreadable = 0;
   for (const std::string& name : wp_directory_files(p, true)) {
     std::string content;
     try {
       content = read_file(p, name);
     } catch (const Failure& f) {
       err << "plovan-wp: " << shown(name) << " cannot be read: " << error_text(f.number) << "\n";
+      ++unreadable;
       continue;
     }
     take(name, content);
   }
+  return unreadable;
 }
 
 std::string concat(std::initializer_list<std::string_view> parts) {

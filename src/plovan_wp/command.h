@@ -79,8 +79,10 @@ struct Context {
   /// Hands every WP file the naming rule can give, in the order of their
   /// names, to |take| with its content. A file that cannot be read is named
   /// on standard error and passed over, so that one bad file does not hide
-  /// the others.
-  void read_wp_files(const std::function<void(const std::string& name, const std::string& content)>& take);
+  /// the others; returns how many could not be read, for the command to
+  /// fail on.
+  [[nodiscard]] int read_wp_files(
+      const std::function<void(const std::string& name, const std::string& content)>& take);
 };
 
 /// One command of the table: its name, one line for the list of commands,

@@ -55,7 +55,7 @@ int find(Context& c, Args& args) {
   c.require_wp_directory(false);
 
   Table table = entry_table();
-  c.read_wp_files([&](const std::string& file, const std::string& content) {
+  int unreadable = c.read_wp_files([&](const std::string& file, const std::string& content) {
     for (const EntryLine& line : split_entry_lines(content)) {
       if (!line.is_entry()) continue;
       EntryReading f = read_entry_line(line.readable());
@@ -65,7 +65,9 @@ int find(Context& c, Args& args) {
   // No match: the columns' header alone, or an empty array, so that a
   // script reads a table either way.
   if (format != Format::kColumns || !table.rows.empty()) write_table(c.out, table, format);
-  return table.rows.empty() ? 1 : 0;
+  // What a WP file that could not be read holds is unknown: no answer is
+  // whole then.
+  return table.rows.empty() || unreadable > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -90,7 +92,8 @@ extern const Command find_command{
     "callsign,home_bbs,route,date,name,zip,location,extra,file and --format json\n"
     "an array of objects with the same keys; with no match CSV is the header\n"
     "alone and JSON an empty array. The WP files are only read.\n"
-    "Exit status: 0 something matched, 1 nothing did, 2 PARMS.ZQ cannot be read.\n",
+    "Exit status: 0 something matched, 1 nothing did or a WP file cannot be\n"
+    "read (it is named on standard error), 2 PARMS.ZQ cannot be read.\n",
     find};
 
 }  // namespace plovan::wp

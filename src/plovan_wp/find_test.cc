@@ -92,5 +92,21 @@ TEST(DateOptions, TakeOnlyDaysOfTheCalendar) {
   }
 }
 
+TEST(ReadingCommands, FailNamingAWpFileTheyCannotReadAndShowTheOthers) {
+  for (const char* command : {"find", "stats"}) {
+    SCOPED_TRACE(command);
+    MemoryFileSystem fs;
+    fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\n");
+    fs.put("WP\\0A.WP", "C~K1AA Q~K1BBS.#X.NA O~950101 \r\n");
+    fs.put("WP\\0L.WP", "C~K2AL Q~K2BBS.#X.NA O~950101 \r\n");
+    // The reads: PARMS.ZQ (to its end), 0A.WP, 0L.WP.
+    fs.fail(MemoryFileSystem::Op::kRead, error::kDeviceIo, 3);
+    testing::WpResult r = run_wp(fs, {command});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("plovan-wp: WP\\0A.WP cannot be read: "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("0L.WP"), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace plovan

@@ -70,7 +70,7 @@ int stats(Context& c, Args& args) {
   Program& p = c.p;
 
   std::vector<FileStats> files;
-  c.read_wp_files(
+  int unreadable = c.read_wp_files(
       [&](const std::string& name, const std::string& content) { files.push_back(measure(name, content)); });
   FileStats total;
   total.name = "total";
@@ -101,7 +101,7 @@ int stats(Context& c, Args& args) {
   for (const FileStats& f : files) row(f, capacity);
   row(total, capacity * static_cast<std::int64_t>(std::max<std::size_t>(files.size(), 1)));
   write_table(c.out, t, format);
-  return 0;
+  return unreadable > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -114,7 +114,9 @@ extern const Command stats_command{
     "hierarchical address, and its oldest and newest date (read across the\n"
     "century as the filing step reads dates); then a total row. A file at 90%\n"
     "or more is marked nearly full: the next run that grows it may end on the\n"
-    "capacity message. --format csv and --format json as for find.\n",
+    "capacity message. --format csv and --format json as for find.\n"
+    "Exit status: 0, 1 when a WP file cannot be read (it is named on standard\n"
+    "error and left out of the table), 2 PARMS.ZQ cannot be read.\n",
     stats};
 
 }  // namespace plovan::wp
