@@ -297,7 +297,14 @@ int check(Context& c, Args& args) {
   Program& p = c.p;
 
   if (!fix || dry_run) {
-    Scan scan = scan_wp_directory(p);
+    // Held for the scan when free, so that no run starts writing its
+    // temporaries meanwhile; when another run holds it, the temporaries
+    // are that run's own, not left by an interrupted write.
+    std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
+    if (!lock)
+      c.err << "plovan-wp: check: another run is writing the WP directory; its temporary files are not "
+               "reported\n";
+    Scan scan = scan_wp_directory(p, !lock);
     print_problems(c, scan);
     if (dry_run) {
       Plan plan{p, scan, {}, {}, {}, {}};
@@ -352,7 +359,8 @@ extern const Command check_command{
     "interrupted write; a file ending in .WP that the naming rule cannot give;\n"
     "a WP file that is a symbolic link (a job that changes it makes it a\n"
     "regular file); a WP file's name on a directory, FIFO or device, or a WP\n"
-    "file that cannot be read.\n"
+    "file that cannot be read. While another run holds the WP directory, its\n"
+    "temporary files are its own: they are passed over, as standard error says.\n"
     "--fix repairs what needs no guessing, under the WP directory's lock: of\n"
     "one callsign's lines the better stays: one without a problem of its own\n"
     "(a line the merge rejects, a date not six digits, no hierarchical\n"

@@ -153,9 +153,10 @@ bool Scan::unreadable_named(const std::string& name) const {
   return false;
 }
 
-Scan scan_wp_directory(Program& p) {
+Scan scan_wp_directory(Program& p, bool run_in_progress) {
   Scanner s{p, {}, {}};
   for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR)) {
+    if (run_in_progress) break;
     s.scan.temporaries.push_back(tmp);
     s.report(tmp, 1, ProblemKind::kTemporary, "a temporary file left by an interrupted write");
   }

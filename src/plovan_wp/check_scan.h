@@ -59,6 +59,9 @@ struct Scan {
 };
 
 /// Reads every file of the WP directory and finds its problems. Only reads.
-Scan scan_wp_directory(Program& p);
+/// Temporaries are reported as left by an interrupted write unless
+/// |run_in_progress| (another run holds the WP directory and is writing
+/// them), when they are passed over.
+Scan scan_wp_directory(Program& p, bool run_in_progress = false);
 
 }  // namespace plovan::wp

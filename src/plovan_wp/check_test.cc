@@ -80,6 +80,31 @@ TEST(Check, FindsNothingInAGoodDatabaseAndCreatesNoFile) {
   EXPECT_EQ(all_files(fs), before);
 }
 
+TEST(Check, TellsTheTemporariesOfARunInProgressFromThoseAnInterruptedWriteLeft) {
+  for (bool running : {false, true}) {
+    SCOPED_TRACE(running ? "a run holds the WP directory" : "no run");
+    MemoryFileSystem fs;
+    fs.put("PARMS.ZQ", kParms);
+    fs.put("WP\\0W.WP", "C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~950601 N~HIRAM \r\n");
+    fs.put("WP\\0W.WP.~TMP", "C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~960601 ");
+    if (running) fs.hold_lock_of("WP\\0W.WP");
+    testing::WpResult r = run_wp(fs, {"check"});
+    if (running) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "plovan-wp: check: 0 problems in 1 WP files\n");
+      EXPECT_EQ(r.err,
+                "plovan-wp: check: another run is writing the WP directory; its temporary files are not "
+                "reported\n");
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out,
+                "WP\\0W.WP.~TMP:1: a temporary file left by an interrupted write\n"
+                "plovan-wp: check: 1 problem in 1 WP files\n");
+      EXPECT_FALSE(fs.locked("WP\\0W.WP"));  // given back
+    }
+  }
+}
+
 // Every problem that --fix repairs, and what it keeps.
 void put_repairable(MemoryFileSystem& fs) {
   fs.put("PARMS.ZQ", kParms);
