@@ -26,7 +26,7 @@ class StandardInput : public File {
           check_stop_signal();
           continue;
         }
-        throw Failure{error_number_for_errno(errno)};
+        throw Failure{error_number_for_errno(errno), "-", Call::kRead};
       }
       if (got == 0) break;
       done += static_cast<std::size_t>(got);

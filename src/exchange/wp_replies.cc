@@ -130,7 +130,7 @@ RepliesFile::~RepliesFile() {
   temporary_.reset();
   try {
     remove_temporary(p_.fs, temporary_name(name_));
-  } catch (const UnremovedTemporary&) {
+  } catch (const Failure&) {
     // A temporary left beside the replies file is overwritten by the next serve.
   }
 }
@@ -158,7 +158,8 @@ void RepliesFile::commit() {
   if (!temporary_) return;
   p_.CURRENT_FILE_NAME = name_;
   // As replace_file: a write that reports more than it stored is never put in place.
-  if (temporary_->stored_length() != length_) throw Failure{error::kDeviceIo};
+  if (temporary_->stored_length() != length_)
+    throw Failure{error::kDeviceIo, temporary_name(name_), Call::kWrite};
   temporary_->sync();
   temporary_.reset();
   try {

@@ -62,15 +62,20 @@ std::string match_name(const std::string& dir, const std::string& name, bool* di
   return found;
 }
 
+std::string dos_directory_part(const std::string& name) {
+  std::size_t cut = name.find_last_of("\\/:");
+  return cut == std::string::npos ? "" : name.substr(0, cut + 1);
+}
+
 HostPath DosPaths::resolve(const std::string& dos_name, DirListings* listings) const {
-  if (dos_name.empty()) throw Failure{error::kBadFileName};
+  if (dos_name.empty()) throw Failure{error::kBadFileName, dos_name};
   std::string rest = dos_name;
   std::string base;  // host directory the rest is relative to ("" = current)
   if (rest.size() >= 2 && rest[1] == ':' && is_drive_letter(rest[0])) {
     char letter = static_cast<char>(rest[0] & ~0x20);
     std::string var = std::string("ZQ_DRIVE_") + letter;
     const char* root = getenv_(var.c_str());
-    if (root == nullptr || *root == '\0') throw Failure{error::kDeviceUnavailable};
+    if (root == nullptr || *root == '\0') throw Failure{error::kDeviceUnavailable, dos_name};
     base = root;
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     rest = rest.substr(2);
@@ -78,7 +83,7 @@ HostPath DosPaths::resolve(const std::string& dos_name, DirListings* listings) c
     base = "/";
   }
   std::vector<std::string> parts = split(rest);
-  if (parts.empty()) throw Failure{error::kBadFileName};
+  if (parts.empty()) throw Failure{error::kBadFileName, dos_name};
 
   HostPath out;
   std::string dir = base;

@@ -34,6 +34,11 @@ class DosPaths {
   Getenv getenv_;
 };
 
+/// The directory part of DOS name |name| as written, with its last "\",
+/// "/" or ":" ("C:\ZQ\WP\" of "C:\ZQ\WP\1C.WP"); empty for a name in the
+/// current directory.
+std::string dos_directory_part(const std::string& name);
+
 /// The entry of host directory |dir| whose name equals |name| regardless of
 /// case (|name| itself when it exists), or |name| when none does. Sets
 /// |dir_exists| to whether |dir| could be read.

@@ -1,18 +1,19 @@
 #pragma once
 // A failing operation raises a Failure that carries the error number of the
-// failure kind; the error response armed at that moment decides what follows.
+// failure kind, the file it failed on and the call that failed; the error
+// response armed at that moment decides what follows.
+
+#include <string>
 
 namespace plovan {
 
+/// The file operation that failed.
+enum class Call { kNone, kOpen, kRead, kWrite, kSync, kRename, kRemove, kLock };
+
 struct Failure {
   int number;
-};
-
-/// A temporary file that could not be removed: no error response takes it,
-/// so it is never left silently; it ends the job on the error screen with
-/// its number.
-struct UnremovedTemporary {
-  int number;
+  std::string file = {};    // as the program named it; empty when no file was involved
+  Call call = Call::kNone;  // kNone: a failure of no file operation (a text, a number)
 };
 
 // The error numbers the program uses (only 52 and 53 are tested by it; the

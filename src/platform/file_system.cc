@@ -53,7 +53,7 @@ void remove_temporary(FileSystem& fs, const std::string& name) {
       return;
     } catch (const Failure& f) {
       if (f.number == error::kFileNotFound) return;
-      if (tried == kTries) throw UnremovedTemporary{f.number};
+      if (tried == kTries) throw;
     }
   }
 }
@@ -74,7 +74,7 @@ void write_whole_durably(File& file, std::string_view content) {
   if (file.length() > length) file.truncate(length);
   // A write may report more than it stored (some file systems do on a
   // full disk): such a file is never swapped into place.
-  if (file.stored_length() != length) throw Failure{error::kDeviceIo};
+  if (file.stored_length() != length) throw Failure{error::kDeviceIo, {}, Call::kWrite};
   // Durable before it is swapped in, so that a power cut finds the old
   // content or the new, never an empty file.
   file.sync();
@@ -87,7 +87,8 @@ void replace_file(FileSystem& fs, const std::string& name, std::string_view cont
     write_whole_durably(*file, content);
     file.reset();
     fs.rename(tmp, name);
-  } catch (const Failure&) {
+  } catch (Failure& f) {
+    if (f.file.empty()) f.file = tmp;  // the length check knows no name
     file.reset();
     remove_temporary(fs, tmp);
     throw;

@@ -115,9 +115,10 @@ class FileSystem {
   /// Locks the directory that holds, or would hold, file |name| against
   /// every other program that locks it, so that two runs never write its
   /// files at once. Waits when |wait| is set; otherwise gives nothing while
-  /// another holds it. A directory that cannot be opened gives a lock of
-  /// nothing (the files in it then fail as they would). A stop signal
-  /// during the wait raises StopRequested.
+  /// another holds it. A directory that does not exist gives a lock of
+  /// nothing (the files in it then fail as they would); a lock that cannot
+  /// be taken for any other reason raises a Failure (call kLock) naming the
+  /// directory. A stop signal during the wait raises StopRequested.
   virtual std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) = 0;
   /// Makes directory |name|; one that exists already is no failure, a file
   /// of that name is (58), and so is a missing directory on its way (76).
@@ -137,8 +138,8 @@ std::unique_ptr<File> text_file(std::string text);
 /// content goes to a new temporary file beside it, is checked for its
 /// length and made durable, and the temporary is then renamed over it. On
 /// any failure the old file stays whole, the temporary file is removed, and
-/// the failure is raised again (UnremovedTemporary when the temporary
-/// cannot be removed).
+/// the failure is raised again (the failure of the removal, naming the
+/// temporary, when it cannot be removed).
 void replace_file(FileSystem& fs, const std::string& name, std::string_view content);
 
 /// The temporary file that replace_file uses for |name|; never a WP file
@@ -161,7 +162,7 @@ std::unique_ptr<File> create_temporary(FileSystem& fs, const std::string& name);
 void write_whole_durably(File& file, std::string_view content);
 
 /// Removes temporary file |name|, trying again once more; a file already
-/// gone counts as removed. Raises UnremovedTemporary when it stays.
+/// gone counts as removed. Raises the Failure of the last try when it stays.
 void remove_temporary(FileSystem& fs, const std::string& name);
 
 }  // namespace plovan

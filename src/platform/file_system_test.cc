@@ -63,11 +63,10 @@ TEST(ReplaceFile, TriesOnceMoreToRemoveTheTemporaryAndNeverLeavesItSilently) {
       replace_file(fs, "WP\\1C.WP", "new");
       FAIL();
     } catch (const Failure& f) {
-      EXPECT_FALSE(c.left);
-      EXPECT_EQ(f.number, 61);
-    } catch (const UnremovedTemporary& t) {
-      EXPECT_TRUE(c.left);
-      EXPECT_EQ(t.number, 57);
+      // The temporary that stays is named by the failure of its removal.
+      EXPECT_EQ(f.number, c.left ? 57 : 61);
+      EXPECT_EQ(f.call, c.left ? Call::kRemove : Call::kWrite);
+      EXPECT_EQ(f.file, temporary_name("WP\\1C.WP"));
     }
     EXPECT_EQ(fs.content("WP\\1C.WP"), "old");
     EXPECT_EQ(fs.has(temporary_name("WP\\1C.WP")), c.left);

@@ -67,7 +67,7 @@ namespace {
 void drop_temporary(FileSystem& fs, const std::string& tmp) {
   try {
     remove_temporary(fs, tmp);
-  } catch (const UnremovedTemporary&) {
+  } catch (const Failure&) {
   }
 }
 
@@ -84,7 +84,7 @@ HeldFiles::Writing HeldFiles::start_writing(const Held& held) {
     if (length > 0) w.file->write_at(0, held.text);
     // A write may report more than it stored (some file systems do on a
     // full disk): such a file is never renamed into place.
-    if (w.file->stored_length() != length) throw Failure{error::kDeviceIo};
+    if (w.file->stored_length() != length) throw Failure{error::kDeviceIo, w.tmp, Call::kWrite};
     w.file->start_sync();
   } catch (const Failure&) {
     w.file.reset();

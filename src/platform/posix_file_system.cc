@@ -65,6 +65,12 @@ int sync_fd(int fd, bool data_only) {
 
 const char* host_dir(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
 
+// The directory of DOS name |name| as a failure names it.
+std::string directory_named(const std::string& name) {
+  std::string dir = dos_directory_part(name);
+  return dir.empty() ? "." : dir;
+}
+
 // Makes the entries of host directory |dir| durable; 0 or the errno of what
 // failed.
 int sync_directory(const std::string& dir) {
@@ -79,7 +85,8 @@ class PosixFile : public File {
  public:
   // |length| is the size the open found; a file is held only within one
   // entry or one lookup, so only its own writes change it meanwhile.
-  PosixFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}
+  PosixFile(int fd, std::int64_t length, std::string name)
+      : fd_(fd), length_(length), name_(std::move(name)) {}
   ~PosixFile() override { ::close(fd_); }
 
   std::int64_t length() override { return length_; }
@@ -90,7 +97,7 @@ class PosixFile : public File {
       ssize_t got = ::pread(fd_, out + done, n - done, pos + static_cast<std::int64_t>(done));
       if (got < 0) {
         if (errno == EINTR) continue;
-        throw Failure{error_number_for_errno(errno)};
+        fail(errno, Call::kRead);
       }
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
@@ -105,42 +112,57 @@ class PosixFile : public File {
           ::pwrite(fd_, data.data() + done, data.size() - done, pos + static_cast<std::int64_t>(done));
       if (put < 0) {
         if (errno == EINTR) continue;
-        throw Failure{error_number_for_errno(errno)};
+        fail(errno, Call::kWrite);
       }
-      if (put == 0) throw Failure{error::kDiskFull};
+      if (put == 0) fail(ENOSPC, Call::kWrite);
       done += static_cast<std::size_t>(put);
       length_ = std::max(length_, pos + static_cast<std::int64_t>(done));
     }
   }
 
   void truncate(std::int64_t length) override {
-    if (::ftruncate(fd_, length) != 0) throw Failure{error_number_for_errno(errno)};
+    if (::ftruncate(fd_, length) != 0) fail(errno, Call::kWrite);
     length_ = length;
   }
 
   std::int64_t stored_length() override {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) throw Failure{error_number_for_errno(errno)};
+    if (::fstat(fd_, &st) != 0) fail(errno, Call::kRead);
     return static_cast<std::int64_t>(st.st_size);
   }
 
   void sync() override {
-    if (sync_fd(fd_, true) != 0) throw Failure{error_number_for_errno(errno)};
+    if (sync_fd(fd_, true) != 0) fail(errno, Call::kSync);
   }
 
   void start_sync() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
  private:
+  // |call| on the file failed with |err|.
+  [[noreturn]] void fail(int err, Call call) const {
+    throw Failure{error_number_for_errno(err), name_, call};
+  }
+
   int fd_;
   std::int64_t length_;
+  std::string name_;
 };
 
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(DosPaths paths) : paths_(std::move(paths)) {}
 
+HostPath PosixFileSystem::resolve(const std::string& name, Call call) {
+  try {
+    return paths_.resolve(name, &listings_);
+  } catch (Failure& f) {
+    f.call = call;
+    throw;
+  }
+}
+
 std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mode) {
-  HostPath host = resolve(name);
+  HostPath host = resolve(name, Call::kOpen);
   // Not blocking in the open: a FIFO would wait there for a writer.
   int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
@@ -158,7 +180,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
       break;
   }
   int fd = ::open(host.path.c_str(), flags, 0666);
-  if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  if (fd < 0) throw Failure{error_number_for_errno(errno, host.parent_exists), name, Call::kOpen};
   if (mode == OpenMode::kReadWriteCreate || mode == OpenMode::kCreateNew) {
     listings_.added(host.dir, host.name);
   }
@@ -166,12 +188,12 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     ::close(fd);
-    throw Failure{error_number_for_errno(err)};
+    throw Failure{error_number_for_errno(err), name, Call::kOpen};
   }
   // A FIFO, a device or a directory never ends or never answers as a file.
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw Failure{error::kPathFileAccess};
+    throw Failure{error::kPathFileAccess, name, Call::kOpen};
   }
   // A source, the lookup file and PARMS.ZQ are read as ordinary blocking
   // files once open. A WP file keeps O_NONBLOCK: on a regular file it changes
@@ -179,25 +201,25 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, OpenMode mo
   if (mode == OpenMode::kRead && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     int err = errno;
     ::close(fd);
-    throw Failure{error_number_for_errno(err)};
+    throw Failure{error_number_for_errno(err), name, Call::kOpen};
   }
-  return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size));
+  return std::make_unique<PosixFile>(fd, static_cast<std::int64_t>(st.st_size), name);
 }
 
 void PosixFileSystem::make_directory(const std::string& name) {
-  HostPath host = resolve(name);
+  HostPath host = resolve(name, Call::kOpen);
   if (::mkdir(host.path.c_str(), 0777) != 0) {
     int err = errno;
     struct stat st;
     if (err == EEXIST && ::stat(host.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-    throw Failure{error_number_for_errno(err, host.parent_exists)};
+    throw Failure{error_number_for_errno(err, host.parent_exists), name, Call::kOpen};
   }
   listings_.added(host.dir, host.name);
 }
 
 bool PosixFileSystem::exists(const std::string& name) {
   try {
-    HostPath host = resolve(name);
+    HostPath host = resolve(name, Call::kNone);
     struct stat st;
     return ::stat(host.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   } catch (const Failure&) {
@@ -207,7 +229,7 @@ bool PosixFileSystem::exists(const std::string& name) {
 
 bool PosixFileSystem::is_link(const std::string& name) {
   try {
-    HostPath host = resolve(name);
+    HostPath host = resolve(name, Call::kNone);
     struct stat st;
     return ::lstat(host.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   } catch (const Failure&) {
@@ -216,8 +238,9 @@ bool PosixFileSystem::is_link(const std::string& name) {
 }
 
 void PosixFileSystem::remove(const std::string& name) {
-  HostPath host = resolve(name);
-  if (::unlink(host.path.c_str()) != 0) throw Failure{error_number_for_errno(errno, host.parent_exists)};
+  HostPath host = resolve(name, Call::kRemove);
+  if (::unlink(host.path.c_str()) != 0)
+    throw Failure{error_number_for_errno(errno, host.parent_exists), name, Call::kRemove};
   listings_.removed(host.dir, host.name);
 }
 
@@ -225,12 +248,12 @@ namespace {
 
 // Where a change of |path| lands: the file a symbolic link points to (the
 // operator's own choice of where the WP file lies), or |path| itself.
-std::string landing_of(const std::string& path, bool* link) {
+std::string landing_of(const std::string& path, const std::string& name, bool* link) {
   struct stat st;
   *link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   if (!*link) return path;
   char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) throw Failure{error_number_for_errno(errno)};
+  if (real == nullptr) throw Failure{error_number_for_errno(errno), name, Call::kRename};
   std::string target = real;
   std::free(real);
   return target;
@@ -239,36 +262,37 @@ std::string landing_of(const std::string& path, bool* link) {
 }  // namespace
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  HostPath a = resolve(from);
-  HostPath b = resolve(to);
+  HostPath a = resolve(from, Call::kRename);
+  HostPath b = resolve(to, Call::kRename);
   // A WP file that is a symbolic link stays one: the file it points to is
   // replaced. On another file system than the temporary the rename fails,
   // and nothing changes.
   bool link = false;
-  std::string target = landing_of(b.path, &link);
+  std::string target = landing_of(b.path, to, &link);
   if (::rename(a.path.c_str(), target.c_str()) != 0)
-    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists), to, Call::kRename};
   listings_.removed(a.dir, a.name);
   if (!link) listings_.added(b.dir, b.name);
 }
 
 void PosixFileSystem::rename_replacing(const std::string& from, const std::string& to) {
-  HostPath a = resolve(from);
-  HostPath b = resolve(to);
+  HostPath a = resolve(from, Call::kRename);
+  HostPath b = resolve(to, Call::kRename);
   if (::rename(a.path.c_str(), b.path.c_str()) != 0)
-    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists)};
+    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists), to, Call::kRename};
   listings_.removed(a.dir, a.name);
   listings_.added(b.dir, b.name);
 }
 
 void PosixFileSystem::sync_directory_of(const std::string& name) {
-  HostPath host = resolve(name);
-  if (int err = sync_directory(host.dir); err != 0) throw Failure{error_number_for_errno(err)};
+  HostPath host = resolve(name, Call::kSync);
+  if (int err = sync_directory(host.dir); err != 0)
+    throw Failure{error_number_for_errno(err, false), directory_named(name), Call::kSync};
 }
 
 std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
   try {
-    HostPath host = resolve(name);
+    HostPath host = resolve(name, Call::kNone);
     struct stat st;
     if (::stat(host.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return FileStamp{st.st_ino, st.st_size,
@@ -281,12 +305,11 @@ std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
 std::vector<std::string> PosixFileSystem::temporaries_beside(const std::string& name) {
   HostPath host;
   try {
-    host = resolve(name + "X");  // as files_beside: a plain prefix names its directory
+    host = resolve(name + "X", Call::kNone);  // as files_beside: a plain prefix names its directory
   } catch (const Failure&) {
     return {};  // a name that leads nowhere has nothing beside it
   }
-  std::size_t cut = name.find_last_of("\\/:");
-  std::string dos_dir = cut == std::string::npos ? "" : name.substr(0, cut + 1);
+  std::string dos_dir = dos_directory_part(name);
   std::vector<std::string> found;
   DIR* d = ::opendir(host_dir(host.dir));
   if (d == nullptr) return found;  // no directory, no temporaries
@@ -324,7 +347,7 @@ class FlockedDirectory : public DirectoryLock {
 
 int PosixFileSystem::directory_error(const std::string& name, bool for_writing) {
   try {
-    HostPath host = resolve(name + "X");  // as files_beside: a plain prefix names its directory
+    HostPath host = resolve(name + "X", Call::kNone);  // as files_beside: a plain prefix names its directory
     const char* dir = host_dir(host.dir);
     struct stat st;
     if (::stat(dir, &st) != 0) return error_number_for_errno(errno, false);
@@ -352,7 +375,7 @@ bool PosixFileSystem::same_directory(const std::string& a, const std::string& b)
 std::vector<std::string> PosixFileSystem::others_beside(const std::string& name) {
   std::vector<std::string> names;
   try {
-    HostPath host = resolve(name + "X");  // as files_beside
+    HostPath host = resolve(name + "X", Call::kNone);  // as files_beside
     DIR* d = ::opendir(host_dir(host.dir));
     if (d == nullptr) return names;
     while (const dirent* e = ::readdir(d)) {
@@ -373,7 +396,7 @@ std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) 
   try {
     // "X" is added so that a plain prefix names its directory as the
     // files made from it would.
-    HostPath host = resolve(name + "X");
+    HostPath host = resolve(name + "X", Call::kNone);
     DIR* d = ::opendir(host_dir(host.dir));
     if (d == nullptr) return names;
     while (const dirent* e = ::readdir(d)) {
@@ -390,18 +413,24 @@ std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) 
 }
 
 std::unique_ptr<DirectoryLock> PosixFileSystem::lock_directory_of(const std::string& name, bool wait) {
-  int fd = -1;
+  // A directory that is not there (or lies on a drive not mapped) holds
+  // no file to guard: every file in it fails to open as it would.
+  HostPath host;
   try {
-    HostPath host = resolve(name + "X");
-    fd = ::open(host_dir(host.dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    host = resolve(name + "X", Call::kLock);
   } catch (const Failure&) {
-    fd = -1;
+    return std::make_unique<FlockedDirectory>(-1);
   }
-  if (fd < 0) return std::make_unique<FlockedDirectory>(-1);
+  const std::string dir = directory_named(name + "X");
+  int fd = ::open(host_dir(host.dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::make_unique<FlockedDirectory>(-1);
+  if (fd < 0) throw Failure{error_number_for_errno(errno), dir, Call::kLock};
   auto lock = std::make_unique<FlockedDirectory>(fd);
   while (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
     if (errno == EWOULDBLOCK && !wait) return nullptr;
-    if (errno != EINTR) break;  // a file system without locks: as without the lock
+    // A lock that cannot be taken (a file system without locks, none left)
+    // guards nothing: the job must not run as if it held one.
+    if (errno != EINTR) throw Failure{error_number_for_errno(errno), dir, Call::kLock};
     check_stop_signal();
   }
   return lock;

@@ -34,7 +34,8 @@ class PosixFileSystem : public FileSystem {
   bool same_directory(const std::string& a, const std::string& b) override;
 
  private:
-  HostPath resolve(const std::string& name) { return paths_.resolve(name, &listings_); }
+  // |name| as a host path; a name that leads nowhere fails as |call|.
+  HostPath resolve(const std::string& name, Call call);
   DosPaths paths_;
   DirListings listings_;
 };

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/held_files.h"
@@ -95,6 +97,63 @@ TEST_F(Station, RefusesAFifoADeviceAndADirectoryWithoutWaitingForThem) {
       }
     }
   }
+}
+
+TEST_F(Station, AFailureNamesItsFileAsTheProgramSpeltItAndTheCall) {
+  put("WP/0A.WP", "x");
+  PosixFileSystem real;
+  struct Case {
+    const char* what;
+    std::function<void()> op;
+    int number;
+    std::string file;
+    Call call;
+  } cases[] = {
+      {"an open", [&] { real.open("wp\\0b.wp", OpenMode::kRead); }, error::kFileNotFound, "wp\\0b.wp",
+       Call::kOpen},
+      {"an open on a missing path", [&] { real.open("NO\\0B.WP", OpenMode::kReadWriteCreate); },
+       error::kPathNotFound, "NO\\0B.WP", Call::kOpen},
+      {"a removal", [&] { real.remove("WP\\0C.WP"); }, error::kFileNotFound, "WP\\0C.WP", Call::kRemove},
+      {"a rename", [&] { real.rename_replacing("WP\\0C.WP.~TMP", "WP\\0C.WP"); }, error::kFileNotFound,
+       "WP\\0C.WP", Call::kRename},
+      {"a directory's sync", [&] { real.sync_directory_of("NO\\0A.WP"); }, error::kPathNotFound, "NO\\",
+       Call::kSync},
+      {"a write to a file open for reading",
+       [&] { real.open("WP\\0A.WP", OpenMode::kRead)->write_at(0, "y"); }, error::kBadFileMode, "WP\\0A.WP",
+       Call::kWrite},
+      {"an unmapped drive", [&] { real.open("Q:\\0A.WP", OpenMode::kRead); }, error::kDeviceUnavailable,
+       "Q:\\0A.WP", Call::kOpen},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.op();
+      ADD_FAILURE() << c.what << " did not fail";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number, c.number) << c.what;
+      EXPECT_EQ(f.file, c.file) << c.what;
+      EXPECT_EQ(f.call, c.call) << c.what;
+    }
+  }
+}
+
+TEST_F(Station, LocksNothingInAMissingDirectoryAndRefusesALockOfAnUnreadableOne) {
+  PosixFileSystem real;
+  EXPECT_NE(real.lock_directory_of("NO\\", false), nullptr);
+  // A directory the program may not open is no lock of nothing (root may
+  // open any, so the case is only tried as another user).
+  fs::create_directories("SHUT");
+  fs::permissions("SHUT", fs::perms::none);
+  if (::geteuid() != 0) {
+    try {
+      real.lock_directory_of("SHUT\\", false);
+      ADD_FAILURE() << "locked";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number, error::kPermissionDenied);
+      EXPECT_EQ(f.file, "SHUT\\");
+      EXPECT_EQ(f.call, Call::kLock);
+    }
+  }
+  fs::permissions("SHUT", fs::perms::owner_all);
 }
 
 TEST_F(Station, ReplacesAWpFileWithoutFollowingALinkPlantedAtItsTemporary) {

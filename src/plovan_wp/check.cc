@@ -327,10 +327,10 @@ int check(Context& c, Args& args) {
     if (backup) back_up(p, *backup, plan);
     carry_out(p, plan);
   } catch (const Failure& f) {
-    throw CommandFailure{kCheckFailed, "the repair stopped: " + error_text(f.number) +
+    if (f.call == Call::kRemove && is_temporary_name(f.file))
+      throw CommandFailure{kCheckFailed, "a temporary file stays: " + failure_text(f)};
+    throw CommandFailure{kCheckFailed, "the repair stopped: " + failure_text(f) +
                                            " (every WP file is as it was or as repaired)"};
-  } catch (const UnremovedTemporary& t) {
-    throw CommandFailure{kCheckFailed, "a temporary file stays: " + error_text(t.number)};
   }
   for (const Change& change : plan.changes)
     c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.done) << "\n";

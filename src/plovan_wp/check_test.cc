@@ -183,8 +183,10 @@ TEST(CheckFix, ChangesNothingWhenTheBackupCannotBeMade) {
   testing::WpResult r = run_wp(fs, {"check", "--fix", "--backup", "NOWHERE"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(all_files(fs), before);
-  EXPECT_EQ(r.err,
-            "plovan-wp: the repair stopped: path not found (every WP file is as it was or as repaired)\n");
+  EXPECT_EQ(
+      r.err,
+      "plovan-wp: the repair stopped: error 76 (path not found) opening NOWHERE/0B.WP.~TMP (every WP file "
+      "is as it was or as repaired)\n");
 }
 
 TEST(CheckFix, LeavesWhatItCannotRepairAndSaysSo) {

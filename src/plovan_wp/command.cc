@@ -129,6 +129,30 @@ std::string numbered_error(int number) {
   return "error " + std::to_string(number) + " (" + error_text(number) + ")";
 }
 
+std::string failure_text(const Failure& f) {
+  std::string text = numbered_error(f.number);
+  if (f.file.empty()) return text;
+  switch (f.call) {
+    case Call::kOpen:
+      return text + " opening " + f.file;
+    case Call::kRead:
+      return text + " reading " + f.file;
+    case Call::kWrite:
+      return text + " writing " + f.file;
+    case Call::kSync:
+      return text + " syncing " + f.file;
+    case Call::kRename:
+      return text + " renaming to " + f.file;
+    case Call::kRemove:
+      return text + " removing " + f.file;
+    case Call::kLock:
+      return text + " locking " + f.file;
+    case Call::kNone:
+      break;
+  }
+  return text + " in " + f.file;
+}
+
 namespace {
 
 // A table, not a switch: the texts stay whole strings in the binary instead

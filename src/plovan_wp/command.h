@@ -111,4 +111,8 @@ std::string error_text(int number);
 /// (file not found)").
 std::string numbered_error(int number);
 
+/// A failure as the messages name it: the numbered error, the call and the
+/// file ("error 61 (disk full) writing WP\0A.WP.~TMP").
+std::string failure_text(const Failure& f);
+
 }  // namespace plovan::wp

@@ -32,8 +32,6 @@ std::optional<int> run_to_error_screen(Program& p, const std::function<void()>& 
     return std::nullopt;
   } catch (const Failure& f) {
     number = f.number;
-  } catch (const UnremovedTemporary& t) {
-    number = t.number;
   } catch (const std::bad_alloc&) {
     number = error::kOutOfMemory;
   }

@@ -43,7 +43,7 @@ std::unique_ptr<File> open_parameter_file(Program& p) {
   try {
     return p.fs.open(p.CURRENT_FILE_NAME, OpenMode::kRead);
   } catch (const Failure& f) {
-    if (f.number == error::kPathFileAccess) throw Failure{error::kFileNotFound};
+    if (f.number == error::kPathFileAccess) throw Failure{error::kFileNotFound, f.file, f.call};
     throw;
   }
 }

@@ -54,7 +54,7 @@ class WpFile {
 };
 
 /// Removes the temporary files that a killed run left in the WP directory;
-/// one that stays raises UnremovedTemporary.
+/// one that stays raises the Failure of its removal.
 void remove_leftover_temporaries(Program& p);
 
 /// A WP file of fewer bytes than this counts as empty.

@@ -31,7 +31,7 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const Lock
 /// The file work of the job in progress begins, before it reads a WP file:
 /// takes the WP directory's lock (a stop signal during the wait raises
 /// StopRequested), removes the temporaries a killed run left there
-/// (UnremovedTemporary when one stays) and holds the job's WP files from
+/// (the Failure of its removal when one stays) and holds the job's WP files from
 /// now on. Does nothing outside run_wp_job or when begun already.
 void begin_file_work(Program& p);
 

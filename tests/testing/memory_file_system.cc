@@ -2,34 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/dos_path.h"
 #include "platform/text.h"
 
 namespace plovan {
 
 class MemoryFile : public File {
  public:
-  MemoryFile(MemoryFileSystem& fs, std::string key, bool writable)
-      : fs_(fs), key_(std::move(key)), writable_(writable) {}
+  MemoryFile(MemoryFileSystem& fs, std::string key, std::string name, bool writable)
+      : fs_(fs), key_(std::move(key)), name_(std::move(name)), writable_(writable) {}
 
   std::int64_t length() override {
-    fs_.check(MemoryFileSystem::Op::kLength);
+    fs_.check(MemoryFileSystem::Op::kLength, name_);
     return static_cast<std::int64_t>(data().size());
   }
   std::size_t read_at(std::int64_t pos, char* out, std::size_t n) override {
-    fs_.check(MemoryFileSystem::Op::kRead);
+    fs_.check(MemoryFileSystem::Op::kRead, name_);
     const std::string& d = data();
-    if (pos < 0) throw Failure{error::kBadArgument};
+    if (pos < 0) throw Failure{error::kBadArgument, name_, Call::kRead};
     if (static_cast<std::size_t>(pos) >= d.size()) return 0;
     std::size_t got = std::min(n, d.size() - static_cast<std::size_t>(pos));
     std::copy_n(d.data() + pos, got, out);
     return got;
   }
   void write_at(std::int64_t pos, std::string_view in) override {
-    if (!writable_) throw Failure{error::kBadFileMode};
+    if (!writable_) throw Failure{error::kBadFileMode, name_, Call::kWrite};
     std::string& d = data();
     bool whole = true;
     try {
-      whole = fs_.check(MemoryFileSystem::Op::kWrite, &d, pos, in);
+      whole = fs_.check(MemoryFileSystem::Op::kWrite, name_, &d, pos, in);
     } catch (const Failure&) {
       touch();  // a short write changed it all the same
       throw;
@@ -38,12 +39,12 @@ class MemoryFile : public File {
     touch();
   }
   void truncate(std::int64_t length) override {
-    fs_.check(MemoryFileSystem::Op::kTruncate);
+    fs_.check(MemoryFileSystem::Op::kTruncate, name_);
     data().resize(static_cast<std::size_t>(length));
     touch();
   }
   std::int64_t stored_length() override { return static_cast<std::int64_t>(data().size()); }
-  void sync() override { fs_.check(MemoryFileSystem::Op::kSync); }
+  void sync() override { fs_.check(MemoryFileSystem::Op::kSync, name_); }
 
   static void put(std::string& d, std::int64_t pos, std::string_view in) {
     std::size_t p = static_cast<std::size_t>(pos);
@@ -67,6 +68,7 @@ class MemoryFile : public File {
   }
   MemoryFileSystem& fs_;
   std::string key_;
+  std::string name_;
   bool writable_;
   std::string orphan_;
 };
@@ -158,7 +160,37 @@ void MemoryFileSystem::lie_on_write(int nth) {
   plan_.push_back({Op::kWrite, counts_[Op::kWrite] + nth, 0, true, true});
 }
 
-bool MemoryFileSystem::check(Op op, std::string* data, std::int64_t pos, std::string_view write) {
+namespace {
+
+// The call that operation |op| stands for.
+Call call_of(MemoryFileSystem::Op op) {
+  using Op = MemoryFileSystem::Op;
+  switch (op) {
+    case Op::kOpen:
+      return Call::kOpen;
+    case Op::kLength:
+    case Op::kRead:
+      return Call::kRead;
+    case Op::kWrite:
+    case Op::kTruncate:
+      return Call::kWrite;
+    case Op::kRemove:
+      return Call::kRemove;
+    case Op::kRename:
+      return Call::kRename;
+    case Op::kSync:
+    case Op::kSyncDirectory:
+      return Call::kSync;
+    case Op::kLock:
+      return Call::kLock;
+  }
+  return Call::kNone;
+}
+
+}  // namespace
+
+bool MemoryFileSystem::check(Op op, const std::string& name, std::string* data, std::int64_t pos,
+                             std::string_view write) {
   int n = ++counts_[op];
   for (auto it = plan_.begin(); it != plan_.end(); ++it) {
     if (it->op == op && it->at == n) {
@@ -166,28 +198,29 @@ bool MemoryFileSystem::check(Op op, std::string* data, std::int64_t pos, std::st
       plan_.erase(it);
       if (p.short_write && data != nullptr) MemoryFile::put(*data, pos, write.substr(0, write.size() / 2));
       if (p.lie) return false;
-      throw Failure{p.number};
+      throw Failure{p.number, name, call_of(op)};
     }
   }
   return true;
 }
 
 std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode mode) {
-  check(Op::kOpen);
-  if (name.empty()) throw Failure{error::kBadFileName};
+  check(Op::kOpen, name);
+  auto fail = [&](int number) { return Failure{number, name, Call::kOpen}; };
+  if (name.empty()) throw fail(error::kBadFileName);
   std::string k = key(name);
   std::string d = dir_of(k);
-  if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) throw Failure{error::kPathNotFound};
+  if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) throw fail(error::kPathNotFound);
   auto it = files_.find(k);
   if (mode == OpenMode::kRead) {
-    if (it == files_.end()) throw Failure{error::kFileNotFound};
-    return std::make_unique<MemoryFile>(*this, k, false);
+    if (it == files_.end()) throw fail(error::kFileNotFound);
+    return std::make_unique<MemoryFile>(*this, k, name, false);
   }
-  if (it != files_.end() && mode == OpenMode::kCreateNew) throw Failure{error::kFileExists};
-  if (it == files_.end() && mode == OpenMode::kReadWrite) throw Failure{error::kFileNotFound};
-  if (it != files_.end() && it->second.read_only) throw Failure{error::kPermissionDenied};
+  if (it != files_.end() && mode == OpenMode::kCreateNew) throw fail(error::kFileExists);
+  if (it == files_.end() && mode == OpenMode::kReadWrite) throw fail(error::kFileNotFound);
+  if (it != files_.end() && it->second.read_only) throw fail(error::kPermissionDenied);
   if (it == files_.end()) changed(files_[k] = Stored{name, ""}, true);
-  return std::make_unique<MemoryFile>(*this, k, true);
+  return std::make_unique<MemoryFile>(*this, k, name, true);
 }
 
 bool MemoryFileSystem::exists(const std::string& name) { return has(name); }
@@ -195,23 +228,24 @@ bool MemoryFileSystem::exists(const std::string& name) { return has(name); }
 void MemoryFileSystem::make_directory(const std::string& name) {
   std::string k = key(name);
   while (!k.empty() && k.back() == '\\') k.pop_back();
-  if (files_.count(k) > 0) throw Failure{error::kFileExists};
+  if (files_.count(k) > 0) throw Failure{error::kFileExists, name, Call::kOpen};
   std::string d = dir_of(k);
-  if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) throw Failure{error::kPathNotFound};
+  if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0)
+    throw Failure{error::kPathNotFound, name, Call::kOpen};
   dirs_.insert(k);
 }
 
 void MemoryFileSystem::remove(const std::string& name) {
-  check(Op::kRemove);
+  check(Op::kRemove, name);
   auto it = files_.find(key(name));
-  if (it == files_.end()) throw Failure{error::kFileNotFound};
+  if (it == files_.end()) throw Failure{error::kFileNotFound, name, Call::kRemove};
   files_.erase(it);
 }
 
 void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
-  check(Op::kRename);
+  check(Op::kRename, to);
   auto it = files_.find(key(from));
-  if (it == files_.end()) throw Failure{error::kFileNotFound};
+  if (it == files_.end()) throw Failure{error::kFileNotFound, to, Call::kRename};
   Stored moved = it->second;
   files_.erase(it);
   auto target = files_.find(key(to));
@@ -231,7 +265,10 @@ bool MemoryFileSystem::same_directory(const std::string& a, const std::string& b
   return dir_of(key(a + "X")) == dir_of(key(b + "X"));
 }
 
-void MemoryFileSystem::sync_directory_of(const std::string& /*name*/) { check(Op::kSyncDirectory); }
+void MemoryFileSystem::sync_directory_of(const std::string& name) {
+  std::string dir = dos_directory_part(name);
+  check(Op::kSyncDirectory, dir.empty() ? "." : dir);
+}
 
 class MemoryLock : public DirectoryLock {
  public:
@@ -286,6 +323,8 @@ bool MemoryFileSystem::locked(const std::string& name) const {
 }
 
 std::unique_ptr<DirectoryLock> MemoryFileSystem::lock_directory_of(const std::string& name, bool /*wait*/) {
+  std::string dir = dos_directory_part(name + "X");
+  check(Op::kLock, dir.empty() ? "." : dir);
   if (locked(name)) return nullptr;
   return std::make_unique<MemoryLock>(*this, dir_of(key(name + "X")));
 }

@@ -16,7 +16,7 @@ namespace plovan {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Op { kOpen, kLength, kRead, kWrite, kTruncate, kRemove, kRename, kSync, kSyncDirectory };
+  enum class Op { kOpen, kLength, kRead, kWrite, kTruncate, kRemove, kRename, kSync, kSyncDirectory, kLock };
 
   /// Makes directory |dir| (DOS form, with or without its final "\").
   void add_directory(const std::string& dir);
@@ -67,14 +67,17 @@ class MemoryFileSystem : public FileSystem {
   int directory_error(const std::string& name, bool for_writing) override;
   /// The directories there (the only files of it that are not regular).
   std::vector<std::string> others_beside(const std::string& name) override;
-  /// Never waits: a lock held by another gives nothing, also with |wait|.
+  /// Never waits: a lock held by another gives nothing, also with |wait|;
+  /// counted as kLock, which fails when planned.
   std::unique_ptr<DirectoryLock> lock_directory_of(const std::string& name, bool wait) override;
   void make_directory(const std::string& name) override;
   bool same_directory(const std::string& a, const std::string& b) override;
 
-  /// Called by the files it hands out; false when a planned lie leaves
-  /// the write half done.
-  bool check(Op op, std::string* data = nullptr, std::int64_t pos = 0, std::string_view write = {});
+  /// Called by the files it hands out, for operation |op| on file |name|;
+  /// false when a planned lie leaves the write half done. A planned failure
+  /// raises a Failure naming |name| and the call.
+  bool check(Op op, const std::string& name, std::string* data = nullptr, std::int64_t pos = 0,
+             std::string_view write = {});
 
  private:
   struct Planned {
