@@ -364,8 +364,8 @@ bool PosixFileSystem::same_directory(const std::string& a, const std::string& b)
     // As files_beside: a plain prefix names its directory.
     struct stat sa;
     struct stat sb;
-    if (::stat(host_dir(resolve(a + "X").dir), &sa) != 0) return false;
-    if (::stat(host_dir(resolve(b + "X").dir), &sb) != 0) return false;
+    if (::stat(host_dir(resolve(a + "X", Call::kNone).dir), &sa) != 0) return false;
+    if (::stat(host_dir(resolve(b + "X", Call::kNone).dir), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   } catch (const Failure&) {
     return false;
