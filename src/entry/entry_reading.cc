@@ -14,8 +14,6 @@ std::string value_of(const std::string& field) {
   return field.size() < 3 ? std::string() : field.substr(2, field.size() - 3);
 }
 
-int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
-
 }  // namespace
 
 std::string_view EntryLine::readable() const {
@@ -46,29 +44,6 @@ std::vector<EntryLine> split_entry_lines(std::string_view content) {
   return lines;
 }
 
-bool six_digits(std::string_view text) {
-  return text.size() == 6 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-double dated_order(std::string_view yymmdd) {
-  double v = 0;
-  for (char c : yymmdd) v = v * 10 + (c - '0');
-  return two_digits(yymmdd, 0) <= 80 ? v + 1000000 : v;
-}
-
-bool real_date(std::string_view yymmdd) {
-  if (!six_digits(yymmdd)) return false;
-  int yy = two_digits(yymmdd, 0);
-  int year = yy <= 80 ? 2000 + yy : 1900 + yy;
-  int month = two_digits(yymmdd, 2);
-  int day = two_digits(yymmdd, 4);
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 EntryReading read_entry_line(std::string_view text) {
   EntryReading r;
   r.verdict = split_entry_line(text, r.entry);
@@ -86,7 +61,7 @@ EntryReading read_entry_line(std::string_view text) {
   r.location = value_of(e.L);
   r.extra = value_of(e.E);
   r.dated = six_digits(r.date);
-  if (r.dated) r.order = dated_order(r.date);
+  if (r.dated) r.order = date_order(r.date);
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry/entry_date.h"
 #include "entry/validate.h"
 #include "shell/wp_entry.h"
 
@@ -35,18 +36,6 @@ struct EntryLine {
 /// bytes after the last line end are a last line without one.
 std::vector<EntryLine> split_entry_lines(std::string_view content);
 
-/// The order of six-digit date |yymmdd| under the century rule (00 to 80
-/// are 2000 to 2080, after 81 to 99), so that a greater value is a later
-/// date; 000000 is a date of the year 2000.
-double dated_order(std::string_view yymmdd);
-
-/// True when |text| is six digits.
-bool six_digits(std::string_view text);
-
-/// True when six-digit |yymmdd| names a day of the calendar (the century
-/// rule giving the year).
-bool real_date(std::string_view yymmdd);
-
 /// An entry line as the merge reads it.
 struct EntryReading {
   WpEntry entry;  // the fields as validate_entry leaves them
@@ -63,8 +52,8 @@ struct EntryReading {
   bool has_q = false;
   bool has_o = false;
   bool dated = false;  // the O~ value is six digits
-  /// The date's order: dated_order of a six-digit date; 0 (older than any
-  /// date) for none or one that is not six digits.
+  /// The date's order: date_order of a six-digit date; 0 (older than any
+  /// date) for none, one that is not six digits and 000000.
   double order = 0;
   /// True when the merge would file the line (validate_entry accepts it).
   bool accepted() const { return !verdict.rejected(); }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "entry/entry_date.h"
 #include "exchange/message_reader.h"
 #include "exchange/update_line.h"
 #include "shell/program.h"
-#include "wpdb/filing.h"
 
 namespace plovan::wp {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "entry/entry_date.h"
 #include "importers/strip_ssid.h"
 #include "platform/text.h"
 
@@ -115,7 +116,7 @@ std::string_view passed_over_text(PassedOver why) {
     case PassedOver::kNotAnUpdateLine:
       return "not an update line";
     case PassedOver::kBadDate:
-      return "date not six digits";
+      return "date not a day YYMMDD";
     case PassedOver::kBadType:
       return "update type not U, G or I";
     case PassedOver::kCallLength:
@@ -173,9 +174,9 @@ UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) 
     u.type = type[0];
     call = call.substr(0, slash);
   }
-  if (!six_digits(w[1])) {
+  if (!real_date(w[1])) {
     out.passed_over = PassedOver::kBadDate;
-  } else if (dated_order(w[1]) > dated_order(tomorrow)) {
+  } else if (date_order(w[1]) > date_order(tomorrow)) {
     out.passed_over = PassedOver::kFutureDate;
   } else if (call.size() < kMinCall || call.size() > kMaxCall) {
     out.passed_over = PassedOver::kCallLength;
@@ -213,7 +214,7 @@ std::string wp_line_of(const UpdateLine& u) {
   return line;
 }
 
-bool has_update_date(const WpEntry& e) { return six_digits(value_of(e.O)); }
+bool has_update_date(const WpEntry& e) { return real_date(value_of(e.O)); }
 
 std::optional<std::string> update_line_of(const WpEntry& e, char type) {
   if (!has_update_date(e)) return std::nullopt;

@@ -41,7 +41,7 @@ struct UpdateLine {
 enum class PassedOver {
   kNone,
   kNotAnUpdateLine,  // not "On", date, callsign, "@", board, "zip", ZIP, name, QTH
-  kBadDate,          // the date is not six digits
+  kBadDate,          // the date is not a day of the calendar
   kBadType,          // the "/T" is not U, G or I
   kCallLength,       // callsign shorter than 3 or longer than 9 characters
   kHomeLength,       // hierarchical address longer than 40 characters
@@ -85,13 +85,13 @@ bool looks_like_update_line(std::string_view text);
 /// without its line end: C~ (no SSID) Q~ O~ N~ Z~ L~, empty fields left out.
 std::string wp_line_of(const UpdateLine& u);
 
-/// True when the O~ value of |e| is six digits, the date an update line
-/// needs.
+/// True when the O~ value of |e| is a day of the calendar (real_date), the
+/// date an update line needs.
 bool has_update_date(const WpEntry& e);
 
 /// The update line of entry |e| with type |type|, without its line end:
 /// "?" for an absent field, the blanks of a one-word field (board, ZIP,
-/// name) written as "_". Nothing when the entry has no six-digit date.
+/// name) written as "_". Nothing without has_update_date.
 std::optional<std::string> update_line_of(const WpEntry& e, char type);
 
 }  // namespace plovan::wp

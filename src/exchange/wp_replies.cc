@@ -39,7 +39,7 @@ bool matches(std::string_view pattern, std::string_view call) {
 std::string answer_line_of(const WpEntry& e) {
   WpEntry dated = e;
   bool undated = !has_update_date(e);
-  if (undated) dated.O = "O~000000 ";
+  if (undated) dated.O = "O~810101 ";
   std::string line = *update_line_of(dated, 'X');
   // "On YYMMDD CALL/X @ ...": the callsign is one word
   line.erase(line.find(" @ ", 10) - 2, 2);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "entry/entry_date.h"
 #include "plovan_wp/check_scan.h"
 #include "plovan_wp/command.h"
 #include "shell/program.h"
@@ -69,7 +70,8 @@ Ranking rank(std::string_view a, std::string_view b) {
   bool b_flawed = flawed(b);
   if (a_flawed && b_flawed) return Ranking::kCannotTell;
   if (a_flawed != b_flawed) return a_flawed ? Ranking::kNotBetter : Ranking::kBetter;
-  return read_entry_line(a).order > read_entry_line(b).order ? Ranking::kNewer : Ranking::kNotBetter;
+  // The filing step's own date test: the line it would keep stays.
+  return date_of_line(a) > date_of_line(b) ? Ranking::kNewer : Ranking::kNotBetter;
 }
 
 // Why the line that stays beats |dropped| (of two, at most one is flawed).

@@ -95,6 +95,33 @@ TEST(CheckFix, NeverPutsALineWithAProblemOfItsOwnInThePlaceOfOneWithout) {
   }
 }
 
+// Of two lines of one callsign check --fix keeps the one the filing step
+// keeps when the second is merged over the first (000000 is older than
+// every date there, and years 00 to 80 after 81 to 99).
+TEST(CheckFix, KeepsOfTwoDatesTheLineTheFilingStepKeeps) {
+  const char* pairs[][2] = {
+      {"000000", "991231"}, {"991231", "000000"}, {"991231", "000101"}, {"000101", "991231"},
+      {"950101", "950101"}, {"810101", "000000"}, {"000000", "000000"}, {"801231", "810101"},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair[0]) + " then " + pair[1]);
+    const std::string first = std::string("C~N0CALL Q~N0XYZ.#A.NA O~") + pair[0] + " N~FIRST \r\n";
+    const std::string second = std::string("C~N0CALL Q~N0XYZ.#A.NA O~") + pair[1] + " N~SECOND \r\n";
+    MemoryFileSystem filed;
+    filed.put("PARMS.ZQ", kParms);
+    filed.put("WP\\0L.WP", first);
+    filed.put("SRC\\0L.WP", second);
+    testing::WpResult merge = run_wp(filed, {"run", "W", "SRC\\"});
+    ASSERT_EQ(merge.status, 0) << merge.err;
+    MemoryFileSystem fixed;
+    fixed.put("PARMS.ZQ", kParms);
+    fixed.put("WP\\0L.WP", first + second);
+    testing::WpResult fix = run_wp(fixed, {"check", "--fix"});
+    EXPECT_LE(fix.status, 1) << fix.err;
+    EXPECT_EQ(fixed.content("WP\\0L.WP"), filed.content("WP\\0L.WP"));
+  }
+}
+
 TEST(CheckFix, NeverWritesAWpFileItCouldNotReadAndEndsWithStatus2NamingIt) {
   for (const char* command : {"--fix", "--dry-run"}) {
     SCOPED_TRACE(command);

@@ -205,7 +205,7 @@ extern const Command export_command{
     "export [-o FILE] [--lf] [--type U|G|I] [--since YYMMDD] [--only-ha] [--changed STATE] [--message "
     "TO@BOARD] "
     "[--format csv|json]",
-    "Writes one WP update line for every entry on file with a six-digit date\n"
+    "Writes one WP update line for every entry on file dated a day of the year\n"
     "that the merge would take, as the packet boards of today read them:\n"
     "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
     "\"?\" stands for an absent ZIP, name or QTH; the blanks of a home board, a\n"

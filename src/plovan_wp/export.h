@@ -13,7 +13,7 @@
 namespace plovan::wp {
 
 struct ExportSelection {
-  std::optional<double> since;  // dated_order of the first day kept
+  std::optional<double> since;  // date_order of the first day kept
   bool only_ha = false;         // only home boards with a hierarchical address
 };
 

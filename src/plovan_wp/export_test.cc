@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
     Selections, UpdateExport,
     ::testing::Values(
         ExportCase{"every dated entry the merge takes", {}, kK1ABC + kW2ABC + kN2ABC + kN0XYZ},
-        ExportCase{"since a day of 1999 keeps 2005", {dated_order("990101"), false}, kW2ABC + kN2ABC},
-        ExportCase{"since a day keeps that day", {dated_order("991231"), false}, kW2ABC + kN2ABC},
-        ExportCase{"since a day of 2005", {dated_order("050101"), false}, kW2ABC},
+        ExportCase{"since a day of 1999 keeps 2005", {date_order("990101"), false}, kW2ABC + kN2ABC},
+        ExportCase{"since a day keeps that day", {date_order("991231"), false}, kW2ABC + kN2ABC},
+        ExportCase{"since a day of 2005", {date_order("050101"), false}, kW2ABC},
         ExportCase{
             "only home boards with a hierarchical address", {std::nullopt, true}, kW2ABC + kN2ABC + kN0XYZ}),
     testing::CaseName());

@@ -15,8 +15,8 @@ struct Filters {
   std::optional<std::string> zip;
   std::optional<std::string> name;
   std::optional<std::string> qth;  // "*TEXT*": the location holds TEXT
-  std::optional<double> since;     // dated_order of the first day kept
-  std::optional<double> before;    // dated_order of the first day left out
+  std::optional<double> since;     // date_order of the first day kept
+  std::optional<double> before;    // date_order of the first day left out
 
   bool hold_for(const EntryReading& f) const {
     auto fits = [](const std::optional<std::string>& pattern, std::string_view value) {

@@ -48,24 +48,24 @@ TEST(OneReading, GivesTheSameEntriesToEveryCommandAndForm) {
             "\"name\": \"\", \"zip\": \"01234\", \"location\": \"\", \"extra\": \"\", \"file\": "
             "\"WP\\\\0B.WP\"}\n]\n");
 
-  // Export sends what the merge takes: not the rejected callsign.
+  // Export sends what the merge takes: not the rejected callsign, nor a
+  // date that is no day (an update line's reader would pass it over).
   EXPECT_EQ(run_wp(fs, {"export"}).out,
             "On 920101 W1AB/G @ A1.B zip ? ? X\r\n"
-            "On 000000 W2AB/G @ A1.B zip ? ? ?\r\n"
             "On 991231 W3AB/G @ A1.B zip ? JOE ?\r\n"
             "On 010101 W4AB/G @ B2.C zip 01234 ? ?\r\n");
   EXPECT_EQ(run_wp(fs, {"export", "--since", "000101"}).out, "On 010101 W4AB/G @ B2.C zip 01234 ? ?\r\n");
 
-  // 000000 is of the year 2000: newer than 991231, older than 010101.
+  // 000000 reads as the filing step reads it: older than every date.
   testing::WpResult stats = run_wp(fs, {"stats", "--format", "csv"});
-  EXPECT_EQ(stats.lines().at(1), "WP\\0B.WP,5,156,0,0,920101,010101,false\r");
+  EXPECT_EQ(stats.lines().at(1), "WP\\0B.WP,5,156,0,0,000000,010101,false\r");
 
-  // Find and purge take the year 2000 as later than 1999.
+  // Find and purge take it as older than 1999.
   EXPECT_EQ(callsigns_found(fs, {"find", "--since", "991231", "--format", "csv"}),
-            (std::vector<std::string>{"callsign", "W2AB", "W3AB", "W4AB"}));
+            (std::vector<std::string>{"callsign", "W3AB", "W4AB"}));
   testing::WpResult purge = run_wp(fs, {"purge", "--before", "991231", "--dry-run"});
   EXPECT_EQ(purge.status, 0) << purge.err;
-  EXPECT_NE(purge.out.find("WP\\0B.WP: 2 entries to remove"), std::string::npos) << purge.out;
+  EXPECT_NE(purge.out.find("WP\\0B.WP: 3 entries to remove"), std::string::npos) << purge.out;
 
   testing::WpResult check = run_wp(fs, {"check"});
   std::vector<std::string> lines = check.lines();

@@ -4,13 +4,13 @@
 #include <ctime>
 #include <optional>
 
+#include "entry/entry_date.h"
 #include "exchange/update_line.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/run_job.h"
 #include "shell/program.h"
-#include "wpdb/filing.h"
 #include "wpdb/wp_database.h"
 #include "wpdb/wp_file.h"
 #include "wpdb/wp_job.h"
@@ -71,7 +71,7 @@ int run(Context& c, Args& args) {
       throw UsageError{"--older-than takes a number of days, not " + *days};
     first_kept = local_yymmdd(-std::stoi(*days));
   }
-  const double before = dated_order(*first_kept);
+  const double before = date_order(*first_kept);
   c.load_parameters(kRunFailed);
   c.require_wp_directory(!dry_run);
 

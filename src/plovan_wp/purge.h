@@ -20,7 +20,7 @@ struct Purge {
 };
 
 /// Takes out of WP file text |text| every entry line whose date is before
-/// |before| (a dated_order); a board's entry (its callsign is its own home
+/// |before| (a date_order); a board's entry (its callsign is its own home
 /// board, as the lookup file gives them) only with |boards|. Every other
 /// byte stays as it was, line ends included.
 Purge purge_text(std::string_view text, double before, bool boards);

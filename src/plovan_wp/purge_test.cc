@@ -27,7 +27,7 @@ class PurgeText : public ::testing::TestWithParam<PurgeCase> {};
 
 TEST_P(PurgeText, TakesOutExactlyTheEntriesDatedBeforeTheDay) {
   const PurgeCase& c = GetParam();
-  Purge got = purge_text(c.text, dated_order(c.before), c.boards);
+  Purge got = purge_text(c.text, date_order(c.before), c.boards);
   EXPECT_EQ(got.kept, c.kept);
   std::vector<long long> numbers;
   for (const PurgedLine& line : got.removed) numbers.push_back(line.number);
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         PurgeCase{"an entry of 05 is newer than one of 99", k99 + k05 + k81, "000101", k05, {1, 3}},
         PurgeCase{"the day itself is kept", k99 + k05, "991231", k99 + k05, {}},
         PurgeCase{"an entry without a date is the oldest", kUndated + k81, "810101", k81, {1}},
-        PurgeCase{"000000 is of the year 2000", k81 + k00, "991231", k00, {1}},
+        PurgeCase{"000000 is older than every date", k00 + k81, "810101", k81, {1}},
         PurgeCase{"a date not six digits is no date", kBadDate + k05, "810102", k05, {1}},
         PurgeCase{"a board's own entry stays", kBoard + k81, "990101", kBoard, {2}},
         PurgeCase{"a board's own entry goes with --include-boards", kBoard + k81, "990101", "", {1, 2}, true},

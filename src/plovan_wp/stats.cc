@@ -18,17 +18,17 @@ struct FileStats {
   std::int64_t entries = 0;
   std::int64_t bytes = 0;
   std::int64_t without_hier = 0;
-  double oldest = 0;  // by the date test; 0: no dated entry
+  double oldest = 0;  // by the date test (000000 is 0); no date text: no dated entry
   double newest = 0;
   std::string oldest_date;
   std::string newest_date;
 
   void add_date(double value, const std::string& date) {
-    if (oldest == 0 || value < oldest) {
+    if (oldest_date.empty() || value < oldest) {
       oldest = value;
       oldest_date = date;
     }
-    if (newest == 0 || value > newest) {
+    if (newest_date.empty() || value > newest) {
       newest = value;
       newest_date = date;
     }
@@ -37,8 +37,8 @@ struct FileStats {
     entries += f.entries;
     bytes += f.bytes;
     without_hier += f.without_hier;
-    if (f.oldest != 0) add_date(f.oldest, f.oldest_date);
-    if (f.newest != 0) add_date(f.newest, f.newest_date);
+    if (!f.oldest_date.empty()) add_date(f.oldest, f.oldest_date);
+    if (!f.newest_date.empty()) add_date(f.newest, f.newest_date);
   }
 };
 

@@ -19,7 +19,7 @@ std::optional<double> take_date(Args& args, std::string_view name) {
   std::optional<std::string> text = args.value(name);
   if (!text) return std::nullopt;
   if (!real_date(*text)) throw UsageError{concat({name, " takes a date YYMMDD, not ", *text})};
-  return dated_order(*text);
+  return date_order(*text);
 }
 
 namespace {

@@ -18,7 +18,7 @@ enum class Format { kColumns, kCsv, kJson };
 /// Takes --format columns|csv|json out of |args| (columns when absent).
 Format take_format(Args& args);
 
-/// Takes option |name| YYMMDD out of |args| as its dated_order; a text that
+/// Takes option |name| YYMMDD out of |args| as its date_order; a text that
 /// is not a day of the calendar is a UsageError.
 std::optional<double> take_date(Args& args, std::string_view name);
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "entry/entry_date.h"
 #include "entry/hier_lookup.h"
-#include "platform/number_text.h"
 #include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
@@ -167,19 +167,6 @@ void file_into_wp_file(Program& p) {
 }
 
 }  // namespace
-
-double date_order(std::string_view text) {
-  double v = number_in_text(text);
-  // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
-  // begins in 1981).
-  if (v >= 1 && v <= 809999) v += 1000000;
-  return v;
-}
-
-double date_of_line(std::string_view line) {
-  std::size_t o = line.find("O~");
-  return o == std::string_view::npos ? 0 : date_order(line.substr(o + 2, 7));
-}
 
 void file_entry(Program& p) {
   try {

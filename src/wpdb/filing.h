@@ -2,8 +2,6 @@
 // Filing one entry into its WP file by date, with its report, and the
 // common end of every entry.
 
-#include <string_view>
-
 namespace plovan {
 
 struct Program;
@@ -15,17 +13,6 @@ struct Program;
 /// "Checking " with the C~ field. A WP file over capacity sets RUN_MODE 3
 /// and raises a Failure under ERROR_SCREEN.
 void file_entry(Program& p);
-
-/// The date test's reading of |text| (a date such as "990101"): a number
-/// read from its start (0 when there is none), the years 00 to 80 after 81
-/// to 99, so that a greater value is a later date.
-double date_order(std::string_view text);
-
-/// The date of a line on file as the filing step compares it with an
-/// entry's: the number read from the 7 characters after its first "O~"
-/// (fraction and exponent too; 0 without one), the years 00 to 80 after 81
-/// to 99.
-double date_of_line(std::string_view line);
 
 /// Ends an entry: arms ERROR_SCREEN, empties the entry, polls the keyboard
 /// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or

@@ -1,0 +1,77 @@
+#include "entry/entry_date.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/number_text.h"
+
+namespace plovan {
+
+namespace {
+
+int two_digits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
+int year_of(int yy) { return yy <= 80 ? 2000 + yy : 1900 + yy; }
+
+bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Days since 1 March of year 0 of the calendar, and back (the civil
+// calendar's eras of 400 years).
+long days_of(int year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  long era = year / 400;
+  long yoe = year - era * 400;
+  long doy = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
+}
+
+std::string date_of_days(long days) {
+  long era = days / 146097;
+  long doe = days - era * 146097;
+  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  long mp = (5 * doy + 2) / 153;
+  long day = doy - (153 * mp + 2) / 5 + 1;
+  long month = mp < 10 ? mp + 3 : mp - 9;
+  long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02ld%02ld%02ld", year % 100, month, day);
+  return text;
+}
+
+}  // namespace
+
+double date_order(std::string_view text) {
+  double v = number_in_text(text);
+  // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
+  // begins in 1981).
+  if (v >= 1 && v <= 809999) v += 1000000;
+  return v;
+}
+
+double date_of_line(std::string_view line) {
+  std::size_t o = line.find("O~");
+  return o == std::string_view::npos ? 0 : date_order(line.substr(o + 2, 7));
+}
+
+bool six_digits(std::string_view text) {
+  return text.size() == 6 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool real_date(std::string_view yymmdd) {
+  if (!six_digits(yymmdd)) return false;
+  int year = year_of(two_digits(yymmdd, 0));
+  int month = two_digits(yymmdd, 2);
+  int day = two_digits(yymmdd, 4);
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  return day <= kDays[month - 1] + (month == 2 && leap(year) ? 1 : 0);
+}
+
+std::string date_after(std::string_view yymmdd, int days) {
+  return date_of_days(days_of(year_of(two_digits(yymmdd, 0)), two_digits(yymmdd, 2), two_digits(yymmdd, 4)) +
+                      days);
+}
+
+}  // namespace plovan
