@@ -288,12 +288,15 @@ void fail_on_unreadable(const Scan& scan) {
   throw CommandFailure{kCheckFailed, "check: cannot read " + names + " (left as it is)"};
 }
 
-int check(Context& c, Args& args) {
+void check_fix_options(const Args& args) {
+  if ((args.flag("--dry-run") || args.value("--backup")) && !args.flag("--fix"))
+    throw UsageError{"--dry-run and --backup go with --fix"};
+}
+
+int check(Context& c, const Args& args) {
   bool fix = args.flag("--fix");
   bool dry_run = args.flag("--dry-run");
   std::optional<std::string> backup = args.value("--backup");
-  args.operands(0, 0);
-  if ((dry_run || backup) && !fix) throw UsageError{"--dry-run and --backup go with --fix"};
   c.load_parameters(kCheckFailed);
   c.require_wp_directory(fix && !dry_run);
   Program& p = c.p;
@@ -347,34 +350,41 @@ int check(Context& c, Args& args) {
 }  // namespace
 
 extern const Command check_command{
-    "check", "report every problem of the WP files as FILE:LINE: what; --fix repairs",
-    "check [--fix [--dry-run] [--backup DIR]]",
-    "Reads every WP file as the merge reads it and reports each problem as\n"
-    "FILE:LINE: what, then a count: a line that does not begin with C~ (or\n"
-    "follows a Ctrl-Z); a line the merge rejects, with the reason; a field tag\n"
-    "that is none of C~ Q~ O~ E~ N~ Z~ L~, or fields out of their order; a\n"
-    "line without its CR LF (a lone CR or LF ends a line); a callsign in a WP file the naming rule does not "
-    "give it (its own\n"
-    "file is named); a callsign on more than one line; a file longer than\n"
-    "WP_FILE_SIZE; an O~ date that is not six digits; a Q~ value without a\n"
-    "hierarchical address; control bytes; a temporary file left by an\n"
-    "interrupted write; a file ending in .WP that the naming rule cannot give;\n"
-    "a WP file that is a symbolic link (a job that changes it makes it a\n"
-    "regular file); a WP file's name on a directory, FIFO or device, or a WP\n"
-    "file that cannot be read. While another run holds the WP directory, its\n"
-    "temporary files are its own: they are passed over, as standard error says.\n"
-    "--fix repairs what needs no guessing, under the WP directory's lock: of\n"
-    "one callsign's lines the better stays: one without a problem of its own\n"
-    "(a line the merge rejects, a date not six digits, no hierarchical\n"
-    "address) over one with, else the newer (the first of equals); when both\n"
-    "have one, both stay and are reported as kept. A line in the wrong file\n"
-    "moves to its own by the same rule; a missing last line end is added;\n"
-    "leftover temporary files are removed. A WP file that cannot be read is\n"
-    "never written. Every change is reported and written all or nothing.\n"
-    "  --dry-run     report the repairs without making them\n"
-    "  --backup DIR  copy every WP file to DIR before changing it\n"
-    "Exit status: 0 no problem (left), 1 problems (left), 2 PARMS.ZQ or a WP\n"
-    "file cannot be read, or a repair failed.\n",
-    check};
+    .name = "check",
+    .summary = "report every problem of the WP files as FILE:LINE: what; --fix repairs",
+    .options =
+        {
+            {"--fix", nullptr, "repair what needs no guessing (below)", "[--fix [--dry-run] [--backup DIR]]"},
+            {"--dry-run", nullptr, "report the repairs without making them", ""},
+            {"--backup", "DIR", "copy every WP file to DIR before changing it", ""},
+        },
+    .help =
+        "Reads every WP file as the merge reads it and reports each problem as\n"
+        "FILE:LINE: what, then a count: a line that does not begin with C~ (or\n"
+        "follows a Ctrl-Z); a line the merge rejects, with the reason; a field tag\n"
+        "that is none of C~ Q~ O~ E~ N~ Z~ L~, or fields out of their order; a\n"
+        "line without its CR LF (a lone CR or LF ends a line); a callsign in a WP file the naming rule does "
+        "not "
+        "give it (its own\n"
+        "file is named); a callsign on more than one line; a file longer than\n"
+        "WP_FILE_SIZE; an O~ date that is not six digits; a Q~ value without a\n"
+        "hierarchical address; control bytes; a temporary file left by an\n"
+        "interrupted write; a file ending in .WP that the naming rule cannot give;\n"
+        "a WP file that is a symbolic link (a job that changes it makes it a\n"
+        "regular file); a WP file's name on a directory, FIFO or device, or a WP\n"
+        "file that cannot be read. While another run holds the WP directory, its\n"
+        "temporary files are its own: they are passed over, as standard error says.\n"
+        "--fix repairs what needs no guessing, under the WP directory's lock: of\n"
+        "one callsign's lines the better stays: one without a problem of its own\n"
+        "(a line the merge rejects, a date not six digits, no hierarchical\n"
+        "address) over one with, else the newer (the first of equals); when both\n"
+        "have one, both stay and are reported as kept. A line in the wrong file\n"
+        "moves to its own by the same rule; a missing last line end is added;\n"
+        "leftover temporary files are removed. A WP file that cannot be read is\n"
+        "never written. Every change is reported and written all or nothing.\n"
+        "Exit status: 0 no problem (left), 1 problems (left), 2 PARMS.ZQ or a WP\n"
+        "file cannot be read, or a repair failed.\n",
+    .run = check,
+    .check = check_fix_options};
 
 }  // namespace plovan::wp

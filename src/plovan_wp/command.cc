@@ -10,59 +10,6 @@
 
 namespace plovan::wp {
 
-Args::Args(std::vector<std::string> words) : words_(std::move(words)) {}
-
-std::size_t Args::end_of_options() const {
-  for (std::size_t i = 0; i < words_.size(); ++i)
-    if (words_[i] == "--") return i;
-  return words_.size();
-}
-
-bool Args::flag(std::string_view name) {
-  std::size_t end = end_of_options();
-  for (std::size_t i = 0; i < end; ++i) {
-    if (words_[i] == name) {
-      words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
-    }
-  }
-  return false;
-}
-
-std::optional<std::string> Args::value(std::string_view name) {
-  std::size_t end = end_of_options();
-  for (std::size_t i = 0; i < end; ++i) {
-    const std::string& w = words_[i];
-    if (w == name) {
-      if (i + 1 >= end) throw UsageError{std::string(name) + " needs a value"};
-      std::string v = words_[i + 1];
-      words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i),
-                   words_.begin() + static_cast<std::ptrdiff_t>(i + 2));
-      return v;
-    }
-    if (w.size() > name.size() && w.starts_with(name) && w[name.size()] == '=') {
-      std::string v = w.substr(name.size() + 1);
-      words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i));
-      return v;
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> Args::operands(std::size_t least, std::size_t most) {
-  std::vector<std::string> out;
-  std::size_t end = end_of_options();
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (i == end) continue;  // the "--" itself
-    const std::string& w = words_[i];
-    if (i < end && w.size() > 1 && w[0] == '-') throw UsageError{"unknown option " + w};
-    out.push_back(w);
-  }
-  if (out.size() < least) throw UsageError{"too few operands"};
-  if (out.size() > most) throw UsageError{"unexpected operand " + out[most]};
-  return out;
-}
-
 Context::Context(FileSystem& fs, std::ostream& out_stream, std::ostream& err_stream)
     : console([this](std::string_view line) { transcript.line(line); }),
       files(fs),

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/line_console.h"
@@ -33,24 +34,29 @@ struct CommandFailure {
 
 inline constexpr int kUsageStatus = 64;
 
-/// The words after the command's name. Options are taken out by name first;
-/// what remains must be the operands.
+struct Command;
+
+/// The words after a command's name, held to its table: every option known
+/// (--raw and --help are every command's), each value given and as its
+/// option wants it, the operands as many as the command takes, and what
+/// the command's own check wants of them together. Words after "--" are
+/// operands whatever they look like.
 class Args {
  public:
-  explicit Args(std::vector<std::string> words);
-  /// True when |name| (such as "--quiet") was given; it is taken out.
-  bool flag(std::string_view name);
-  /// The value of |name| given as "--name VALUE" or "--name=VALUE", taken
-  /// out; nothing when absent. A missing value is a UsageError.
-  std::optional<std::string> value(std::string_view name);
-  /// The operands left, between |least| and |most| of them; an option not
-  /// taken, or too few or too many operands, is a UsageError. Words after
-  /// "--" are operands whatever they look like.
-  std::vector<std::string> operands(std::size_t least, std::size_t most);
+  /// Throws a UsageError for the first word the table does not take.
+  Args(const Command& command, std::vector<std::string> words);
+  /// True when |name| (such as "--quiet"), an option of the table, was given.
+  bool flag(std::string_view name) const;
+  /// The value of |name| given as "--name VALUE" or "--name=VALUE"; nothing
+  /// when it was not given.
+  std::optional<std::string> value(std::string_view name) const;
+  const std::vector<std::string>& operands() const { return operands_; }
 
  private:
-  std::vector<std::string> words_;
-  std::size_t end_of_options() const;
+  const Command* command_;
+  std::vector<std::pair<std::string, std::string>> given_;  // an option and its value
+  std::vector<std::string> operands_;
+  const std::string* find(std::string_view name) const;
 };
 
 /// Everything one command works on. The transcript comes first: the console
@@ -85,18 +91,40 @@ struct Context {
       const std::function<void(const std::string& name, const std::string& content)>& take);
 };
 
+/// One option of a command's table: what its usage, its help and the
+/// check of its command line say of it.
+struct Option {
+  const char* name;             // "--since"
+  const char* value;            // the name of its value ("YYMMDD"); nullptr: a flag
+  const char* help;             // its text in the help, wrapped there
+  const char* usage = nullptr;  // its part of the usage line when not "[NAME VALUE]";
+                                // "": said in the part of the option before it
+  /// Throws a UsageError when |value| is not one the option takes.
+  void (*check)(std::string_view name, const std::string& value) = nullptr;
+};
+
 /// One command of the table: its name, one line for the list of commands,
-/// the usage line, the long help, the function that runs it and gives the
-/// exit status, and whether it takes the options of a run (run_job.h),
-/// which its help then lists.
+/// its options (their order is the usage's), its operands (the usage's last
+/// part, and how many it takes), the help before the options, the function
+/// that runs it and gives the exit status, and what its options and
+/// operands must be together (a UsageError when they are not).
 struct Command {
   const char* name;
   const char* summary;
-  const char* usage;
+  std::vector<Option> options;
+  const char* operands = "";
+  std::size_t least = 0;
+  std::size_t most = 0;
   const char* help;
-  int (*run)(Context& c, Args& args);
-  bool run_options = false;
+  int (*run)(Context& c, const Args& args);
+  void (*check)(const Args& args) = nullptr;
 };
+
+/// The usage line of |command| after "plovan-wp ", from its table.
+std::string command_usage(const Command& command);
+/// The help of |command| after its usage line: its text, then its options
+/// from the table.
+std::string command_help(const Command& command);
 
 /// The commands, in the order of the help (commands.cc).
 const std::vector<const Command*>& commands();

@@ -1,7 +1,8 @@
 #include "plovan_wp/command_line.h"
 
+#include <optional>
+
 #include "plovan_wp/command.h"
-#include "plovan_wp/run_job.h"
 
 namespace plovan::wp {
 
@@ -32,86 +33,134 @@ void list_commands(std::ostream& out) {
       << "  --version     the version\n";
 }
 
-void explain(std::ostream& out, const Command& command) {
-  out << "usage: plovan-wp " << command.usage << "\n\n" << command.help;
-  if (command.run_options) out << "Options:\n" << kRunOptionsHelp;
-}
+// A command line that cannot be taken, and the command whose usage then
+// follows (none: the program's).
+struct LineFault {
+  std::string message;
+  const Command* command = nullptr;
+};
 
-int usage_error(std::ostream& err, const std::string& message, const Command* command) {
-  err << "plovan-wp: " << message << "\n";
-  if (command != nullptr) {
-    err << "usage: plovan-wp " << command->usage << "\n";
-  } else {
-    err << kUsage << "\n";
-  }
-  return kUsageStatus;
-}
-
-}  // namespace
-
-int run_command_line(const std::vector<std::string>& words, FileSystem& fs, std::ostream& out,
-                     std::ostream& err, const std::function<bool(const std::string&)>& change_dir) {
-  std::size_t i = 0;
-  std::string directory;
+// A command line as it is taken, before anything is read or run.
+struct TakenLine {
+  enum class What { kList, kVersion, kHelp, kRun } what = What::kRun;
+  std::string directory;  // -C DIR
   bool raw = false;
+  const Command* command = nullptr;  // for kHelp and kRun
+  std::optional<Args> args;          // for kRun
+};
+
+// Throws a LineFault for what run_command_line answers with status 64.
+TakenLine take_line(const std::vector<std::string>& words) {
+  TakenLine line;
+  std::size_t i = 0;
   for (; i < words.size() && words[i].size() > 1 && words[i][0] == '-'; ++i) {
     const std::string& w = words[i];
     if (w == "--help" || w == "-h") {
-      list_commands(out);
-      return 0;
+      line.what = TakenLine::What::kList;
+      return line;
     }
     if (w == "--version") {
-      out << "plovan-wp " << PLOVAN_VERSION << "\n";
-      return 0;
+      line.what = TakenLine::What::kVersion;
+      return line;
     }
     if (w == "--raw") {
-      raw = true;
+      line.raw = true;
     } else if (w == "-C") {
-      if (++i == words.size()) return usage_error(err, "-C needs a directory", nullptr);
-      directory = words[i];
+      if (++i == words.size()) throw LineFault{"-C needs a directory"};
+      line.directory = words[i];
     } else if (w.starts_with("-C")) {
-      directory = w.substr(2);
+      line.directory = w.substr(2);
     } else {
-      return usage_error(err, "unknown option " + w, nullptr);
+      throw LineFault{"unknown option " + w};
     }
   }
-  if (i == words.size()) return usage_error(err, "no command given", nullptr);
+  if (i == words.size()) throw LineFault{"no command given"};
   const std::string& name = words[i++];
   std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
 
   if (name == "help") {
     if (rest.empty()) {
+      line.what = TakenLine::What::kList;
+      return line;
+    }
+    line.command = find_command(rest[0]);
+    if (line.command == nullptr || rest.size() > 1) throw LineFault{"no command " + rest[0]};
+    line.what = TakenLine::What::kHelp;
+    return line;
+  }
+  line.command = find_command(name);
+  if (line.command == nullptr) throw LineFault{"no command " + name + " (plovan-wp --help lists them)"};
+  // --help before "--" is the command's help, whatever else the line holds.
+  for (const std::string& w : rest) {
+    if (w == "--") break;
+    if (w == "--help") {
+      line.what = TakenLine::What::kHelp;
+      return line;
+    }
+  }
+  try {
+    line.args.emplace(*line.command, rest);
+  } catch (const UsageError& e) {
+    throw LineFault{e.message, line.command};
+  }
+  line.raw = line.raw || line.args->flag("--raw");
+  return line;
+}
+
+std::string usage_line(const Command* command) {
+  return command != nullptr ? "usage: plovan-wp " + command_usage(*command) : kUsage;
+}
+
+int usage_error(std::ostream& err, const std::string& message, const Command* command) {
+  err << "plovan-wp: " << message << "\n" << usage_line(command) << "\n";
+  return kUsageStatus;
+}
+
+}  // namespace
+
+std::optional<std::string> command_line_fault(const std::vector<std::string>& words) {
+  try {
+    take_line(words);
+  } catch (const LineFault& f) {
+    return f.message + "\n" + usage_line(f.command);
+  }
+  return std::nullopt;
+}
+
+int run_command_line(const std::vector<std::string>& words, FileSystem& fs, std::ostream& out,
+                     std::ostream& err, const std::function<bool(const std::string&)>& change_dir) {
+  TakenLine line;
+  try {
+    line = take_line(words);
+  } catch (const LineFault& f) {
+    return usage_error(err, f.message, f.command);
+  }
+  switch (line.what) {
+    case TakenLine::What::kList:
       list_commands(out);
       return 0;
-    }
-    const Command* command = find_command(rest[0]);
-    if (command == nullptr || rest.size() > 1) return usage_error(err, "no command " + rest[0], nullptr);
-    explain(out, *command);
-    return 0;
+    case TakenLine::What::kVersion:
+      out << "plovan-wp " << PLOVAN_VERSION << "\n";
+      return 0;
+    case TakenLine::What::kHelp:
+      out << "usage: plovan-wp " << command_usage(*line.command) << "\n\n" << command_help(*line.command);
+      return 0;
+    case TakenLine::What::kRun:
+      break;
   }
-  const Command* command = find_command(name);
-  if (command == nullptr)
-    return usage_error(err, "no command " + name + " (plovan-wp --help lists them)", nullptr);
-
-  Args args(rest);
-  if (args.flag("--help")) {
-    explain(out, *command);
-    return 0;
-  }
-  raw = args.flag("--raw") || raw;
-  if (!directory.empty() && !change_dir(directory)) {
+  if (!line.directory.empty() && !change_dir(line.directory)) {
     // Not a bad command line: the directory named is not there to work in.
-    err << "plovan-wp: cannot work in the directory " << directory
+    err << "plovan-wp: cannot work in the directory " << line.directory
         << " (it does not exist or cannot be entered)\n";
     return 1;
   }
 
   Context c(fs, out, err);
-  c.raw = raw;
+  c.raw = line.raw;
   try {
-    return command->run(c, args);
+    return line.command->run(c, *line.args);
   } catch (const UsageError& e) {
-    return usage_error(err, e.message, command);
+    return usage_error(err, e.message, line.command);
   } catch (const CommandFailure& f) {
     err << "plovan-wp: " << f.message << "\n";
     return f.status;

@@ -3,6 +3,7 @@
 // --raw, --help, --version), the command's name, and its words.
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,5 +19,12 @@ namespace plovan::wp {
 /// a -C DIR that cannot be entered is named on |err| and gives 1.
 int run_command_line(const std::vector<std::string>& words, FileSystem& fs, std::ostream& out,
                      std::ostream& err, const std::function<bool(const std::string&)>& change_dir);
+
+/// What run_command_line would answer |words| with on standard error and
+/// status 64 (the message, a line end, the usage line), or nothing when it
+/// would run the command. The options before the command, the command's
+/// name, and its options, their values and its operands are held to the
+/// command table; nothing is read or run.
+std::optional<std::string> command_line_fault(const std::vector<std::string>& words);
 
 }  // namespace plovan::wp

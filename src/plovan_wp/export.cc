@@ -119,34 +119,24 @@ std::string utc_now() {
   return text;
 }
 
-int run(Context& c, Args& args) {
+void check_export(const Args& args) {
+  if (args.value("--format") && (args.value("--changed") || args.value("--message")))
+    throw UsageError{"--format writes no update lines for --changed or --message"};
+}
+
+int run(Context& c, const Args& args) {
   ExportSelection selection;
   std::optional<std::string> output = args.value("-o");
   bool lf = args.flag("--lf");
   std::optional<std::string> type = args.value("--type");
-  if (type) {
-    upper_case(*type);
-    if (*type != "U" && *type != "G" && *type != "I")
-      throw UsageError{"--type is one of U G I, not " + *type};
-  }
+  if (type) upper_case(*type);
   std::optional<std::string> changed = args.value("--changed");
   std::optional<std::string> message = args.value("--message");
-  if (message && message->find('@') == std::string::npos)
-    throw UsageError{"--message takes TO@BOARD, not " + *message};
   selection.since = take_date(args, "--since");
   selection.only_ha = args.flag("--only-ha");
   std::optional<Format> table;
-  if (std::optional<std::string> format = args.value("--format")) {
-    if (*format == "csv") {
-      table = Format::kCsv;
-    } else if (*format == "json") {
-      table = Format::kJson;
-    } else {
-      throw UsageError{"--format is csv or json, not " + *format};
-    }
-    if (changed || message) throw UsageError{"--format writes no update lines for --changed or --message"};
-  }
-  args.operands(0, 0);
+  if (std::optional<std::string> format = args.value("--format"))
+    table = *format == "csv" ? Format::kCsv : Format::kJson;
   c.load_parameters(kExportFailed);
   if (message && c.p.ZQ_SIGN.empty())
     throw CommandFailure{kExportFailed, "PARMS.ZQ names no ZQ_SIGN, the board the message comes from"};
@@ -201,36 +191,55 @@ int run(Context& c, Args& args) {
 }  // namespace
 
 extern const Command export_command{
-    "export", "write the database as WP update lines for the neighbour boards",
-    "export [-o FILE] [--lf] [--type U|G|I] [--since YYMMDD] [--only-ha] [--changed STATE] [--message "
-    "TO@BOARD] "
-    "[--format csv|json]",
-    "Writes one WP update line for every entry on file dated a day of the year\n"
-    "that the merge would take, as the packet boards of today read them:\n"
-    "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
-    "\"?\" stands for an absent ZIP, name or QTH; the blanks of a home board, a\n"
-    "ZIP or a name are written as \"_\"; a home board's SSID is left out of the\n"
-    "HA, as the peers drop such lines. Lines end in CR LF. The peers' limits\n"
-    "hold: a name over 12 or a QTH over 30 characters is cut to the limit; an\n"
-    "entry whose callsign has fewer than 3 characters, or whose home board is\n"
-    "over 40 or ZIP over 8 characters, is left out; standard error says how\n"
-    "many of each.\n"
-    "  -o FILE         write FILE (all or nothing) instead of standard output\n"
-    "  --lf            end the lines in LF alone\n"
-    "  --type T        the update type written, U, G or I; when not given, what\n"
-    "                  the entry says: U when its home board is this board\n"
-    "                  (ZQ_SIGN), I when it is a board's own, G otherwise\n"
-    "  --since YYMMDD  only entries dated that day or later (00 to 80 read as\n"
-    "                  2000 to 2080, as the filing step reads dates)\n"
-    "  --only-ha       only entries whose home board has a hierarchical address\n"
-    "  --changed STATE only the lines not sent by the last export with the same\n"
-    "                  STATE file (one for each neighbour); STATE is rewritten,\n"
-    "                  all or nothing, once the lines are written\n"
-    "  --message TO@BOARD  the lines in one message as the boards send them:\n"
-    "                  SP TO @ BOARD < ZQ_SIGN, the title WP Update, this board's\n"
-    "                  R: line, an empty line, the lines, /EX; nothing when there\n"
-    "                  is no line to send\n"
-    "  --format F      the same entries as the columns of find instead, F csv or json\n",
-    run};
+    .name = "export",
+    .summary = "write the database as WP update lines for the neighbour boards",
+    .options =
+        {
+            {"-o", "FILE", "write FILE (all or nothing) instead of standard output"},
+            {"--lf", nullptr, "end the lines in LF alone"},
+            {"--type", "U|G|I",
+             "the update type written; when not given, what the entry says: U when its home board is this "
+             "board (ZQ_SIGN), I when it is a board's own, G otherwise",
+             nullptr,
+             [](std::string_view name, const std::string& value) {
+               if (upper_cased(value) != "U" && upper_cased(value) != "G" && upper_cased(value) != "I")
+                 throw UsageError{concat({name, " is one of U G I, not ", upper_cased(value)})};
+             }},
+            {"--since", "YYMMDD",
+             "only entries dated that day or later (00 to 80 read as 2000 to 2080, as the filing step reads "
+             "dates)",
+             nullptr, check_date},
+            {"--only-ha", nullptr, "only entries whose home board has a hierarchical address"},
+            {"--changed", "STATE",
+             "only the lines not sent by the last export with the same STATE file (one for each neighbour); "
+             "STATE is rewritten, all or nothing, once the lines are written"},
+            {"--message", "TO@BOARD",
+             "the lines in one message as the boards send them: SP TO @ BOARD < ZQ_SIGN, the title WP "
+             "Update, this board's R: line, an empty line, the lines, /EX; nothing when there is no line to "
+             "send",
+             nullptr,
+             [](std::string_view name, const std::string& value) {
+               if (value.find('@') == std::string::npos)
+                 throw UsageError{concat({name, " takes TO@BOARD, not ", value})};
+             }},
+            {"--format", "csv|json", "the same entries as the columns of find instead", nullptr,
+             [](std::string_view name, const std::string& value) {
+               if (value != "csv" && value != "json")
+                 throw UsageError{concat({name, " is csv or json, not ", value})};
+             }},
+        },
+    .help =
+        "Writes one WP update line for every entry on file dated a day of the year\n"
+        "that the merge would take, as the packet boards of today read them:\n"
+        "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
+        "\"?\" stands for an absent ZIP, name or QTH; the blanks of a home board, a\n"
+        "ZIP or a name are written as \"_\"; a home board's SSID is left out of the\n"
+        "HA, as the peers drop such lines. Lines end in CR LF. The peers' limits\n"
+        "hold: a name over 12 or a QTH over 30 characters is cut to the limit; an\n"
+        "entry whose callsign has fewer than 3 characters, or whose home board is\n"
+        "over 40 or ZIP over 8 characters, is left out; standard error says how\n"
+        "many of each.\n",
+    .run = run,
+    .check = check_export};
 
 }  // namespace plovan::wp

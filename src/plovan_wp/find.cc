@@ -39,7 +39,7 @@ struct Filters {
   }
 };
 
-int find(Context& c, Args& args) {
+int find(Context& c, const Args& args) {
   Filters filters;
   filters.bbs = args.value("--bbs");
   filters.route = args.value("--route");
@@ -49,7 +49,7 @@ int find(Context& c, Args& args) {
   filters.since = take_date(args, "--since");
   filters.before = take_date(args, "--before");
   Format format = take_format(args);
-  std::vector<std::string> words = args.operands(0, 1);
+  const std::vector<std::string>& words = args.operands();
   if (!words.empty()) filters.callsign = words[0];
   c.load_parameters(2);
   c.require_wp_directory(false);
@@ -73,27 +73,35 @@ int find(Context& c, Args& args) {
 }  // namespace
 
 extern const Command find_command{
-    "find", "list the entries whose callsign, home board, route, ZIP or name match",
-    "find [PATTERN] [--bbs B] [--route R] [--zip Z] [--name N] [--qth TEXT] [--since YYMMDD] "
-    "[--before YYMMDD] [--format columns|csv|json]",
-    "Lists the entries of the WP files whose callsign matches PATTERN (no\n"
-    "PATTERN: every entry) and that pass every filter given:\n"
-    "  --bbs B     the home board, the Q~ value before its first \".\"\n"
-    "  --route R   one of the route's elements, the parts after the first \".\"\n"
-    "              (with or without its \"#\": NEB and #NEB are alike)\n"
-    "  --zip Z     the ZIP code\n"
-    "  --name N    the name\n"
-    "  --qth TEXT  the location holds TEXT\n"
-    "  --since YYMMDD   dated that day or later (00 to 80 are 2000 to 2080)\n"
-    "  --before YYMMDD  dated before that day\n"
-    "Patterns take * (any run of characters) and ? (one character); a to z\n"
-    "match A to Z. Each entry is one line with its fields and its WP file;\n"
-    "--format csv writes RFC 4180 CSV with the header\n"
-    "callsign,home_bbs,route,date,name,zip,location,extra,file and --format json\n"
-    "an array of objects with the same keys; with no match CSV is the header\n"
-    "alone and JSON an empty array. The WP files are only read.\n"
-    "Exit status: 0 something matched, 1 nothing did or a WP file cannot be\n"
-    "read (it is named on standard error), 2 PARMS.ZQ cannot be read.\n",
-    find};
+    .name = "find",
+    .summary = "list the entries whose callsign, home board, route, ZIP or name match",
+    .options =
+        {
+            {"--bbs", "B", "the home board, the Q~ value before its first \".\""},
+            {"--route", "R",
+             "one of the route's elements, the parts after the first \".\" (with or without its \"#\": NEB "
+             "and #NEB are alike)"},
+            {"--zip", "Z", "the ZIP code"},
+            {"--name", "N", "the name"},
+            {"--qth", "TEXT", "the location holds TEXT"},
+            {"--since", "YYMMDD", "dated that day or later (00 to 80 are 2000 to 2080)", nullptr, check_date},
+            {"--before", "YYMMDD", "dated before that day", nullptr, check_date},
+            {"--format", "columns|csv|json", "the form of the output (columns when not given)", nullptr,
+             check_format},
+        },
+    .operands = "[PATTERN]",
+    .most = 1,
+    .help =
+        "Lists the entries of the WP files whose callsign matches PATTERN (no\n"
+        "PATTERN: every entry) and that pass every filter given (the options).\n"
+        "Patterns take * (any run of characters) and ? (one character); a to z\n"
+        "match A to Z. Each entry is one line with its fields and its WP file;\n"
+        "--format csv writes RFC 4180 CSV with the header\n"
+        "callsign,home_bbs,route,date,name,zip,location,extra,file and --format json\n"
+        "an array of objects with the same keys; with no match CSV is the header\n"
+        "alone and JSON an empty array. The WP files are only read.\n"
+        "Exit status: 0 something matched, 1 nothing did or a WP file cannot be\n"
+        "read (it is named on standard error), 2 PARMS.ZQ cannot be read.\n",
+    .run = find};
 
 }  // namespace plovan::wp

@@ -15,21 +15,26 @@
 
 namespace plovan::wp {
 
-std::string take_update_types(Args& args) {
-  std::string types = upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
-  if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
-    throw UsageError{"--types takes letters of U, G and I, not " + types};
-  return types;
+Option types_option(const char* help) {
+  return {"--types", "LETTERS", help, nullptr, [](std::string_view, const std::string& value) {
+            std::string types = upper_cased(value);
+            if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
+              throw UsageError{"--types takes letters of U, G and I, not " + types};
+          }};
+}
+
+std::string take_update_types(const Args& args) {
+  return upper_cased(args.value("--types").value_or(std::string(kDefaultUpdateTypes)));
 }
 
 namespace {
 
-int run(Context& c, Args& args) {
+int run(Context& c, const Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
   std::string types = take_update_types(args);
   bool headers = args.flag("--headers");
-  std::vector<std::string> files = args.operands(1, SIZE_MAX);
+  const std::vector<std::string>& files = args.operands();
   c.load_parameters(kRunFailed);
   c.require_wp_directory(true);
   std::string label = "import-updates";
@@ -70,38 +75,39 @@ int run(Context& c, Args& args) {
 }  // namespace
 
 extern const Command import_updates_command{
-    "import-updates",
-    "file the WP update lines of messages from neighbour boards",
-    "import-updates [--types LETTERS] [--headers] [--quiet] [--log FILE] [--no-wait | --wait SECONDS] "
-    "FILE... "
-    "(- for standard input)",
-    "Reads messages of WP update lines, as the packet boards of today send them\n"
-    "to WP, one station a line:\n"
-    "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
-    "and files each taken line with the rules of the merge (run W): added when\n"
-    "the callsign is new, replacing its line only with a newer date, the home\n"
-    "board looked up where the merge looks it up; callsign and board are\n"
-    "upper-cased, and a line without \"/T\" (a peer's reply) is a guess, G.\n"
-    "Other lines (headers, R: lines, text) are passed over, and so are lines\n"
-    "the boards drop (callsign not 3 to 9 characters; address over 40, ZIP over\n"
-    "8, name over 12, QTH over 30 characters; a line over 255 bytes), and,\n"
-    "since they come from the air, lines with a control byte (0 to 31, 127), a\n"
-    "callsign of other than letters and digits (an SSID \"-n\" removed first)\n"
-    "or a date after tomorrow (a peer's date 0 comes as 700101, 2070). Each\n"
-    "line beginning with \"On\" that is passed over is listed with its reason,\n"
-    "also one of a type not taken.\n"
-    "  --types LETTERS  the update types taken, of U (given by the user), G\n"
-    "                   (guessed from a header) and I (a board's own); UI when\n"
-    "                   not given\n"
-    "  --headers        also learn from each message's R: lines: every board they\n"
-    "                   name (I, with the date, address, QTH and ZIP of its\n"
-    "                   line) and the sender (G, at home at the bottom board)\n"
-    "A FILE that cannot be opened is named on standard error and the others\n"
-    "are filed; the run then ends with status 1.\n"
-    "The output, the lock and the exit statuses are those of run; the summary\n"
-    "line counts: T taken, N added, M replaced, K unchanged (on file as new or\n"
-    "newer), J rejected, F failed (when any), P passed over.\n",
-    run,
-    true};
+    .name = "import-updates",
+    .summary = "file the WP update lines of messages from neighbour boards",
+    .options = with_run_options({
+        types_option("the update types taken, of U (given by the user), G (guessed from a header) and I (a "
+                     "board's own); UI when not given"),
+        {"--headers", nullptr,
+         "also learn from each message's R: lines: every board they name (I, with the date, address, QTH "
+         "and ZIP of its line) and the sender (G, at home at the bottom board)"},
+    }),
+    .operands = "FILE...",
+    .least = 1,
+    .most = SIZE_MAX,
+    .help =
+        "Reads messages of WP update lines, as the packet boards of today send them\n"
+        "to WP, one station a line:\n"
+        "  On YYMMDD CALL/T @ HA zip ZIP NAME QTH\n"
+        "and files each taken line with the rules of the merge (run W): added when\n"
+        "the callsign is new, replacing its line only with a newer date, the home\n"
+        "board looked up where the merge looks it up; callsign and board are\n"
+        "upper-cased, and a line without \"/T\" (a peer's reply) is a guess, G.\n"
+        "Other lines (headers, R: lines, text) are passed over, and so are lines\n"
+        "the boards drop (callsign not 3 to 9 characters; address over 40, ZIP over\n"
+        "8, name over 12, QTH over 30 characters; a line over 255 bytes), and,\n"
+        "since they come from the air, lines with a control byte (0 to 31, 127), a\n"
+        "callsign of other than letters and digits (an SSID \"-n\" removed first)\n"
+        "or a date after tomorrow (a peer's date 0 comes as 700101, 2070). Each\n"
+        "line beginning with \"On\" that is passed over is listed with its reason,\n"
+        "also one of a type not taken.\n"
+        "FILE - is standard input. A FILE that cannot be opened is named on\n"
+        "standard error and the others are filed; the run then ends with status 1.\n"
+        "The output, the lock and the exit statuses are those of run; the summary\n"
+        "line counts: T taken, N added, M replaced, K unchanged (on file as new or\n"
+        "newer), J rejected, F failed (when any), P passed over.\n",
+    .run = run};
 
 }  // namespace plovan::wp

@@ -3,12 +3,16 @@
 
 #include <string>
 
+#include "plovan_wp/command.h"
+
 namespace plovan::wp {
 
-class Args;
+/// The option --types LETTERS of import-updates and serve, with |help|;
+/// a letter other than U, G and I is a UsageError.
+Option types_option(const char* help);
 
 /// The update types --types asks for, upper-cased (kDefaultUpdateTypes
-/// when it is absent); a letter other than U, G and I is a UsageError.
-std::string take_update_types(Args& args);
+/// when it is absent).
+std::string take_update_types(const Args& args);
 
 }  // namespace plovan::wp

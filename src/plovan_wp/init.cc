@@ -115,12 +115,12 @@ std::string current_directory() {
   return getcwd(here, sizeof here) != nullptr ? here : ".";
 }
 
-int init(Context& c, Args& args) {
-  std::optional<std::string> sign = args.value("--sign");
-  std::optional<std::string> ha = args.value("--ha");
+Station station_of(const Args& args) { return station_of(args.value("--sign"), args.value("--ha")); }
+
+int init(Context& c, const Args& args) {
   bool master = args.flag("--master");
-  std::vector<std::string> operands = args.operands(0, 1);
-  Station s = station_of(sign, ha);
+  const std::vector<std::string>& operands = args.operands();
+  Station s = station_of(args);
   s.master = master;
 
   const std::string dir = operands.empty() ? "" : operands[0];
@@ -182,19 +182,29 @@ int init(Context& c, Args& args) {
 }  // namespace
 
 extern const Command init_command{
-    "init", "make a new station: PARMS.ZQ, the WP directory and the lookup file",
-    "init [--sign CALL] [--ha HIERARCHICAL.ADDRESS] [--master] [DIR]",
-    "Makes a station in DIR (made when missing; no DIR: the current directory):\n"
-    "a PARMS.ZQ with the WP directory WP\\, the SMALL capacity format (with\n"
-    "--master MASTER/LARGE), WP files of up to 32000 bytes, the board's\n"
-    "callsign (--sign; N0CALL without it) as ZQ_SIGN, the lookup file\n"
-    "HLOOKUP.ZQ, the user file USER.ZQ, and MSG.ZQ and MSG\\ as placeholders;\n"
-    "and the empty WP directory. --ha gives the board's hierarchical address,\n"
-    "whole (N0CALL.#ABC.DE.USA.NA) or as its route (.#ABC.DE.USA.NA, with\n"
-    "--sign): HLOOKUP.ZQ is then made with the board's own line, so that a\n"
-    "user file import finds the board's users. An existing PARMS.ZQ (or, with\n"
-    "--ha, HLOOKUP.ZQ) is left as it is: init then makes nothing and ends\n"
-    "with status 1.\n",
-    init};
+    .name = "init",
+    .summary = "make a new station: PARMS.ZQ, the WP directory and the lookup file",
+    .options =
+        {
+            {"--sign", "CALL", "the board's callsign (N0CALL when not given)"},
+            {"--ha", "HIERARCHICAL.ADDRESS", "the board's hierarchical address, whole or as its route"},
+            {"--master", nullptr, "the MASTER/LARGE capacity format (SMALL when not given)"},
+        },
+    .operands = "[DIR]",
+    .most = 1,
+    .help =
+        "Makes a station in DIR (made when missing; no DIR: the current directory):\n"
+        "a PARMS.ZQ with the WP directory WP\\, the SMALL capacity format (with\n"
+        "--master MASTER/LARGE), WP files of up to 32000 bytes, the board's\n"
+        "callsign (--sign; N0CALL without it) as ZQ_SIGN, the lookup file\n"
+        "HLOOKUP.ZQ, the user file USER.ZQ, and MSG.ZQ and MSG\\ as placeholders;\n"
+        "and the empty WP directory. --ha gives the board's hierarchical address,\n"
+        "whole (N0CALL.#ABC.DE.USA.NA) or as its route (.#ABC.DE.USA.NA, with\n"
+        "--sign): HLOOKUP.ZQ is then made with the board's own line, so that a\n"
+        "user file import finds the board's users. An existing PARMS.ZQ (or, with\n"
+        "--ha, HLOOKUP.ZQ) is left as it is: init then makes nothing and ends\n"
+        "with status 1.\n",
+    .run = init,
+    .check = [](const Args& args) { station_of(args); }};
 
 }  // namespace plovan::wp

@@ -95,10 +95,10 @@ std::vector<Step> read_steps(Context& c, const std::string& name) {
   return steps;
 }
 
-int nightly(Context& c, Args& args) {
+int nightly(Context& c, const Args& args) {
   bool quiet = args.flag("--quiet");
   std::optional<std::string> log_name = args.value("--log");
-  std::vector<std::string> operands = args.operands(0, 1);
+  const std::vector<std::string>& operands = args.operands();
   const std::string name = operands.empty() ? kNightlyFile : operands[0];
 
   // Every line is read before the first step runs: a line that cannot be
@@ -139,22 +139,27 @@ int nightly(Context& c, Args& args) {
 }  // namespace
 
 extern const Command nightly_command{
-    "nightly", "run the station's nightly steps from NIGHTLY.WP under one log",
-    "nightly [--quiet] [--log FILE] [STEPS]",
-    "Runs the lines of STEPS (NIGHTLY.WP in the station's directory without it)\n"
-    "in order: one plovan-wp command line a line, the words after plovan-wp\n"
-    "(or with it), split as a shell splits a simple command line ('...', \"...\"\n"
-    "and \\ as there) but never given to one; blank lines and # comments are\n"
-    "passed over. Each step's lines go to standard output (standard error\n"
-    "for its messages), and with --log every line, with its time, to FILE;\n"
-    "--quiet leaves on standard output only the lines of nightly itself.\n"
-    "The first step that ends with a status other than 0 ends the night with\n"
-    "that status; the steps after it are not run. A line that cannot be split\n"
-    "without a shell's help ($ ` | & ; < > ( ) * ? [ unquoted), -C, or\n"
-    "nightly itself runs no step at all: status 64.\n"
-    "Options:\n"
-    "  --quiet       write only the lines of nightly itself on standard output\n"
-    "  --log FILE    append every line, with its time, to FILE\n",
-    nightly};
+    .name = "nightly",
+    .summary = "run the station's nightly steps from NIGHTLY.WP under one log",
+    .options =
+        {
+            {"--quiet", nullptr, "write only the lines of nightly itself on standard output"},
+            {"--log", "FILE", "append every line, with its time, to FILE"},
+        },
+    .operands = "[STEPS]",
+    .most = 1,
+    .help =
+        "Runs the lines of STEPS (NIGHTLY.WP in the station's directory without it)\n"
+        "in order: one plovan-wp command line a line, the words after plovan-wp\n"
+        "(or with it), split as a shell splits a simple command line ('...', \"...\"\n"
+        "and \\ as there) but never given to one; blank lines and # comments are\n"
+        "passed over. Each step's lines go to standard output (standard error\n"
+        "for its messages), and with --log every line, with its time, to FILE;\n"
+        "--quiet leaves on standard output only the lines of nightly itself.\n"
+        "The first step that ends with a status other than 0 ends the night with\n"
+        "that status; the steps after it are not run. A line that cannot be split\n"
+        "without a shell's help ($ ` | & ; < > ( ) * ? [ unquoted), -C, or\n"
+        "nightly itself runs no step at all: status 64.\n",
+    .run = nightly};
 
 }  // namespace plovan::wp

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/run_job.h"
+#include "plovan_wp/table_output.h"
 #include "shell/program.h"
 #include "wpdb/wp_database.h"
 #include "wpdb/wp_file.h"
@@ -53,7 +54,17 @@ std::string backup_directory(const std::string& dir) {
   return dir + "/" + stamp;
 }
 
-int run(Context& c, Args& args) {
+void check_days(std::string_view name, const std::string& days) {
+  if (days.empty() || days.size() > 5 || days.find_first_not_of("0123456789") != std::string::npos)
+    throw UsageError{concat({name, " takes a number of days, not ", days})};
+}
+
+void check_purge(const Args& args) {
+  if (args.value("--before").has_value() == args.value("--older-than").has_value())
+    throw UsageError{"purge needs --before YYMMDD or --older-than DAYS"};
+}
+
+int run(Context& c, const Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
   std::optional<std::string> first_kept = args.value("--before");
@@ -61,16 +72,7 @@ int run(Context& c, Args& args) {
   bool dry_run = args.flag("--dry-run");
   bool boards = args.flag("--include-boards");
   std::optional<std::string> backup = args.value("--backup");
-  args.operands(0, 0);
-  if (first_kept.has_value() == days.has_value())
-    throw UsageError{"purge needs --before YYMMDD or --older-than DAYS"};
-  if (first_kept && !real_date(*first_kept))
-    throw UsageError{"--before takes a date YYMMDD, not " + *first_kept};
-  if (days) {
-    if (days->empty() || days->size() > 5 || days->find_first_not_of("0123456789") != std::string::npos)
-      throw UsageError{"--older-than takes a number of days, not " + *days};
-    first_kept = local_yymmdd(-std::stoi(*days));
-  }
+  if (days) first_kept = local_yymmdd(-std::stoi(*days));
   const double before = date_order(*first_kept);
   c.load_parameters(kRunFailed);
   c.require_wp_directory(!dry_run);
@@ -122,25 +124,26 @@ int run(Context& c, Args& args) {
 }  // namespace
 
 extern const Command purge_command{
-    "purge",
-    "remove the entries dated before a day",
-    "purge --before YYMMDD|--older-than DAYS [--include-boards] [--dry-run] [--backup DIR] [--quiet] "
-    "[--log FILE] [--no-wait | --wait SECONDS]",
-    "Removes from every WP file each entry dated before YYMMDD, read as the\n"
-    "merge reads an entry line (00 to 80 are 2000 to 2080; an entry without a\n"
-    "six-digit date is the oldest), and lists each as FILE:LINE: and the entry\n"
-    "line, then the count for the file. A board's own entry (its callsign is\n"
-    "its home board, as the lookup file's import gives them) stays. Every other\n"
-    "line stays as it was. Each WP file is changed all or nothing, under the\n"
-    "lock of the WP directory, as a run.\n"
-    "  --before YYMMDD   the first day kept\n"
-    "  --older-than DAYS the first day kept is DAYS days before today\n"
-    "  --include-boards  remove the boards' own entries by their date too\n"
-    "  --dry-run         list what would go and change nothing\n"
-    "  --backup DIR      first copy every WP file that changes into a new\n"
-    "                    directory DIR/YYMMDD-HHMMSS (DIR must exist), all or\n"
-    "                    nothing\n",
-    run,
-    true};
+    .name = "purge",
+    .summary = "remove the entries dated before a day",
+    .options = with_run_options({
+        {"--before", "YYMMDD", "the first day kept", "--before YYMMDD | --older-than DAYS", check_date},
+        {"--older-than", "DAYS", "the first day kept is DAYS days before today", "", check_days},
+        {"--include-boards", nullptr, "remove the boards' own entries by their date too"},
+        {"--dry-run", nullptr, "list what would go and change nothing"},
+        {"--backup", "DIR",
+         "first copy every WP file that changes into a new directory DIR/YYMMDD-HHMMSS (DIR must exist), "
+         "all or nothing"},
+    }),
+    .help =
+        "Removes from every WP file each entry dated before YYMMDD, read as the\n"
+        "merge reads an entry line (00 to 80 are 2000 to 2080; an entry without a\n"
+        "six-digit date is the oldest), and lists each as FILE:LINE: and the entry\n"
+        "line, then the count for the file. A board's own entry (its callsign is\n"
+        "its home board, as the lookup file's import gives them) stays. Every other\n"
+        "line stays as it was. Each WP file is changed all or nothing, under the\n"
+        "lock of the WP directory, as a run.\n",
+    .run = run,
+    .check = check_purge};
 
 }  // namespace plovan::wp

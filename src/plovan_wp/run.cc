@@ -9,9 +9,9 @@ namespace plovan::wp {
 
 namespace {
 
-int run(Context& c, Args& args) {
-  RunOptions options = take_run_options(args);
-  std::vector<std::string> words = args.operands(1, 3);
+// The job's letter and its operands as run takes them.
+void check_job(const Args& args) {
+  const std::vector<std::string>& words = args.operands();
   const std::string job = upper_cased(words[0]);
   auto want = [&](std::size_t least, std::size_t most) {
     if (words.size() < least + 1 || words.size() > most + 1)
@@ -20,32 +20,42 @@ int run(Context& c, Args& args) {
           (least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most)) +
           (most == 1 ? " operand" : " operands")};
   };
-  void (*body)(Program&) = nullptr;
-  if (job == "U") {
+  if (job == "U" || job == "H") {
     want(0, 0);
-    body = import_user_file;
-  } else if (job == "H") {
-    want(0, 0);
-    body = import_lookup_file;
   } else if (job == "O") {
     want(2, 2);
     std::string format = upper_cased(words[2]);
     if (format.size() != 1 || std::string_view("UHTM").find(format[0]) == std::string_view::npos)
       throw UsageError{"the format of run O is one of U H T M, not " + words[2]};
-    c.console.answer_line(words[1]);
-    c.console.answer_key(format[0]);
-    body = import_other_file;
   } else if (job == "W") {
     want(1, 1);
-    c.console.answer_line(words[1]);
-    body = merge_wp_files;
   } else if (job == "R") {
     want(0, 1);
+  } else {
+    throw UsageError{"unknown job " + words[0] + " (one of U H O W R)"};
+  }
+}
+
+int run(Context& c, const Args& args) {
+  RunOptions options = take_run_options(args);
+  const std::vector<std::string>& words = args.operands();
+  const std::string job = upper_cased(words[0]);
+  void (*body)(Program&) = nullptr;
+  if (job == "U") {
+    body = import_user_file;
+  } else if (job == "H") {
+    body = import_lookup_file;
+  } else if (job == "O") {
+    c.console.answer_line(words[1]);
+    c.console.answer_key(upper_cased(words[2])[0]);
+    body = import_other_file;
+  } else if (job == "W") {
+    c.console.answer_line(words[1]);
+    body = merge_wp_files;
+  } else {
     // No path: the current directory, as Enter at the prompt.
     c.console.answer_line(words.size() > 1 ? words[1] : "");
     body = recheck_rejects;
-  } else {
-    throw UsageError{"unknown job " + words[0] + " (one of U H O W R)"};
   }
 
   c.load_parameters(kRunFailed);
@@ -63,28 +73,32 @@ int run(Context& c, Args& args) {
 }  // namespace
 
 extern const Command run_command{
-    "run",
-    "run one job of the menu without a terminal: U, H, O, W or R",
-    "run [--quiet] [--log FILE] [--no-wait | --wait SECONDS] U | H | O FILE FORMAT | W PATH | R [PATH]",
-    "Runs one job of the plovan menu from start to end, as the menu choice does\n"
-    "with the same answers, and needs no terminal:\n"
-    "  U              import the user file named by USER_FILE in PARMS.ZQ\n"
-    "  H              import the lookup file named by H_LOOKUP_FILE\n"
-    "  O FILE FORMAT  import FILE in the format U (user records), H (lookup\n"
-    "                 lines), T (Tovak) or M (MSYS)\n"
-    "  W PATH         merge the WP files under PATH (ending in \\ or a drive B:)\n"
-    "  R [PATH]       re-check PATH's KORVID.REJ (no PATH: the current directory)\n"
-    "Every line the job writes on the screen goes to standard output, whole\n"
-    "however the screen wraps it; then one summary line: plovan-wp: JOB SOURCE:\n"
-    "N added, M replaced, K unchanged (on file as new or newer), J rejected,\n"
-    "and F failed when an entry's WP file could not be written (each named on\n"
-    "standard error).\n"
-    "The WP directory is locked for the whole job; plovan waits for it too.\n"
-    "Exit status: 0 the job reached the end of its source; 1 it ended on the\n"
-    "error screen (its text on standard error), an entry failed, or the WP\n"
-    "directory cannot be used; 2 a WP file's capacity was exceeded; 3 another\n"
-    "run holds the WP directory; 64 a bad command line.\n",
-    run,
-    true};
+    .name = "run",
+    .summary = "run one job of the menu without a terminal: U, H, O, W or R",
+    .options = with_run_options({}),
+    .operands = "U | H | O FILE FORMAT | W PATH | R [PATH]",
+    .least = 1,
+    .most = 3,
+    .help =
+        "Runs one job of the plovan menu from start to end, as the menu choice does\n"
+        "with the same answers, and needs no terminal:\n"
+        "  U              import the user file named by USER_FILE in PARMS.ZQ\n"
+        "  H              import the lookup file named by H_LOOKUP_FILE\n"
+        "  O FILE FORMAT  import FILE in the format U (user records), H (lookup\n"
+        "                 lines), T (Tovak) or M (MSYS)\n"
+        "  W PATH         merge the WP files under PATH (ending in \\ or a drive B:)\n"
+        "  R [PATH]       re-check PATH's KORVID.REJ (no PATH: the current directory)\n"
+        "Every line the job writes on the screen goes to standard output, whole\n"
+        "however the screen wraps it; then one summary line: plovan-wp: JOB SOURCE:\n"
+        "N added, M replaced, K unchanged (on file as new or newer), J rejected,\n"
+        "and F failed when an entry's WP file could not be written (each named on\n"
+        "standard error).\n"
+        "The WP directory is locked for the whole job; plovan waits for it too.\n"
+        "Exit status: 0 the job reached the end of its source; 1 it ended on the\n"
+        "error screen (its text on standard error), an entry failed, or the WP\n"
+        "directory cannot be used; 2 a WP file's capacity was exceeded; 3 another\n"
+        "run holds the WP directory; 64 a bad command line.\n",
+    .run = run,
+    .check = check_job};
 
 }  // namespace plovan::wp

@@ -9,24 +9,42 @@
 
 namespace plovan::wp {
 
-const char* const kRunOptionsHelp =
-    "  --quiet       write only the summary line on standard output\n"
-    "  --log FILE    append every line, with its time, and the summary to FILE\n"
-    "  --no-wait     end at once with status 3 when another run holds the WP directory\n"
-    "  --wait SECONDS  wait at most SECONDS for another run to free it, then end with status 3\n";
+namespace {
 
-RunOptions take_run_options(Args& args) {
+// The seconds of --wait; nothing when |text| is not a count of them.
+std::optional<double> seconds_of(const std::string& text) {
+  char* end = nullptr;
+  double n = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(n >= 0) || n > 1e9) return std::nullopt;
+  return n;
+}
+
+void check_seconds(std::string_view name, const std::string& value) {
+  if (!seconds_of(value)) throw UsageError{concat({name, " takes a count of seconds, not ", value})};
+}
+
+}  // namespace
+
+std::vector<Option> with_run_options(std::vector<Option> own) {
+  own.insert(
+      own.end(),
+      {
+          {"--quiet", nullptr, "write only the summary line on standard output"},
+          {"--log", "FILE", "append every line, with its time, and the summary to FILE"},
+          {"--no-wait", nullptr, "end at once with status 3 when another run holds the WP directory",
+           "[--no-wait | --wait SECONDS]"},
+          {"--wait", "SECONDS", "wait at most SECONDS for another run to free it, then end with status 3", "",
+           check_seconds},
+      });
+  return own;
+}
+
+RunOptions take_run_options(const Args& args) {
   RunOptions o;
   o.quiet = args.flag("--quiet");
   o.log = args.value("--log");
   o.wait = !args.flag("--no-wait");
-  if (std::optional<std::string> seconds = args.value("--wait")) {
-    char* end = nullptr;
-    double n = std::strtod(seconds->c_str(), &end);
-    if (seconds->empty() || *end != '\0' || !(n >= 0) || n > 1e9)
-      throw UsageError{"--wait takes a count of seconds, not " + *seconds};
-    o.wait_seconds = n;
-  }
+  if (std::optional<std::string> seconds = args.value("--wait")) o.wait_seconds = seconds_of(*seconds);
   return o;
 }
 

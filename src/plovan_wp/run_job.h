@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plovan_wp/command.h"
 
@@ -28,11 +29,12 @@ struct RunOptions {
   bool own_command = false;
 };
 
-/// Takes --quiet, --log FILE, --no-wait and --wait SECONDS out of |args|.
-RunOptions take_run_options(Args& args);
+/// |own|, the options of a command that runs a job, followed by the run's
+/// own: --quiet, --log FILE, --no-wait and --wait SECONDS.
+std::vector<Option> with_run_options(std::vector<Option> own);
 
-/// The usage and help text of the options above, for a command's help.
-extern const char* const kRunOptionsHelp;
+/// The run's options as |args| gives them.
+RunOptions take_run_options(const Args& args);
 
 /// Gives the counts of the summary line from "N added, M replaced, K not
 /// filed", for a command that counts more.

@@ -62,9 +62,8 @@ std::string bar(std::int64_t percent) {
          std::string(static_cast<std::size_t>(kBarCells - full), '.');
 }
 
-int stats(Context& c, Args& args) {
+int stats(Context& c, const Args& args) {
   Format format = take_format(args);
-  args.operands(0, 0);
   c.load_parameters(2);
   c.require_wp_directory(false);
   Program& p = c.p;
@@ -107,16 +106,19 @@ int stats(Context& c, Args& args) {
 }  // namespace
 
 extern const Command stats_command{
-    "stats", "entries, bytes and fullness of each WP file, with its oldest and newest date",
-    "stats [--format columns|csv|json]",
-    "A table with one row per WP file: its entries, its bytes, how full it is\n"
-    "against WP_FILE_SIZE (a percentage and a bar), its entries without a\n"
-    "hierarchical address, and its oldest and newest date (read across the\n"
-    "century as the filing step reads dates); then a total row. A file at 90%\n"
-    "or more is marked nearly full: the next run that grows it may end on the\n"
-    "capacity message. --format csv and --format json as for find.\n"
-    "Exit status: 0, 1 when a WP file cannot be read (it is named on standard\n"
-    "error and left out of the table), 2 PARMS.ZQ cannot be read.\n",
-    stats};
+    .name = "stats",
+    .summary = "entries, bytes and fullness of each WP file, with its oldest and newest date",
+    .options = {{"--format", "columns|csv|json", "the form of the table, as for find", nullptr,
+                 check_format}},
+    .help =
+        "A table with one row per WP file: its entries, its bytes, how full it is\n"
+        "against WP_FILE_SIZE (a percentage and a bar), its entries without a\n"
+        "hierarchical address, and its oldest and newest date (read across the\n"
+        "century as the filing step reads dates); then a total row. A file at 90%\n"
+        "or more is marked nearly full: the next run that grows it may end on the\n"
+        "capacity message.\n"
+        "Exit status: 0, 1 when a WP file cannot be read (it is named on standard\n"
+        "error and left out of the table), 2 PARMS.ZQ cannot be read.\n",
+    .run = stats};
 
 }  // namespace plovan::wp

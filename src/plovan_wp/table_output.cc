@@ -7,18 +7,25 @@
 
 namespace plovan::wp {
 
-Format take_format(Args& args) {
-  std::optional<std::string> f = args.value("--format");
-  if (!f || *f == "columns") return Format::kColumns;
-  if (*f == "csv") return Format::kCsv;
-  if (*f == "json") return Format::kJson;
-  throw UsageError{"--format is columns, csv or json, not " + *f};
+void check_format(std::string_view name, const std::string& value) {
+  if (value != "columns" && value != "csv" && value != "json")
+    throw UsageError{concat({name, " is columns, csv or json, not ", value})};
 }
 
-std::optional<double> take_date(Args& args, std::string_view name) {
+Format take_format(const Args& args) {
+  std::optional<std::string> f = args.value("--format");
+  if (f == "csv") return Format::kCsv;
+  if (f == "json") return Format::kJson;
+  return Format::kColumns;
+}
+
+void check_date(std::string_view name, const std::string& value) {
+  if (!real_date(value)) throw UsageError{concat({name, " takes a date YYMMDD, not ", value})};
+}
+
+std::optional<double> take_date(const Args& args, std::string_view name) {
   std::optional<std::string> text = args.value(name);
   if (!text) return std::nullopt;
-  if (!real_date(*text)) throw UsageError{concat({name, " takes a date YYMMDD, not ", *text})};
   return date_order(*text);
 }
 

@@ -15,12 +15,16 @@ namespace plovan::wp {
 
 enum class Format { kColumns, kCsv, kJson };
 
-/// Takes --format columns|csv|json out of |args| (columns when absent).
-Format take_format(Args& args);
+/// The check of --format columns|csv|json: a UsageError for any other.
+void check_format(std::string_view name, const std::string& value);
+/// --format of |args| (columns when absent).
+Format take_format(const Args& args);
 
-/// Takes option |name| YYMMDD out of |args| as its date_order; a text that
-/// is not a day of the calendar is a UsageError.
-std::optional<double> take_date(Args& args, std::string_view name);
+/// The check of a date option YYMMDD: a text that is not a day of the
+/// calendar is a UsageError.
+void check_date(std::string_view name, const std::string& value);
+/// Date option |name| of |args| as its date_order.
+std::optional<double> take_date(const Args& args, std::string_view name);
 
 /// A table: its column names (the keys of CSV and JSON) and rows of texts
 /// as they are written out (see Context::shown).
