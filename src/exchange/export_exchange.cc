@@ -1,7 +1,6 @@
 #include "exchange/export_exchange.h"
 
 #include <optional>
-#include <unordered_set>
 
 #include "exchange/message_line.h"
 #include "exchange/update_line.h"
@@ -20,16 +19,6 @@ std::string value_of(const std::string& field) {
 
 std::string call_of(std::string_view text) {
   return upper_cased(without_ssid(text.substr(0, text.find('.'))));
-}
-
-// Calls |take| with each line of |lines|, without its line end.
-template <typename Take>
-void each_line(std::string_view lines, std::string_view line_end, Take take) {
-  while (!lines.empty()) {
-    std::size_t end = lines.find(line_end);
-    take(lines.substr(0, end));
-    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + line_end.size());
-  }
 }
 
 // This board's own entry, its fields as the merge reads them.
@@ -59,29 +48,8 @@ WpEntry without_home_ssid(WpEntry e) {
   return e;
 }
 
-std::string changed_lines(std::string_view lines, std::string_view line_end, std::string_view state) {
-  std::unordered_set<std::string_view> sent;
-  each_line(state, "\n", [&](std::string_view line) { sent.insert(line); });
-  std::string out;
-  each_line(lines, line_end, [&](std::string_view line) {
-    if (sent.count(line) != 0) return;
-    out += line;
-    out += line_end;
-  });
-  return out;
-}
-
-std::string state_of(std::string_view lines, std::string_view line_end) {
-  std::string out;
-  each_line(lines, line_end, [&](std::string_view line) {
-    out += line;
-    out += '\n';
-  });
-  return out;
-}
-
-std::string update_message(Program& p, std::string_view to_at, const std::string& now, std::string_view lines,
-                           std::string_view line_end) {
+std::string update_message(Program& p, std::string_view to_at, const std::string& now, std::string_view bid,
+                           std::string_view lines, std::string_view line_end) {
   if (lines.empty()) return {};
   Address to = parse_address(to_at);
   std::string end(line_end);
@@ -93,7 +61,8 @@ std::string update_message(Program& p, std::string_view to_at, const std::string
     if (std::string zip = value_of(own->Z); !zip.empty() && zip.find(' ') == std::string::npos)
       route += " Z:" + zip;
   }
-  std::string out = "SP " + to.call + (to.at.empty() ? "" : " @ " + to.at) + " < " + p.ZQ_SIGN + end;
+  std::string out = "SP " + to.call + (to.at.empty() ? "" : " @ " + to.at) + " < " + p.ZQ_SIGN + " $" +
+                    std::string(bid) + end;
   out += "WP Update" + end + route + end + end;
   out += lines;
   out += "/EX" + end;

@@ -24,21 +24,12 @@ char update_type_of(std::string_view this_board, const WpEntry& e);
 /// ("VE3RPT-1.#ON.CAN.NA" gives "VE3RPT.#ON.CAN.NA").
 WpEntry without_home_ssid(WpEntry e);
 
-/// The lines of |lines| (each ended by |line_end|) that the STATE file's
-/// content |state| does not hold: the entries new or changed since the
-/// export that wrote it.
-std::string changed_lines(std::string_view lines, std::string_view line_end, std::string_view state);
-
-/// The STATE file's content after an export of |lines|: every line sent,
-/// one a line, ended by LF.
-std::string state_of(std::string_view lines, std::string_view line_end);
-
-/// |lines| in one message as the peers send it: "SP TO @ BOARD < ZQ_SIGN"
-/// (|to_at| is "TO@BOARD"), the title "WP Update", this board's R: line
+/// |lines| in one message as the peers send it: "SP TO @ BOARD < ZQ_SIGN
+/// $BID" (|to_at| is "TO@BOARD"), the title "WP Update", this board's R: line
 /// dated |now| (YYMMDD/HHMM, UTC) with the address, QTH and ZIP of its own
 /// entry when on file, an empty line, the lines, "/EX". Nothing when
 /// |lines| is empty.
-std::string update_message(Program& p, std::string_view to_at, const std::string& now, std::string_view lines,
-                           std::string_view line_end);
+std::string update_message(Program& p, std::string_view to_at, const std::string& now, std::string_view bid,
+                           std::string_view lines, std::string_view line_end);
 
 }  // namespace plovan::wp

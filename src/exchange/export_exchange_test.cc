@@ -52,14 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "On 261201 VE3ABC/G @ VE3RPT.#ON.CAN.NA zip ? ? ?\n"}),
     plovan::testing::CaseName());
 
-TEST(ChangedLines, AreThoseTheStateDoesNotHold) {
-  std::string lines = "On 1 A\r\nOn 2 B\r\nOn 3 C\r\n";
-  EXPECT_EQ(state_of(lines, "\r\n"), "On 1 A\nOn 2 B\nOn 3 C\n");
-  EXPECT_EQ(changed_lines(lines, "\r\n", ""), lines);
-  EXPECT_EQ(changed_lines(lines, "\r\n", "On 1 A\nOn 2 b\nOn 3 C\nOn 4 D\n"), "On 2 B\r\n");
-  EXPECT_EQ(changed_lines(lines, "\r\n", state_of(lines, "\r\n")), "");
-}
-
 // Station A is the board W1ABC with two users, its own entry and a guess;
 // station B is the demo station's board N0CALL.
 const std::string kParmsA =
@@ -89,7 +81,7 @@ TEST(Exchange, BringsTheUsersOfOneStationToTheOtherWithTheDefaults) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 4 entries\n");
   std::string message = a.content("OUT.TXT");
-  EXPECT_TRUE(message.starts_with("SP WP @ N0CALL < W1ABC\r\nWP Update\r\nR:")) << message;
+  EXPECT_TRUE(message.starts_with("SP WP @ N0CALL < W1ABC $W1_W1ABC\r\nWP Update\r\nR:")) << message;
   EXPECT_NE(message.find("Z @:W1ABC.#NEB.MA.USA.NA [Boston] Z:02101\r\n\r\nOn 261120 W1ABC/U"),
             std::string::npos)
       << message;
@@ -112,9 +104,11 @@ TEST(Exchange, BringsTheUsersOfOneStationToTheOtherWithTheDefaults) {
 TEST(Exchange, SendsNothingTheSecondTimeAndExactlyTheChangedEntryAfterOneChange) {
   MemoryFileSystem a = station_a();
   ASSERT_EQ(run_wp(a, kNightly).status, 0);
+  const std::string first = a.content("OUT.TXT");
   WpResult r = run_wp(a, kNightly);
   EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 0 entries\n");
-  EXPECT_EQ(a.content("OUT.TXT"), "");
+  // A night with nothing to send leaves the neighbour's file as it was.
+  EXPECT_EQ(a.content("OUT.TXT"), first);
 
   a.put("WP\\0Z.WP", "C~K1ZZZ Q~W1ABC.#NEB.MA.USA.NA O~261202 N~Zoe L~Lowell MA \r\n");
   // A failed export sends the same lines again next time.
@@ -122,10 +116,50 @@ TEST(Exchange, SendsNothingTheSecondTimeAndExactlyTheChangedEntryAfterOneChange)
   EXPECT_EQ(run_wp(a, kNightly).status, 1);
   r = run_wp(a, kNightly);
   EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 1 entry\n");
-  std::string message = a.content("OUT.TXT");
+  // The night's message follows the one nobody fetched, with a BID of its own.
+  std::string both = a.content("OUT.TXT");
+  ASSERT_TRUE(both.starts_with(first));
+  std::string message = both.substr(first.size());
+  EXPECT_TRUE(message.starts_with("SP WP @ N0CALL < W1ABC $W2_W1ABC\r\n")) << message;
   EXPECT_EQ(message.substr(message.find("\r\n\r\n")),
             "\r\n\r\nOn 261202 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe Lowell MA\r\n/EX\r\n");
   EXPECT_EQ(run_wp(a, kNightly).out, "plovan-wp: export OUT.TXT: 0 entries\n");
+}
+
+TEST(Exchange, ADryRunShowsTheNightsMessageAndChangesNoFile) {
+  MemoryFileSystem a = station_a();
+  std::vector<std::string> words = kNightly;
+  words.emplace_back("--dry-run");
+  const std::vector<std::string> before = a.names();
+  WpResult r = run_wp(a, words);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("SP WP @ N0CALL < W1ABC $W1_W1ABC\r\nWP Update\r\n")) << r.out;
+  EXPECT_EQ(r.err, "plovan-wp: export --dry-run: 4 entries would go to OUT.TXT; nothing written\n");
+  EXPECT_EQ(a.names(), before);
+  // The real night after it gives the same BID the dry run showed.
+  ASSERT_EQ(run_wp(a, kNightly).status, 0);
+  EXPECT_EQ(a.content("OUT.TXT"), r.out);
+}
+
+TEST(Exchange, TheLedgerSaysWhatWentInWhichMessageAndSendsAgainFromANightOn) {
+  MemoryFileSystem a = station_a();
+  ASSERT_EQ(run_wp(a, kNightly).status, 0);
+  WpResult r = run_wp(a, {"sent", "N0CALL.ST"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = r.lines();
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  const std::string night = lines[0].substr(0, 6);
+  EXPECT_EQ(lines[3], night + " W1_W1ABC On 261201 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe Lowell");
+  EXPECT_EQ(lines[4], "plovan-wp: sent N0CALL.ST: 4 lines in 1 message");
+
+  std::vector<std::string> again = kNightly;
+  again.insert(again.end(), {"--again-since", night});
+  r = run_wp(a, again);
+  EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 4 entries\n");
+  EXPECT_NE(run_wp(a, {"sent", "N0CALL.ST"}).out.find(" W2_W1ABC On 261201 K1ZZZ/U"), std::string::npos);
+
+  EXPECT_EQ(run_wp(a, {"export", "--again-since", night}).status, 64);
+  EXPECT_EQ(run_wp(a, {"sent", "NONE.ST"}).status, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ extern const Command check_command;
 extern const Command import_updates_command;
 extern const Command serve_command;
 extern const Command export_command;
+extern const Command sent_command;
 extern const Command purge_command;
 
 const std::vector<const Command*>& commands() {
@@ -27,6 +28,7 @@ const std::vector<const Command*>& commands() {
       &import_updates_command,
       &serve_command,
       &export_command,
+      &sent_command,
       &purge_command,
   };
   // clang-format on

@@ -2,9 +2,13 @@
 
 #include <ctime>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "entry/validate.h"
 #include "exchange/export_exchange.h"
+#include "exchange/message_ids.h"
+#include "exchange/sent_ledger.h"
 #include "exchange/update_line.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -102,11 +106,29 @@ std::string read_state(Program& p, const std::string& name) {
   return read_wp_file(p, name);
 }
 
-long long line_count(std::string_view lines, std::string_view line_end) {
-  long long n = 0;
-  for (std::size_t at = lines.find(line_end); at != std::string_view::npos; at = lines.find(line_end, at + 1))
-    ++n;
-  return n;
+SentLedger ledger_of(const std::string& name, const std::string& text) {
+  try {
+    return read_ledger(text);
+  } catch (const std::runtime_error& e) {
+    throw CommandFailure{kExportFailed, name + ": " + e.what() + "; it is not a STATE file of export"};
+  }
+}
+
+std::vector<std::string> split_lines(std::string_view lines, std::string_view line_end) {
+  std::vector<std::string> out;
+  while (!lines.empty()) {
+    std::size_t end = lines.find(line_end);
+    out.emplace_back(lines.substr(0, end));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + line_end.size());
+  }
+  return out;
+}
+
+// A night's message added after what |name| holds, all or nothing: a
+// neighbour that did not take last night's message gets both.
+void append_all_or_nothing(Program& p, const std::string& name, const std::string& lines) {
+  std::string content = p.fs.exists(name) ? read_wp_file(p, name) : std::string();
+  write_all_or_nothing(p, name, content + lines);
 }
 
 // Now in UTC as an R: line dates it, YYMMDD/HHMM.
@@ -122,6 +144,8 @@ std::string utc_now() {
 void check_export(const Args& args) {
   if (args.value("--format") && (args.value("--changed") || args.value("--message")))
     throw UsageError{"--format writes no update lines for --changed or --message"};
+  if (args.value("--again-since") && !args.value("--changed"))
+    throw UsageError{"--again-since needs --changed STATE"};
 }
 
 int run(Context& c, const Args& args) {
@@ -134,6 +158,8 @@ int run(Context& c, const Args& args) {
   std::optional<std::string> message = args.value("--message");
   selection.since = take_date(args, "--since");
   selection.only_ha = args.flag("--only-ha");
+  bool dry_run = args.flag("--dry-run");
+  std::optional<std::string> again_since = args.value("--again-since");
   std::optional<Format> table;
   if (std::optional<std::string> format = args.value("--format"))
     table = *format == "csv" ? Format::kCsv : Format::kJson;
@@ -145,7 +171,9 @@ int run(Context& c, const Args& args) {
   Program& p = c.p;
   std::string lines;
   long long count = 0;
+  std::optional<std::string> old_state;
   std::optional<std::string> new_state;
+  std::optional<MessageIds> ids;
   if (table) {
     // The columns of find, the values as the merge splits them.
     Table rows = entry_table();
@@ -164,23 +192,50 @@ int run(Context& c, const Args& args) {
       count += export_update_lines(read_wp_file(p, name), selection, type ? (*type)[0] : 0, line_end, lines,
                                    limits, p.ZQ_SIGN);
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
+    if (message) ids.emplace(p);
+    std::string bid = ids ? ids->peek() : "-";
     if (changed) {
-      new_state = state_of(lines, line_end);
-      lines = changed_lines(lines, line_end, read_state(p, *changed));
-      count = line_count(lines, line_end);
+      old_state = read_state(p, *changed);
+      Tonight tonight = lines_for_tonight(split_lines(lines, line_end), ledger_of(*changed, *old_state),
+                                          again_since, local_yymmdd(0), bid);
+      lines.clear();
+      for (const std::string& line : tonight.lines) lines += line + std::string(line_end);
+      count = static_cast<long long>(tonight.lines.size());
+      new_state = ledger_text(tonight.after);
     }
-    if (message) lines = update_message(p, *message, utc_now(), lines, line_end);
+    if (message) lines = update_message(p, *message, utc_now(), bid, lines, line_end);
+  }
+  if (dry_run) {
+    // What would go, and nothing changed: no FILE, no STATE, no BID given.
+    c.out << lines;
+    c.out.flush();
+    c.err << "plovan-wp: export --dry-run: " << count << (count == 1 ? " entry" : " entries") << " would go"
+          << (output ? " to " + c.shown(*output) : std::string()) << "; nothing written\n";
+    return c.out ? 0 : kExportFailed;
+  }
+  // The message's BID is given for good before the message can be read.
+  if (ids && !lines.empty()) {
+    ids->next();
+    try {
+      ids->commit();
+    } catch (const Failure& f) {
+      throw CommandFailure{kExportFailed,
+                           std::string("cannot write ") + kBidFile + ": " + numbered_error(f.number)};
+    }
   }
   if (!output) {
     c.out << lines;
     c.out.flush();
     // Standard output that took not all the lines keeps the state as it was.
     if (!c.out) throw CommandFailure{kExportFailed, "cannot write the standard output"};
+  } else if (changed) {
+    // A night with nothing to send leaves the file as it is.
+    if (!lines.empty()) append_all_or_nothing(p, *output, lines);
   } else {
     write_all_or_nothing(p, *output, lines);
   }
   // The state only after the lines are out, so a failed export sends them again.
-  if (new_state) write_all_or_nothing(p, *changed, *new_state);
+  if (new_state && new_state != old_state) write_all_or_nothing(p, *changed, *new_state);
   if (output) {
     c.out << "plovan-wp: export " << c.shown(*output) << ": " << count
           << (count == 1 ? " entry\n" : " entries\n");
@@ -195,7 +250,11 @@ extern const Command export_command{
     .summary = "write the database as WP update lines for the neighbour boards",
     .options =
         {
-            {"-o", "FILE", "write FILE (all or nothing) instead of standard output"},
+            {"-o", "FILE",
+             "write FILE (all or nothing) instead of standard output; with --changed, the night's lines are "
+             "added after what FILE holds (a neighbour that did not fetch last night's message gets both), "
+             "and "
+             "a night with none leaves it as it is"},
             {"--lf", nullptr, "end the lines in LF alone"},
             {"--type", "U|G|I",
              "the update type written; when not given, what the entry says: U when its home board is this "
@@ -211,17 +270,26 @@ extern const Command export_command{
              nullptr, check_date},
             {"--only-ha", nullptr, "only entries whose home board has a hierarchical address"},
             {"--changed", "STATE",
-             "only the lines not sent by the last export with the same STATE file (one for each neighbour); "
-             "STATE is rewritten, all or nothing, once the lines are written"},
+             "only the lines that the ledger STATE (one for each neighbour) does not hold as sent; once the "
+             "lines are written (standard output: all written and flushed), STATE is rewritten all or "
+             "nothing "
+             "with each line's night and message BID (plovan-wp sent STATE lists them)",
+             "[--changed STATE [--again-since YYMMDD]]"},
+            {"--again-since", "YYMMDD", "with --changed: send again what went that night or later", "",
+             check_date},
             {"--message", "TO@BOARD",
-             "the lines in one message as the boards send them: SP TO @ BOARD < ZQ_SIGN, the title WP "
-             "Update, this board's R: line, an empty line, the lines, /EX; nothing when there is no line to "
-             "send",
+             "the lines in one message as the boards send them: SP TO @ BOARD < ZQ_SIGN $BID (a BID of its "
+             "own, counted in WPBID.ST), the title WP Update, this board's R: line, an empty line, the "
+             "lines, "
+             "/EX; nothing when there is no line to send",
              nullptr,
              [](std::string_view name, const std::string& value) {
                if (value.find('@') == std::string::npos)
                  throw UsageError{concat({name, " takes TO@BOARD, not ", value})};
              }},
+            {"--dry-run", nullptr,
+             "write what would go on standard output (how many on standard error) and change nothing: no "
+             "FILE, STATE or BID"},
             {"--format", "csv|json", "the same entries as the columns of find instead", nullptr,
              [](std::string_view name, const std::string& value) {
                if (value != "csv" && value != "json")
