@@ -86,7 +86,6 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
   std::string content;
   for (const auto& [key, name] : names) {
     if (wildcards.empty() && files.count(key) == 0) continue;
-    p.CURRENT_FILE_NAME = name;
     const HeldFiles::Held* held = p.wp_files.held(name);
     if (held == nullptr) content = read_file(p, name);
     for (const EntryLine& l : split_entry_lines(held != nullptr ? std::string_view(held->text) : content)) {
@@ -136,7 +135,6 @@ RepliesFile::~RepliesFile() {
 }
 
 void RepliesFile::append(std::string_view text) {
-  p_.CURRENT_FILE_NAME = name_;
   if (!temporary_) {
     std::unique_ptr<File> old = p_.fs.exists(name_) ? p_.fs.open(name_, OpenMode::kRead) : nullptr;
     temporary_ = create_temporary(p_.fs, temporary_name(name_));
@@ -156,7 +154,6 @@ void RepliesFile::append(std::string_view text) {
 
 void RepliesFile::commit() {
   if (!temporary_) return;
-  p_.CURRENT_FILE_NAME = name_;
   // As replace_file: a write that reports more than it stored is never put in place.
   if (temporary_->stored_length() != length_)
     throw Failure{error::kDeviceIo, temporary_name(name_), Call::kWrite};

@@ -113,14 +113,15 @@ void HeldFiles::write(const Held& held) {
   finish_writing(w);
 }
 
-std::vector<HeldFiles::Unwritten> HeldFiles::end_job() {
+HeldFiles::EndReport HeldFiles::end_job() {
   in_job_ = false;
   std::map<std::string, Held> held = std::move(held_);
   held_.clear();
   std::vector<const Held*> changed;
   for (const auto& [key, h] : held)
     if (h.changed) changed.push_back(&h);
-  std::vector<Unwritten> unwritten;
+  EndReport report;
+  std::vector<Unwritten>& unwritten = report.unwritten;
   std::map<std::string, std::vector<const Held*>> written;  // by directory
   // All temporaries of a batch are written before the first is made
   // durable: the disk then takes their data together.
@@ -130,7 +131,7 @@ std::vector<HeldFiles::Unwritten> HeldFiles::end_job() {
       try {
         batch.push_back(start_writing(*changed[i]));
       } catch (const Failure& f) {
-        unwritten.push_back({changed[i]->name, f.number, changed[i]->entries});
+        unwritten.push_back({changed[i]->name, f, changed[i]->entries});
       }
     }
     for (Writing& w : batch) {
@@ -138,7 +139,7 @@ std::vector<HeldFiles::Unwritten> HeldFiles::end_job() {
         finish_writing(w);
         written[directory_part(w.held->name)].push_back(w.held);
       } catch (const Failure& f) {
-        unwritten.push_back({w.held->name, f.number, w.held->entries});
+        unwritten.push_back({w.held->name, f, w.held->entries});
       }
     }
   }
@@ -147,12 +148,10 @@ std::vector<HeldFiles::Unwritten> HeldFiles::end_job() {
     try {
       fs_.sync_directory_of(files.front()->name);
     } catch (const Failure& f) {
-      std::int64_t entries = 0;
-      for (const Held* h : files) entries += h->entries;
-      unwritten.push_back({files.front()->name, f.number, entries});
+      report.unsynced.push_back(f);
     }
   }
-  return unwritten;
+  return report;
 }
 
 }  // namespace plovan

@@ -31,8 +31,17 @@ class HeldFiles {
   /// A file the end of a job could not write: it stays as it was.
   struct Unwritten {
     std::string name;
-    int number = 0;            // the error number of the failure
+    Failure failure;           // names the file or its temporary, and the call
     std::int64_t entries = 0;  // its entries of this job, not on the disk
+  };
+
+  /// What the end of a job could not make durable.
+  struct EndReport {
+    std::vector<Unwritten> unwritten;  // in the order of the names
+    /// The failed syncs of directories, each naming its directory: their
+    /// files are written, but a power cut may yet take the renames back.
+    std::vector<Failure> unsynced;
+    bool all_durable() const { return unwritten.empty() && unsynced.empty(); }
   };
 
   explicit HeldFiles(FileSystem& fs) : fs_(fs) {}
@@ -65,8 +74,8 @@ class HeldFiles {
   /// The job ends: every changed file is written (each failure leaves that
   /// file as it was, and the others are still written), then each directory
   /// written to is made durable once; all copies are dropped. Returns what
-  /// could not be written, in the order of the names.
-  std::vector<Unwritten> end_job();
+  /// could not be written or made durable.
+  EndReport end_job();
 
  private:
   // A temporary on its way to replace a held file.

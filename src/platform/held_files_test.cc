@@ -18,7 +18,7 @@ TEST(HeldFiles, HoldsAJobsChangesInMemoryUntilItsEnd) {
   // Any case names the one copy, read once.
   EXPECT_EQ(&files.touch("wp\\1c.wp"), &held);
   EXPECT_EQ(held.text, "old\r\nnew\r\n");
-  EXPECT_EQ(files.end_job().size(), 0u);
+  EXPECT_TRUE(files.end_job().all_durable());
   EXPECT_EQ(fs.content("WP\\1C.WP"), "old\r\nnew\r\n");
   EXPECT_EQ(fs.names(), std::vector<std::string>{"WP\\1C.WP"});
 }
@@ -54,7 +54,7 @@ TEST(HeldFiles, FailsTheTouchWhereTheOpenFails) {
   files.start_job();
   EXPECT_THROW(files.touch("WP\\1C.WP"), Failure);
   EXPECT_THROW(files.touch("NOWHERE\\1C.WP"), Failure);
-  EXPECT_EQ(files.end_job().size(), 0u);
+  EXPECT_TRUE(files.end_job().all_durable());
 }
 
 TEST(HeldFiles, OutsideAJobWritesEachChangeAtOnceAndSeesTheDiskAnew) {

@@ -182,7 +182,7 @@ TEST_F(Station, AJobReplacesAWpFileThatIsALinkAndNeverWritesThroughALink) {
     HeldFiles::Held& held = files.touch(name);
     files.change(held, held.text + "new\r\n");
   }
-  EXPECT_EQ(files.end_job().size(), 0u);
+  EXPECT_TRUE(files.end_job().all_durable());
   EXPECT_EQ(content("WP/1C.WP"), "old 1C\r\nnew\r\n");
   EXPECT_EQ(content("WP/0L.WP"), "old 0L\r\nnew\r\n");
   EXPECT_EQ(content("WP/2C.WP"), "new\r\n");

@@ -1,5 +1,7 @@
 #include "plovan/run.h"
 
+#include <new>
+
 #include "plovan/menu.h"
 #include "shell/error_screen.h"
 #include "shell/parameters.h"
@@ -15,8 +17,13 @@ int run_program(Program& p) {
   }
   for (;;) {
     bool more = true;
+    // The one place that catches what ends a job from the menu.
     try {
-      run_to_error_screen(p, [&] { more = main_menu(p); });
+      more = main_menu(p);
+    } catch (const Failure& f) {
+      show_error_screen(p, f.number);
+    } catch (const std::bad_alloc&) {
+      show_error_screen(p, error::kOutOfMemory);
     } catch (const BackToMenu&) {
       // Q at a pause: the menu follows.
     }

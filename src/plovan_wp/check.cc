@@ -234,11 +234,14 @@ void in_one_job(Program& p, const std::function<void()>& work) {
     p.wp_files.end_job();
     throw;
   }
-  std::vector<HeldFiles::Unwritten> unwritten = p.wp_files.end_job();
-  if (!unwritten.empty())
-    throw CommandFailure{kCheckFailed, "the repair stopped: " + error_text(unwritten.front().number) +
-                                           " writing " + unwritten.front().name +
-                                           " (every WP file is as it was or as repaired)"};
+  HeldFiles::EndReport end = p.wp_files.end_job();
+  if (!end.unwritten.empty())
+    throw CommandFailure{kCheckFailed, "the repair stopped: " + failure_text(end.unwritten.front().failure) +
+                                           ": " + end.unwritten.front().name +
+                                           " stays as it was (every WP file is as it was or as repaired)"};
+  if (!end.unsynced.empty())
+    throw CommandFailure{kCheckFailed, "the repair is written but " + failure_text(end.unsynced.front()) +
+                                           ": it is not yet safe from a power cut"};
 }
 
 // Writes the plan, each file all or nothing: first the files that receive

@@ -12,12 +12,9 @@ namespace plovan::wp {
 
 Context::Context(FileSystem& fs, std::ostream& out_stream, std::ostream& err_stream)
     : console([this](std::string_view line) { transcript.line(line); }),
-      files(fs),
-      p(console, files),
+      p(console, fs),
       out(out_stream),
-      err(err_stream) {
-  files.attach(p);
-}
+      err(err_stream) {}
 
 std::string Context::shown(std::string_view bytes) const {
   std::string text;

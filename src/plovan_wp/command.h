@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/line_console.h"
-#include "plovan_wp/filing_watch.h"
 #include "plovan_wp/transcript.h"
 #include "shell/program.h"
 
@@ -66,7 +65,6 @@ struct Context {
 
   Transcript transcript;
   LineConsole console;
-  FilingWatch files;  // the file system the Program works on
   Program p;
   std::ostream& out;
   std::ostream& err;

@@ -70,11 +70,11 @@ TEST(FailedEntries, AreCountedNamedOnStandardErrorAndEndTheRunWithStatus1) {
        "plovan-wp: import-updates UPDATE.TXT: 2 taken, 1 added, 0 replaced, 0 unchanged, 0 rejected, 1 "
        "failed, 0 "
        "passed over",
-       "plovan-wp: C~KR8ZY not written: error 70 (permission denied) in WP\\0Y.WP\n"},
+       "plovan-wp: C~KR8ZY not written: error 70 (permission denied) opening WP\\0Y.WP\n"},
       {{"run", "U"},
        "plovan-wp: run U USER.ZQ: 4 added, 0 replaced, 0 unchanged, 5 rejected, 2 failed",
-       "plovan-wp: C~KA1XYZ not written: error 70 (permission denied) in WP\\0Z.WP\n"
-       "plovan-wp: C~W2XYZ not written: error 70 (permission denied) in WP\\0Z.WP\n"},
+       "plovan-wp: C~KA1XYZ not written: error 70 (permission denied) opening WP\\0Z.WP\n"
+       "plovan-wp: C~W2XYZ not written: error 70 (permission denied) opening WP\\0Z.WP\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words[0]);
@@ -90,15 +90,20 @@ TEST(FailedEntries, AreCountedNamedOnStandardErrorAndEndTheRunWithStatus1) {
   }
 }
 
-TEST(FailedEntries, AFailingSyncAtTheEndNamesTheWpDirectoryNotTheSource) {
+TEST(FailedEntries, AFailingSyncOfTheWpDirectoryIsToldAsSuchAndCostsNoEntry) {
   MemoryFileSystem fs;
   testing::put_demo_station(fs);
   fs.put("UPDATE.TXT", kUpdates);
   fs.fail(MemoryFileSystem::Op::kSyncDirectory, error::kPermissionDenied);
   testing::WpResult r = run_wp(fs, {"import-updates", "UPDATE.TXT"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.find("UPDATE.TXT"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("error 70 (permission denied) writing WP\\"), std::string::npos) << r.err;
+  EXPECT_EQ(
+      r.err,
+      "plovan-wp: error 70 (permission denied) syncing WP\\: the WP files written there are not yet safe "
+      "from a power cut\n");
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: import-updates UPDATE.TXT: 2 taken, 2 added, 0 replaced, 0 unchanged, 0 rejected, 0 "
+            "passed over");
 }
 
 }  // namespace

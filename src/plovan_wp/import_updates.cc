@@ -44,7 +44,6 @@ int run(Context& c, const Args& args) {
   bool missing = false;
   auto job = [&](Program& p) {
     for (const std::string& name : files) {
-      p.CURRENT_FILE_NAME = name;
       std::unique_ptr<File> file;
       try {
         file = name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead);

@@ -33,8 +33,8 @@ TEST(OwnErrors, AreOneLineOnStandardErrorAndNothingOfTheErrorScreenOnStandardOut
     const char* err_start;
   } cases[] = {
       {{"purge", "--before", "990101", "--backup", "NOWHERE"},
-       "plovan-wp: error 76 (path not found) in NOWHERE/"},
-      {{"import-updates", "UPDATE.TXT"}, "plovan-wp: error 70 (permission denied) writing WP\\"},
+       "plovan-wp: error 76 (path not found) opening NOWHERE/"},
+      {{"import-updates", "UPDATE.TXT"}, "plovan-wp: error 70 (permission denied) syncing WP\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words[0]);

@@ -84,7 +84,6 @@ int run(Context& c, const Args& args) {
     begin_file_work(p);
     for (const std::string& name : wp_directory_files(p, true)) {
       p.console.poll_key();  // a stop signal ends the purge between two files
-      p.CURRENT_FILE_NAME = name;
       std::optional<WpFile> file;
       if (!dry_run) file.emplace(p.wp_files, name);
       const std::string old = dry_run ? read_file(p, name) : file->text();
@@ -94,15 +93,13 @@ int run(Context& c, const Args& args) {
         if (backup) {
           if (backup_dir.empty()) {
             backup_dir = backup_directory(*backup);
-            p.CURRENT_FILE_NAME = backup_dir;
             // One that is there already is an earlier run's, not this one's.
-            if (p.fs.directory_error(backup_dir + "/", false) == 0) throw Failure{error::kFileExists};
+            if (p.fs.directory_error(backup_dir + "/", false) == 0)
+              throw Failure{error::kFileExists, backup_dir, Call::kOpen};
             p.fs.make_directory(backup_dir);
             c.transcript.line("backup in " + backup_dir);
           }
-          p.CURRENT_FILE_NAME = backup_name(p, backup_dir, name);
-          replace_file(p.fs, p.CURRENT_FILE_NAME, old);
-          p.CURRENT_FILE_NAME = name;
+          replace_file(p.fs, backup_name(p, backup_dir, name), old);
         }
         file->replace(std::move(purge.kept));
       }

@@ -131,7 +131,7 @@ TEST(PurgeCommand, LeavesAWpFileWholeWhenItsBackupCannotBeWritten) {
   PurgeStation s;
   plovan::testing::WpResult r = s.purge({"--before", "000101", "--backup", "NOWHERE"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.err.starts_with("plovan-wp: error 76 (path not found) in NOWHERE/")) << r.err;
+  EXPECT_TRUE(r.err.starts_with("plovan-wp: error 76 (path not found) opening NOWHERE/")) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   EXPECT_EQ(s.fs.content("WP\\0B.WP"), k99 + k05);
   EXPECT_EQ(s.fs.content("WP\\0D.WP"), kUndated + k81 + k05);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <new>
+#include <vector>
 
 #include "platform/stop_signal.h"
 #include "shell/error_screen.h"
@@ -54,24 +56,26 @@ std::string wp_directory_named(const Program& p) {
   return p.ZQWPAG_DIR.empty() ? "the current directory" : p.ZQWPAG_DIR;
 }
 
-// A WP file the end of the job could not write, and what it cost.
-std::string unwritten_message(const Program& p, int number) {
-  return numbered_error(number) + " writing " + p.unwritten.wp_file + ": " +
-         std::to_string(p.unwritten.entries) + " of the run's entries did not reach the disk";
+// The lines of standard error that tell what the end of the job could not
+// write or make durable: each WP file, then each directory.
+std::vector<std::string> job_end_messages(const Program& p) {
+  std::vector<std::string> lines;
+  for (const HeldFiles::Unwritten& u : p.job_end.unwritten)
+    lines.push_back(failure_text(u.failure) + ": " + u.name + " stays as it was, " +
+                    std::to_string(u.entries) + " of the run's entries did not reach the disk");
+  for (const Failure& f : p.job_end.unsynced)
+    lines.push_back(failure_text(f) + ": the WP files written there are not yet safe from a power cut");
+  return lines;
 }
 
-// The error screen's message as one line of standard error.
-std::string failure_message(const Context& c, int number) {
-  const Program& p = c.p;
-  if (!p.unwritten.wp_file.empty()) return unwritten_message(p, number);
+// The error screen's message as one line of standard error, naming the
+// file that failed and the call.
+std::string failure_message(const Program& p, const Failure& f) {
   if (p.RUN_MODE == 3) return "Wpage capacity exceeded make larger filesize or edit " + p.wp_file;
-  // A failure on a WP file (a sync at the job's end, say) names the WP
-  // file, not the source being read.
-  const WatchedFailure& last = c.files.last_failure();
-  if (last.in_wp_directory && last.number == number) return numbered_error(number) + " in " + last.file;
-  if (number == error::kBadFileNumber || number == error::kFileNotFound)
-    return "Cant find " + p.CURRENT_FILE_NAME;
-  return numbered_error(number) + " in " + p.CURRENT_FILE_NAME;
+  if (f.number == error::kBadFileNumber || f.number == error::kFileNotFound)
+    return "Cant find " + (f.file.empty() ? p.CURRENT_FILE_NAME : f.file);
+  if (f.file.empty()) return numbered_error(f.number) + " in " + p.CURRENT_FILE_NAME;
+  return failure_text(f);
 }
 
 }  // namespace
@@ -95,27 +99,35 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
                         << c.shown(wp_directory_named(p)) << '\n';
                   c.err.flush();
                 }};
-  try {
-    // RUN_MODE 3 is set only with the capacity failure that ends the run.
-    if (std::optional<int> failure = run_to_error_screen(p, [&] {
-          try {
-            locked = !run_wp_job(p, job, lock);
-          } catch (const Failure&) {
-            if (options.own_command) {
-              c.console.flush();
-              c.console.mute(true);  // the error screen that follows
-            }
-            throw;
-          }
-        })) {
-      message = failure_message(c, *failure);
-      status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
+  // The failure that ends the job, shown as the menu shows it (muted for a
+  // command of plovan-wp's own) and told on standard error.
+  auto failed_with = [&](const Failure& f) {
+    if (options.own_command) {
+      c.console.flush();
+      c.console.mute(true);
     }
+    show_error_screen(p, f.number);
+    // RUN_MODE 3 is set only with the capacity failure that ends the run.
+    status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
+    // What the job's end could not write is told file by file below.
+    if (p.job_end.all_durable()) message = failure_message(p, f);
+  };
+  try {
+    // The error screen is shown outside the handler: a stop signal noticed
+    // in its wait ends the run as a stop.
+    std::optional<Failure> failure;
+    try {
+      locked = !run_wp_job(p, job, lock);
+    } catch (const Failure& f) {
+      failure = f;
+    } catch (const std::bad_alloc&) {
+      failure = Failure{error::kOutOfMemory};
+    }
+    if (failure) failed_with(*failure);
   } catch (const BackToMenu&) {
     // The end of a merge: its last prompt leads back to the menu.
   } catch (const StopRequested& stop) {
     message = "stopped by signal " + std::to_string(stop.signal_number);
-    if (!p.unwritten.wp_file.empty()) message += "; " + unwritten_message(p, p.unwritten.number);
     status = 128 + stop.signal_number;
   }
   if (locked) {
@@ -124,9 +136,10 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
   }
   if (options.own_command) c.console.mute(false);
   c.console.flush();
-  for (const FailedEntry& f : c.files.take_failed())
-    c.err << "plovan-wp: " << c.shown(f.callsign) << "not written: " << numbered_error(f.number) << " in "
-          << c.shown(f.file) << '\n';
+  for (const Program::FailedEntry& f : p.failed_entries)
+    c.err << "plovan-wp: " << c.shown(f.callsign) << "not written: " << c.shown(failure_text(f.failure))
+          << '\n';
+  for (const std::string& line : job_end_messages(p)) c.err << "plovan-wp: " << c.shown(line) << '\n';
   if (!message.empty()) c.err << "plovan-wp: " << c.shown(message) << '\n';
   const std::int64_t added = p.tally.added - before.added;
   const std::int64_t replaced = p.tally.replaced - before.replaced;
@@ -134,10 +147,11 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
   // filing, and those filed that the end of the job could not write (counted
   // among the added and replaced, too).
   const std::int64_t failed_filing = p.tally.failed - before.failed;
-  const std::int64_t failed = failed_filing + p.unwritten.entries;
+  std::int64_t failed = failed_filing;
+  for (const HeldFiles::Unwritten& u : p.job_end.unwritten) failed += u.entries;
   const std::int64_t unchanged = p.tally.unchanged - before.unchanged;
   const std::int64_t rejected = p.tally.taken - before.taken - added - replaced - unchanged - failed_filing;
-  if (failed > 0 && status == kRunDone) status = kRunFailed;
+  if ((failed > 0 || !p.job_end.all_durable()) && status == kRunDone) status = kRunFailed;
   std::string filed = std::to_string(added) + " added, " + std::to_string(replaced) + " replaced, " +
                       std::to_string(unchanged) + " unchanged, " + std::to_string(rejected) + " rejected";
   if (failed > 0) filed += ", " + std::to_string(failed) + " failed";

@@ -156,7 +156,7 @@ TEST(RunEnds, WithTheStatusOfHowTheJobEnded) {
       {"missing directory",
        {"run", "R", "NOWHERE\\"},
        1,
-       "plovan-wp: error 76 (path not found) in NOWHERE\\KORVID.REJ"},
+       "plovan-wp: error 76 (path not found) opening NOWHERE\\KORVID.REJ"},
       {"full WP file",
        {"run", "U"},
        2,
@@ -218,9 +218,10 @@ TEST(RunEnds, WithStatus1NamingAWpFileItsEndCouldNotWriteAndTheEntriesLost) {
   fs.fail(MemoryFileSystem::Op::kRename, error::kPermissionDenied);  // the first WP file, 0B.WP
   testing::WpResult r = run_wp(fs, {"run", "U"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "plovan-wp: error 70 (permission denied) writing WP\\0B.WP: 1 of the run's entries did not "
-            "reach the disk\n");
+  EXPECT_EQ(
+      r.err,
+      "plovan-wp: error 70 (permission denied) renaming to WP\\0B.WP: WP\\0B.WP stays as it was, 1 of the "
+      "run's entries did not reach the disk\n");
   EXPECT_FALSE(fs.has("WP\\0B.WP"));
   EXPECT_TRUE(fs.has("WP\\0C.WP")) << "the others are written";
   for (const std::string& name : fs.names()) EXPECT_FALSE(is_temporary_name(name)) << name;

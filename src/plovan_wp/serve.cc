@@ -43,7 +43,6 @@ int run(Context& c, const Args& args) {
           answer_requests(p, requests, answered, [&](std::string_view reply) { replies.append(reply); });
         });
     for (const std::string& name : files) {
-      p.CURRENT_FILE_NAME = name;
       UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
       server->serve(source);
     }

@@ -220,11 +220,12 @@ TEST(ServeCommand, AppendsItsRepliesAllOrNothing) {
     const char* what;
     MemoryFileSystem::Op op;
     int nth;
+    const char* err;
   };
   // The old content's copy, the new reply, the check of what was stored.
-  for (const Case& c :
-       {Case{"copy", MemoryFileSystem::Op::kWrite, 1}, Case{"reply", MemoryFileSystem::Op::kWrite, 2},
-        Case{"rename", MemoryFileSystem::Op::kRename, 1}}) {
+  for (const Case& c : {Case{"copy", MemoryFileSystem::Op::kWrite, 1, "writing WPREPLY.TXT.~TMP"},
+                        Case{"reply", MemoryFileSystem::Op::kWrite, 2, "writing WPREPLY.TXT.~TMP"},
+                        Case{"rename", MemoryFileSystem::Op::kRename, 1, "renaming to WPREPLY.TXT"}}) {
     SCOPED_TRACE(c.what);
     MemoryFileSystem fs = station();
     fs.put("WPREPLY.TXT", kOld);
@@ -232,7 +233,7 @@ TEST(ServeCommand, AppendsItsRepliesAllOrNothing) {
     fs.fail(c.op, error::kDiskFull, c.nth);
     WpResult r = run_wp(fs, {"serve", "IN.TXT"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "plovan-wp: error 61 (disk full) in WPREPLY.TXT\n");
+    EXPECT_EQ(r.err, std::string("plovan-wp: error 61 (disk full) ") + c.err + "\n");
     EXPECT_NE(r.out.find("0 queries answered, 0 replies written"), std::string::npos) << r.out;
     EXPECT_EQ(fs.content("WPREPLY.TXT"), kOld);
     EXPECT_FALSE(fs.has("WPREPLY.TXT.~TMP"));

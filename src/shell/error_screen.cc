@@ -1,6 +1,5 @@
 #include "shell/error_screen.h"
 
-#include <new>
 #include <string>
 
 #include "shell/program.h"
@@ -11,10 +10,12 @@ void show_error_screen(Program& p, int number) {
   Screen& s = p.screen();
   p.console.bell();
   s.locate(24, 1);
-  if (!p.unwritten.wp_file.empty()) {
-    // The end of a job could not write a WP file, which stays as it was.
-    s.write_line("*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # > " +
-                 p.unwritten.wp_file);
+  if (!p.job_end.all_durable()) {
+    // The end of a job could not write a WP file, which stays as it was,
+    // or make a directory durable: the first is named.
+    const std::string& name =
+        p.job_end.unwritten.empty() ? p.job_end.unsynced.front().file : p.job_end.unwritten.front().name;
+    s.write_line("*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # > " + name);
   } else if (p.RUN_MODE == 3) {
     s.write_line("Wpage capacity exceeded make larger filesize or edit " + p.wp_file);
   } else if (number == 52 || number == 53) {
@@ -23,20 +24,6 @@ void show_error_screen(Program& p, int number) {
     s.write_line("*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # >");
   }
   p.console.wait_for_key_or(4.0);
-}
-
-std::optional<int> run_to_error_screen(Program& p, const std::function<void()>& job) {
-  int number = 0;
-  try {
-    job();
-    return std::nullopt;
-  } catch (const Failure& f) {
-    number = f.number;
-  } catch (const std::bad_alloc&) {
-    number = error::kOutOfMemory;
-  }
-  show_error_screen(p, number);
-  return number;
 }
 
 }  // namespace plovan

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -80,9 +81,18 @@ struct Program {
     std::int64_t added = 0;
     std::int64_t replaced = 0;
     std::int64_t unchanged = 0;  // entries already on file, as new or newer
-    std::int64_t failed = 0;     // entries whose WP file could not be written
+    std::int64_t failed = 0;     // entries dropped because their WP file failed
   };
   Tally tally;
+
+  /// An entry the filing step dropped because its WP file failed (its open
+  /// or read): the C~ field and the failure.
+  struct FailedEntry {
+    std::string callsign;
+    Failure failure;
+  };
+  /// The failed entries of the job in progress or the last one, in order.
+  std::vector<FailedEntry> failed_entries;
 
   WpEntry entry;
   HierCache HIER_CACHE;
@@ -102,15 +112,9 @@ struct Program {
   /// The WP file of the entry being filed, for the capacity message.
   std::string wp_file;
 
-  /// What the end of the last job could not write: the first WP file that
-  /// stays as it was (empty when all were written), its error number, and
-  /// how many of the job's entries are therefore not on the disk.
-  struct Unwritten {
-    std::string wp_file;
-    int number = 0;
-    std::int64_t entries = 0;
-  };
-  Unwritten unwritten;
+  /// What the end of the last job could not write (each WP file that stays
+  /// as it was) or make durable (each directory whose sync failed).
+  HeldFiles::EndReport job_end;
 
   /// The job in progress (run_wp_job): how it waits for the WP directory's
   /// lock, and the lock, held from the job's first file work to its end.

@@ -166,13 +166,26 @@ void file_into_wp_file(Program& p) {
   replace_line(p, file, at);
 }
 
+// True when |f| failed on WP file |wp_file| or its temporary.
+bool of_wp_file(const Failure& f, const std::string& wp_file) {
+  std::string file = upper_cased(f.file);
+  std::string wp = upper_cased(wp_file);
+  return !wp.empty() && (file == wp || file == upper_cased(temporary_name(wp_file)));
+}
+
 }  // namespace
 
 void file_entry(Program& p) {
   try {
     file_into_wp_file(p);
-  } catch (const Failure&) {
+  } catch (const Failure& f) {
     if (p.armed != Response::SKIP_ENTRY) throw;  // the capacity failure ends the run
+    // The entry is dropped without a word on the screen; a failure of its
+    // WP file (not of the lookup) is kept for those who report it.
+    if (of_wp_file(f, p.wp_file)) {
+      ++p.tally.failed;
+      p.failed_entries.push_back({p.entry.C, f});
+    }
   }
   finish_entry(p);
 }

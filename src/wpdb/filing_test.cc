@@ -238,7 +238,7 @@ TEST(Filing, FilesTheSameBytesInAJobAsAtOnce) {
       file_entry(f->t.p);
       if (f == &in_job) {
         EXPECT_EQ(f->wp_file(), c.before) << "held until the job ends";
-        EXPECT_TRUE(f->t.p.wp_files.end_job().empty());
+        EXPECT_TRUE(f->t.p.wp_files.end_job().all_durable());
       }
     }
     EXPECT_EQ(in_job.wp_file(), at_once.wp_file());

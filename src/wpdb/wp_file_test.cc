@@ -79,7 +79,7 @@ TEST(WpFile, IsTheJobsCopyReadOnceAndChangedOnlyWhereTold) {
   }
   EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kRead), 1);
   EXPECT_EQ(t.fs.content("1C.WP"), "C~W1ABC \r\nC~K1ABC \r\nC~N1ABC \r\n");
-  EXPECT_TRUE(t.p.wp_files.end_job().empty());
+  EXPECT_TRUE(t.p.wp_files.end_job().all_durable());
   EXPECT_EQ(t.fs.content("1C.WP"), "C~W1ABC \r\nC~KA1ABC Q~X \r\nC~N1ABC \r\nC~N2ABC \r\n");
   EXPECT_EQ(t.fs.names(), std::vector<std::string>{"1C.WP"});
 }

@@ -47,20 +47,19 @@ void begin_file_work(Program& p) {
 
 void end_file_work(Program& p) {
   if (!p.wp_job.lock) return;
-  std::vector<HeldFiles::Unwritten> unwritten = p.wp_files.end_job();
+  p.job_end = p.wp_files.end_job();
   p.wp_job.lock.reset();
-  if (unwritten.empty()) return;
-  p.unwritten.wp_file = unwritten.front().name;
-  p.unwritten.number = unwritten.front().number;
-  for (const HeldFiles::Unwritten& u : unwritten) p.unwritten.entries += u.entries;
-  // The error screen shows the WP file that stays old, not a capacity
-  // message.
+  if (p.job_end.all_durable()) return;
+  // The error screen shows the first WP file that stays old (or the
+  // directory not made durable), not a capacity message.
   p.RUN_MODE = 0;
-  throw Failure{unwritten.front().number};
+  if (!p.job_end.unwritten.empty()) throw p.job_end.unwritten.front().failure;
+  throw p.job_end.unsynced.front();
 }
 
 bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const LockWait& lock) {
-  p.unwritten = {};
+  p.job_end = {};
+  p.failed_entries.clear();
   p.wp_job.running = true;
   p.wp_job.wait = lock.wait;
   p.wp_job.wait_seconds = lock.seconds;
@@ -77,7 +76,7 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const Lock
   } catch (const LockNotHad&) {
     return false;
   } catch (const StopRequested&) {
-    // The program ends either way; p.unwritten tells what stayed.
+    // The program ends either way; p.job_end tells what stayed.
     try {
       end_file_work(p);
     } catch (const Failure&) {

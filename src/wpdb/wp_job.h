@@ -37,8 +37,9 @@ void begin_file_work(Program& p);
 
 /// The file work ends: every WP file the job changed is written, the lock
 /// released. When a WP file cannot be written, it stays as it was, the
-/// others are written, p.unwritten tells which and how much, and a Failure
-/// with its number is raised (RUN_MODE back to 0). Does nothing when the
+/// others are written, p.job_end tells which and how much, and the first
+/// one's Failure is raised (RUN_MODE back to 0); a directory whose sync
+/// fails is told there too, and its Failure raised after all files. Does nothing when the
 /// file work has not begun.
 void end_file_work(Program& p);
 

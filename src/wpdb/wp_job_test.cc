@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/stop_signal.h"
 #include "shell/error_screen.h"
 #include "testing/test_program.h"
@@ -52,26 +56,75 @@ TEST(WpJob, WritesWhatItChangedOnceHoweverTheJobEnds) {
     EXPECT_EQ(t.fs.names(), (std::vector<std::string>{"WP\\1C.WP", "WP\\2C.WP"}));
     EXPECT_EQ(t.fs.count(Op::kRename), 2);
     EXPECT_EQ(t.fs.count(Op::kSyncDirectory), 1);
-    EXPECT_TRUE(t.p.unwritten.wp_file.empty());
+    EXPECT_TRUE(t.p.job_end.all_durable());
   }
 }
 
-TEST(WpJob, AFailureAtItsEndLeavesThatWpFileOldWritesTheOthersAndShowsIt) {
+// The fault table of a job's end: every WP file that stays as it was is
+// named with the failure's number, file and call; the others are written;
+// a failed sync of the directory is told as such and costs no entry.
+TEST(WpJob, NamesEveryFileItsEndCouldNotWriteAndTheDirectoryItCouldNotSync) {
+  struct Unwritten {
+    std::string wp_file;
+    int number;
+    std::string file;  // the one the failure names
+    Call call;
+    std::int64_t entries;
+  };
   struct Case {
     const char* fault;
-    void (*plan)(MemoryFileSystem&);  // the first WP file's write fails
-    int number;
+    void (*plan)(MemoryFileSystem&);  // from the first write of the job's end on
+    std::vector<Unwritten> unwritten;
+    int unsynced = 0;  // the error number of the directory's failed sync, or 0
   } cases[] = {
-      {"EIO", [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDeviceIo); }, error::kDeviceIo},
-      {"ENOSPC", [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDiskFull); }, error::kDiskFull},
-      {"EACCES at the temporary", [](MemoryFileSystem& fs) { fs.fail(Op::kOpen, error::kPermissionDenied); },
-       error::kPermissionDenied},
-      {"EACCES at the rename", [](MemoryFileSystem& fs) { fs.fail(Op::kRename, error::kPermissionDenied); },
-       error::kPermissionDenied},
-      {"a short write", [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDiskFull, 1, true); },
-       error::kDiskFull},
-      {"a lying write", [](MemoryFileSystem& fs) { fs.lie_on_write(); }, error::kDeviceIo},
-      {"a failed sync", [](MemoryFileSystem& fs) { fs.fail(Op::kSync, error::kDeviceIo); }, error::kDeviceIo},
+      {"EIO at the write",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDeviceIo); },
+       {{"WP\\1C.WP", error::kDeviceIo, "WP\\1C.WP.~TMP", Call::kWrite, 2}}},
+      {"ENOSPC at the write",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDiskFull); },
+       {{"WP\\1C.WP", error::kDiskFull, "WP\\1C.WP.~TMP", Call::kWrite, 2}}},
+      {"a short write",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDiskFull, 1, true); },
+       {{"WP\\1C.WP", error::kDiskFull, "WP\\1C.WP.~TMP", Call::kWrite, 2}}},
+      {"a lying write",
+       [](MemoryFileSystem& fs) { fs.lie_on_write(); },
+       {{"WP\\1C.WP", error::kDeviceIo, "WP\\1C.WP.~TMP", Call::kWrite, 2}}},
+      {"EIO at the temporary's open",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kOpen, error::kDeviceIo); },
+       {{"WP\\1C.WP", error::kDeviceIo, "WP\\1C.WP.~TMP", Call::kOpen, 2}}},
+      {"ENOSPC at the temporary's open",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kOpen, error::kDiskFull); },
+       {{"WP\\1C.WP", error::kDiskFull, "WP\\1C.WP.~TMP", Call::kOpen, 2}}},
+      {"EIO at the sync",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kSync, error::kDeviceIo); },
+       {{"WP\\1C.WP", error::kDeviceIo, "WP\\1C.WP.~TMP", Call::kSync, 2}}},
+      {"ENOSPC at the sync",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kSync, error::kDiskFull); },
+       {{"WP\\1C.WP", error::kDiskFull, "WP\\1C.WP.~TMP", Call::kSync, 2}}},
+      {"EIO at the rename",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kRename, error::kDeviceIo); },
+       {{"WP\\1C.WP", error::kDeviceIo, "WP\\1C.WP", Call::kRename, 2}}},
+      {"EACCES at the rename",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kRename, error::kPermissionDenied); },
+       {{"WP\\1C.WP", error::kPermissionDenied, "WP\\1C.WP", Call::kRename, 2}}},
+      {"two files at once, one of them new",
+       [](MemoryFileSystem& fs) {
+         fs.fail(Op::kWrite, error::kDiskFull, 1);
+         fs.fail(Op::kWrite, error::kDeviceIo, 3);
+       },
+       {{"WP\\1C.WP", error::kDiskFull, "WP\\1C.WP.~TMP", Call::kWrite, 2},
+        {"WP\\3C.WP", error::kDeviceIo, "WP\\3C.WP.~TMP", Call::kWrite, 1}}},
+      {"every file",
+       [](MemoryFileSystem& fs) {
+         for (int nth = 1; nth <= 3; ++nth) fs.fail(Op::kSync, error::kDeviceIo, nth);
+       },
+       {{"WP\\1C.WP", error::kDeviceIo, "WP\\1C.WP.~TMP", Call::kSync, 2},
+        {"WP\\2C.WP", error::kDeviceIo, "WP\\2C.WP.~TMP", Call::kSync, 1},
+        {"WP\\3C.WP", error::kDeviceIo, "WP\\3C.WP.~TMP", Call::kSync, 1}}},
+      {"EIO at the directory's sync",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kSyncDirectory, error::kDeviceIo); },
+       {},
+       error::kDeviceIo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -80,21 +133,54 @@ TEST(WpJob, AFailureAtItsEndLeavesThatWpFileOldWritesTheOthersAndShowsIt) {
     t.fs.put("WP\\1C.WP", "old 1C\r\n");
     t.fs.put("WP\\2C.WP", "old 2C\r\n");
     t.p.RUN_MODE = 2;
-    std::optional<int> shown = run_to_error_screen(t.p, [&] {
+    std::optional<Failure> raised;
+    try {
       run_wp_job(t.p, [&](Program& p) {
         begin_file_work(p);
         add(p, "1C.WP", "new\r\n");
         add(p, "1C.WP", "newer\r\n");
         add(p, "2C.WP", "new\r\n");
+        add(p, "3C.WP", "new\r\n");
         c.plan(t.fs);
       });
-    });
-    EXPECT_EQ(shown, c.number);
-    EXPECT_EQ(t.fs.content("WP\\1C.WP"), "old 1C\r\n");
-    EXPECT_EQ(t.fs.content("WP\\2C.WP"), "old 2C\r\nnew\r\n");
-    EXPECT_EQ(t.fs.names(), (std::vector<std::string>{"WP\\1C.WP", "WP\\2C.WP"})) << "no temporary stays";
-    EXPECT_EQ(t.row(23), "*** Tesmar *** ERROR # > " + std::to_string(c.number) + " Message # > WP\\1C.WP");
-    EXPECT_EQ(t.p.unwritten.entries, 2);
+    } catch (const Failure& f) {
+      raised = f;
+      show_error_screen(t.p, f.number);
+    }
+    ASSERT_TRUE(raised.has_value()) << "a failure is never success";
+    const HeldFiles::EndReport& end = t.p.job_end;
+    ASSERT_EQ(end.unwritten.size(), c.unwritten.size());
+    for (std::size_t i = 0; i < c.unwritten.size(); ++i) {
+      const Unwritten& want = c.unwritten[i];
+      EXPECT_EQ(end.unwritten[i].name, want.wp_file);
+      EXPECT_EQ(end.unwritten[i].failure.number, want.number) << want.wp_file;
+      EXPECT_EQ(end.unwritten[i].failure.file, want.file);
+      EXPECT_EQ(end.unwritten[i].failure.call, want.call) << want.wp_file;
+      EXPECT_EQ(end.unwritten[i].entries, want.entries) << want.wp_file;
+    }
+    auto unwritten = [&](const std::string& name) {
+      for (const Unwritten& u : c.unwritten)
+        if (u.wp_file == name) return true;
+      return false;
+    };
+    // Each file is the old one or the new one, and no temporary stays.
+    EXPECT_EQ(t.fs.content("WP\\1C.WP"),
+              unwritten("WP\\1C.WP") ? "old 1C\r\n" : "old 1C\r\nnew\r\nnewer\r\n");
+    EXPECT_EQ(t.fs.content("WP\\2C.WP"), unwritten("WP\\2C.WP") ? "old 2C\r\n" : "old 2C\r\nnew\r\n");
+    EXPECT_EQ(t.fs.has("WP\\3C.WP"), !unwritten("WP\\3C.WP"));
+    for (const std::string& name : t.fs.names()) EXPECT_FALSE(is_temporary_name(name)) << name;
+    std::string named = c.unwritten.empty() ? "WP\\" : c.unwritten.front().wp_file;
+    int number = c.unwritten.empty() ? c.unsynced : c.unwritten.front().number;
+    EXPECT_EQ(raised->number, number);
+    if (c.unsynced != 0) {
+      ASSERT_EQ(end.unsynced.size(), 1u);
+      EXPECT_EQ(end.unsynced.front().number, c.unsynced);
+      EXPECT_EQ(end.unsynced.front().file, "WP\\");
+      EXPECT_EQ(end.unsynced.front().call, Call::kSync);
+    } else {
+      EXPECT_TRUE(end.unsynced.empty());
+    }
+    EXPECT_EQ(t.row(23), "*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # > " + named);
     EXPECT_EQ(t.p.RUN_MODE, 0);
   }
 }
