@@ -8,6 +8,7 @@
 
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "testing/menu_jobs.h"
 #include "testing/station.h"
 
 namespace plovan {
@@ -42,7 +43,7 @@ void import_from(TestProgram& t, Source source, const std::string& call) {
       break;
     }
   }
-  import_other_file(t.p);
+  testing::other_file_as_asked(t.p);
 }
 
 TEST(CallsignEnd, ALineBreakCtrlZOrTabLastNamesNoWpFileAndABlankNamesItsOwn) {

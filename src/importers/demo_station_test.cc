@@ -8,6 +8,7 @@
 
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "testing/menu_jobs.h"
 #include "testing/station.h"
 
 namespace plovan {
@@ -39,7 +40,7 @@ struct DemoStation {
   void other(const char* name, const char* format) {
     t.console.line(name);
     t.console.keys(format);
-    import_other_file(t.p);
+    testing::other_file_as_asked(t.p);
   }
 };
 

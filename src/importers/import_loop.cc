@@ -91,7 +91,7 @@ void import_lookup_file(Program& p) {
   import_text_file(p, p.H_LOOKUP_FILE);
 }
 
-void import_other_file(Program& p) {
+std::optional<OtherFile> ask_other_file(Program& p) {
   Screen& s = p.screen();
   for (;;) {
     blank_status_row(p);
@@ -105,33 +105,23 @@ void import_other_file(Program& p) {
     s.write("Is this file in <U>ser <H>lookup or <T>ovak <M>SYS text format ? or <Q>uit");
     char key = p.console.read_key().choice();
     blank_status_row(p);
-    p.TEXT_FORMAT = false;
-    p.MSYS_FORMAT = false;
-    p.TEXT_POSITION = 0;
-    p.SOURCE_LINE.clear();
-    switch (key) {
-      case 'U':
-        // USER_RECORD_NO is kept: this import goes on after the last record
-        // taken by the previous one.
-        import_user_records(p, name);
-        return;
-      case 'H':
-        import_text_file(p, name);
-        return;
-      case 'T':
-        p.TEXT_FORMAT = true;
-        import_text_file(p, name);
-        return;
-      case 'M':
-        p.TEXT_FORMAT = true;
-        p.MSYS_FORMAT = true;
-        import_text_file(p, name);
-        return;
-      case 'Q':
-        return;
-      default:
-        break;  // asks for the name again
-    }
+    if (key == 'Q') return std::nullopt;
+    if (key == 'U' || key == 'H' || key == 'T' || key == 'M') return OtherFile{name, key};
+    // Any other key asks for the name again.
+  }
+}
+
+void import_other_file(Program& p, const OtherFile& file) {
+  p.TEXT_FORMAT = file.format == 'T' || file.format == 'M';
+  p.MSYS_FORMAT = file.format == 'M';
+  p.TEXT_POSITION = 0;
+  p.SOURCE_LINE.clear();
+  if (file.format == 'U') {
+    // USER_RECORD_NO is kept: this import goes on after the last record
+    // taken by the previous one.
+    import_user_records(p, file.name);
+  } else {
+    import_text_file(p, file.name);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "plovan/run.h"
 #include "shell/error_screen.h"
 #include "shell/program.h"
+#include "testing/menu_jobs.h"
 #include "testing/station.h"
 
 namespace plovan {
@@ -81,7 +82,7 @@ TEST(OtherFilePrompts, TakesQTypedAsTheNameAsAFileName) {
   t.fs.put("Q", kTovakLine);
   t.console.line("Q");
   t.console.keys("T");
-  import_other_file(t.p);
+  testing::other_file_as_asked(t.p);
   EXPECT_EQ(t.p.CURRENT_FILE_NAME, "Q");
   EXPECT_EQ(testing::rows_starting(t, "Checking "), (std::vector<std::string>{"Checking C~N0CALL"}));
 }
@@ -92,9 +93,12 @@ TEST(ImportSetUp, AMissingFileShowsCantFindAndTheNameAndIsNotCreated) {
     const char* name;
     void (*job)(Program&);
   } cases[] = {
-      {"U", "C:\\IN\\NOFILE.ZQ", import_other_file}, {"H", "Q", import_other_file},
-      {"T", "C:\\IN\\TOVAK.TXT", import_other_file}, {"M", "msys.txt", import_other_file},
-      {"", "C:\\ZQ\\USER.ZQ", import_user_file},     {"", "C:\\ZQ\\HLOOKUP.ZQ", import_lookup_file},
+      {"U", "C:\\IN\\NOFILE.ZQ", testing::other_file_as_asked},
+      {"H", "Q", testing::other_file_as_asked},
+      {"T", "C:\\IN\\TOVAK.TXT", testing::other_file_as_asked},
+      {"M", "msys.txt", testing::other_file_as_asked},
+      {"", "C:\\ZQ\\USER.ZQ", import_user_file},
+      {"", "C:\\ZQ\\HLOOKUP.ZQ", import_lookup_file},
   };
   for (const Case& c : cases) {
     TestProgram t;
@@ -152,7 +156,7 @@ TEST(ImportSetUp, OtherReadsATextFileFromItsStart) {
   t.fs.put("TOVAK.TXT", kTovakLine);
   t.console.line("TOVAK.TXT");
   t.console.keys("t");
-  import_other_file(t.p);
+  testing::other_file_as_asked(t.p);
   EXPECT_EQ(testing::rows_starting(t, "Checking "), (std::vector<std::string>{"Checking C~N0CALL"}));
   EXPECT_EQ(t.p.TEXT_POSITION, static_cast<std::int64_t>(kTovakLine.size()));
 }

@@ -6,7 +6,7 @@
 
 namespace plovan {
 
-bool ask_input_path(Program& p, std::string_view prompt) {
+std::optional<std::string> ask_input_path(Program& p, std::string_view prompt) {
   Screen& s = p.screen();
   s.locate(Screen::kStatusRow, 1);
   s.write(std::string(78, ' '));
@@ -21,7 +21,8 @@ bool ask_input_path(Program& p, std::string_view prompt) {
   s.locate(Screen::kStatusRow, 1);
   s.write(std::string(78, ' '));
   s.locate(Screen::kStatusRow, 5);
-  return p.INPUT_PATH == "Q";
+  if (p.INPUT_PATH == "Q") return std::nullopt;
+  return p.INPUT_PATH;
 }
 
 }  // namespace plovan

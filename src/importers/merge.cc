@@ -13,10 +13,7 @@
 
 namespace plovan {
 
-namespace {
-
-// True when the operator answered Q at the path prompt.
-bool ask_source_path(Program& p) {
+std::optional<std::string> ask_merge_path(Program& p) {
   Screen& s = p.screen();
   s.clear();
   show_banner(p);
@@ -31,6 +28,8 @@ bool ask_source_path(Program& p) {
   return ask_input_path(
       p, " What is the complete input path, as in C:\\ZQ\\WP\\  or Disk as in  B:  ?  <Q>uit ");
 }
+
+namespace {
 
 void show_candidate(Program& p, const std::string& name) {
   Screen& s = p.screen();
@@ -82,8 +81,8 @@ bool merge_line(Program& p, std::string& line) {
   return true;
 }
 
-void merge_wp_files(Program& p) {
-  if (ask_source_path(p)) return;
+void merge_wp_files(Program& p, const std::string& path) {
+  p.INPUT_PATH = path;
   begin_file_work(p);
   Screen& s = p.screen();
   s.clear();

@@ -9,10 +9,11 @@ namespace plovan {
 
 struct Program;
 
-/// W: asks for the source path (Q returns at once), then tries the 260 WP
-/// file names 0A.WP ... 9A.WP, 0B.WP ... 9Z.WP under it, filing every
-/// acceptable "C~" line in RUN_MODE 2; ends with the tone and a last pause.
-void merge_wp_files(Program& p);
+/// W's doing (its asking is ask_merge_path): tries the 260 WP file names
+/// 0A.WP ... 9A.WP, 0B.WP ... 9Z.WP under |path| (INPUT_PATH from now on),
+/// filing every acceptable "C~" line in RUN_MODE 2; ends with the tone and
+/// a last pause.
+void merge_wp_files(Program& p, const std::string& path);
 
 /// One entry line of a merge source, in the RUN_MODE the caller set:
 /// judged by validate_entry (which extends |line|); a rejected line gets

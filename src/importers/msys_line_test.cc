@@ -4,6 +4,7 @@
 
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "testing/menu_jobs.h"
 #include "testing/station.h"
 
 namespace plovan {
@@ -91,7 +92,7 @@ void import_msys(TestProgram& t, const std::string& content) {
   t.fs.put("C:\\IN\\MSYS.TXT", content);
   t.console.line("C:\\IN\\MSYS.TXT");
   t.console.keys("m");
-  import_other_file(t.p);
+  testing::other_file_as_asked(t.p);
 }
 
 const std::string kLookingUp = "                     Looking up Hier.Address for ";

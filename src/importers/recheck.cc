@@ -21,8 +21,9 @@ namespace {
 
 constexpr const char* kRejectFile = "KORVID.REJ";
 
-// True when the operator answered Q at the path prompt.
-bool ask_reject_path(Program& p) {
+}  // namespace
+
+std::optional<std::string> ask_reject_path(Program& p) {
   Screen& s = p.screen();
   s.clear();
   show_banner(p);
@@ -36,6 +37,8 @@ bool ask_reject_path(Program& p) {
   return ask_input_path(p, " What is the complete input path, as in C:\\ZQ\\  or Disk as in  B:  ?  <Q>uit ");
 }
 
+namespace {
+
 // The re-check's own tests on the fields validate_entry left; its verdict
 // is not used. True when the entry is worth a lookup.
 bool needs_hier_address(Program& p) {
@@ -48,8 +51,8 @@ bool needs_hier_address(Program& p) {
 
 }  // namespace
 
-void recheck_rejects(Program& p) {
-  if (ask_reject_path(p)) return;
+void recheck_rejects(Program& p, const std::string& path) {
+  p.INPUT_PATH = path;
   begin_file_work(p);
   Screen& s = p.screen();
   s.clear();

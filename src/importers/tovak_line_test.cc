@@ -4,6 +4,7 @@
 
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "testing/menu_jobs.h"
 #include "testing/station.h"
 
 namespace plovan {
@@ -93,7 +94,7 @@ void import_tovak(TestProgram& t, const std::string& content) {
   t.fs.put("C:\\IN\\TOVAK.TXT", content);
   t.console.line("C:\\IN\\TOVAK.TXT");
   t.console.keys("T");
-  import_other_file(t.p);
+  testing::other_file_as_asked(t.p);
 }
 
 TEST(TovakImport, FilesTheExampleLineExactly) {

@@ -5,6 +5,7 @@
 #include "importers/import_loop.h"
 #include "importers/jobs.h"
 #include "shell/program.h"
+#include "testing/menu_jobs.h"
 #include "testing/station.h"
 
 namespace plovan {
@@ -266,7 +267,7 @@ TEST(UserFileImport, OtherThenUserGoesOnAfterTheLastRecordTakenByU) {
 
   run.t.console.line(testing::kUserFile);
   run.t.console.keys("U");
-  import_other_file(run.t.p);
+  testing::other_file_as_asked(run.t.p);
   auto checking = testing::rows_starting(run.t, "Checking ");
   ASSERT_EQ(checking.size(), 2u);
   EXPECT_EQ(checking[0], "Checking C~N0CCC");

@@ -55,10 +55,7 @@ LineConsole::LineConsole(RowTap::Sink sink) : tap_(screen(), std::move(sink)) {}
 
 Keystroke LineConsole::read_key() {
   check_stop_signal();
-  if (keys_.empty()) return Keystroke{'Q'};
-  char key = keys_.front();
-  keys_.pop_front();
-  return Keystroke{key};
+  return Keystroke{'Q'};
 }
 
 std::optional<Keystroke> LineConsole::poll_key() {
@@ -69,10 +66,6 @@ std::optional<Keystroke> LineConsole::poll_key() {
 std::string LineConsole::read_line() {
   check_stop_signal();
   std::string text = "Q";
-  if (!lines_.empty()) {
-    text = std::move(lines_.front());
-    lines_.pop_front();
-  }
   tap_.mute(true);
   echo_typed(text);
   tap_.mute(false);

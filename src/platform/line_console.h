@@ -2,10 +2,10 @@
 // A console face without a terminal, for runs from a script or cron: what
 // the program writes between two of its line ends goes out as one line of
 // text, in order, however many rows the screen wraps it over; the status
-// row and the answers to prompts are never written out. No key is ever waiting, so a run is not paused;
-// prompts take the answers queued before the run.
+// row and the answers to prompts are never written out. No key is ever
+// waiting, so a run is not paused; nobody answers a prompt: Q, which leaves
+// any prompt, is its answer.
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,10 +48,6 @@ class LineConsole : public Console {
  public:
   explicit LineConsole(RowTap::Sink sink);
 
-  /// Queues the answer to the next line prompt.
-  void answer_line(std::string text) { lines_.push_back(std::move(text)); }
-  /// Queues the answer to the next key prompt.
-  void answer_key(char key) { keys_.push_back(key); }
   /// Writes out what the last row holds (see RowTap::flush).
   void flush() { tap_.flush(); }
   /// While |on|, nothing the screen shows is written out; turned off, what
@@ -61,20 +57,17 @@ class LineConsole : public Console {
     if (!on) tap_.discard();
   }
 
-  /// The next queued key; "Q" when none is left, which leaves any prompt.
+  /// "Q", which leaves any prompt (the merge's last one).
   Keystroke read_key() override;
   /// Never a key; raises StopRequested once a stop signal has arrived.
   std::optional<Keystroke> poll_key() override;
-  /// The next queued line, echoed like a typed one but not written out;
-  /// "Q" when none is left.
+  /// "Q", echoed like a typed line but not written out.
   std::string read_line() override;
   /// Does not wait: no key can cut it short and nobody reads the screen.
   void wait_for_key_or(double seconds) override;
 
  private:
   RowTap tap_;
-  std::deque<std::string> lines_;
-  std::deque<char> keys_;
 };
 
 }  // namespace plovan

@@ -1,5 +1,6 @@
 #include "plovan/menu.h"
 
+#include <optional>
 #include <string>
 
 #include "importers/jobs.h"
@@ -49,14 +50,19 @@ bool main_menu(Program& p) {
     case 'H':
       run_wp_job(p, import_lookup_file);
       break;
+    // A job's prompts come first, outside its file work; Q at them leads
+    // back to the menu.
     case 'O':
-      run_wp_job(p, import_other_file);
+      if (std::optional<OtherFile> file = ask_other_file(p))
+        run_wp_job(p, [&](Program& job) { import_other_file(job, *file); });
       break;
     case 'W':
-      run_wp_job(p, merge_wp_files);
+      if (std::optional<std::string> path = ask_merge_path(p))
+        run_wp_job(p, [&](Program& job) { merge_wp_files(job, *path); });
       break;
     case 'R':
-      run_wp_job(p, recheck_rejects);
+      if (std::optional<std::string> path = ask_reject_path(p))
+        run_wp_job(p, [&](Program& job) { recheck_rejects(job, *path); });
       break;
     case 'Q':
       s.clear();

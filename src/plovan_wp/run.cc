@@ -1,4 +1,5 @@
 // plovan-wp run: one job of the menu, with its answers from the command line.
+#include <functional>
 #include <string>
 
 #include "importers/jobs.h"
@@ -40,22 +41,19 @@ int run(Context& c, const Args& args) {
   RunOptions options = take_run_options(args);
   const std::vector<std::string>& words = args.operands();
   const std::string job = upper_cased(words[0]);
-  void (*body)(Program&) = nullptr;
+  // The menu job's doing part, with the parameters its prompts would ask.
+  std::function<void(Program&)> body;
   if (job == "U") {
     body = import_user_file;
   } else if (job == "H") {
     body = import_lookup_file;
   } else if (job == "O") {
-    c.console.answer_line(words[1]);
-    c.console.answer_key(upper_cased(words[2])[0]);
-    body = import_other_file;
+    body = [file = OtherFile{words[1], upper_cased(words[2])[0]}](Program& p) { import_other_file(p, file); };
   } else if (job == "W") {
-    c.console.answer_line(words[1]);
-    body = merge_wp_files;
+    body = [path = words[1]](Program& p) { merge_wp_files(p, path); };
   } else {
     // No path: the current directory, as Enter at the prompt.
-    c.console.answer_line(words.size() > 1 ? words[1] : "");
-    body = recheck_rejects;
+    body = [path = words.size() > 1 ? words[1] : ""](Program& p) { recheck_rejects(p, path); };
   }
 
   c.load_parameters(kRunFailed);

@@ -125,6 +125,12 @@ TEST(RunAgainstMenu, EachJobFilesTheSameBytesAndWritesTheScreensLines) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), c.summary);
     out.pop_back();
+    // plovan-wp asks nothing: the opening screen of a path prompt (W, R)
+    // is the menu's alone.
+    auto asked = std::find_if(screen.begin(), screen.end(), [](const std::string& l) {
+      return l.starts_with("            Files will be placed in your ");
+    });
+    if (asked != screen.end()) screen.erase(screen.begin(), asked + 1);
     EXPECT_EQ(out, screen);
     // The counts are those of the report lines.
     auto starting = [&](const std::string& word) {
