@@ -60,7 +60,8 @@ int run_job(int argc, char** argv) {
     if (token.rfind("l:", 0) == 0) console.line(token.substr(2));
   }
   plovan::PosixFileSystem fs;
-  plovan::Program program(console, fs);
+  plovan::SystemClock clock;
+  plovan::Program program(console, fs, clock);
   try {
     plovan::run_program(program);
   } catch (const plovan::ScriptEnded&) {

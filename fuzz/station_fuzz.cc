@@ -25,6 +25,7 @@
 #include "shell/program.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_console.h"
+#include "testing/test_clock.h"
 #include "testing/user_records.h"
 
 namespace {
@@ -62,7 +63,7 @@ struct Station {
     fs.put("USER.ZQ", user_record("W1ABC", "N0XYZ") + user_record("KA1ZZZ", "W1AW"));
   }
   void run() {
-    Program p(console, fs);
+    Program p(console, fs, testing::test_clock());
     try {
       run_program(p);
     } catch (const ScriptEnded&) {
@@ -171,13 +172,13 @@ void fuzz_updates(const std::string& message) {
   auto nowhere = [](const std::string&) { return false; };
   std::ostringstream out;
   std::ostringstream err;
-  int status =
-      wp::run_command_line({"import-updates", "--types", "UGI", "UPDATE.TXT"}, s.fs, out, err, nowhere);
+  int status = wp::run_command_line({"import-updates", "--types", "UGI", "UPDATE.TXT"}, s.fs,
+                                    testing::test_clock(), out, err, nowhere);
   if (status != 0 && status != 2)
     broken("import-updates ended with status " + std::to_string(status), err.str());
   judge(s.fs, "", "HLOOKUP.ZQ");
   std::ostringstream report;
-  wp::run_command_line({"check"}, s.fs, report, err, nowhere);
+  wp::run_command_line({"check"}, s.fs, testing::test_clock(), report, err, nowhere);
   std::istringstream lines(report.str());
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with("plovan-wp: check:")) continue;

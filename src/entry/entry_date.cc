@@ -74,4 +74,9 @@ std::string date_after(std::string_view yymmdd, int days) {
                       days);
 }
 
+std::string local_date(const Clock& clock, int days) {
+  CalendarTime t = clock.local_now();
+  return date_of_days(days_of(t.year, t.month, t.day) + days);
+}
+
 }  // namespace plovan

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace plovan {
 
 /// The date test's reading of |text| (a date such as "990101", or the 7
@@ -31,5 +33,9 @@ bool real_date(std::string_view yymmdd);
 /// The day |days| after real date |yymmdd| (before it when negative), as
 /// YYMMDD; the century rule reads and writes the year.
 std::string date_after(std::string_view yymmdd, int days);
+
+/// The day |days| after today (before it when negative) by |clock|'s local
+/// time, YYMMDD; tomorrow is the latest date an update line may carry.
+std::string local_date(const Clock& clock, int days);
 
 }  // namespace plovan

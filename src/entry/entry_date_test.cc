@@ -70,5 +70,14 @@ TEST(DateAfter, CountsDaysAcrossMonthsYearsAndTheCentury) {
   for (const Case& c : cases) EXPECT_EQ(date_after(c.date, c.days), c.after) << c.date << " " << c.days;
 }
 
+TEST(LocalDate, CountsFromTheLocalDayOfTheClock) {
+  // 23:30 on New Year's Eve at the station is already the new year in UTC.
+  const FixedClock clock({2026, 12, 31, 23, 30, 0, -5 * 3600}, {2027, 1, 1, 4, 30, 0, 0});
+  EXPECT_EQ(local_date(clock, 0), "261231");
+  EXPECT_EQ(local_date(clock, 1), "270101");
+  EXPECT_EQ(local_date(clock, -30), "261201");
+  EXPECT_EQ(local_date(FixedClock({2028, 2, 28, 0, 0, 0, 0}), 1), "280229");
+}
+
 }  // namespace
 }  // namespace plovan

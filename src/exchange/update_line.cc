@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "entry/entry_date.h"
 #include "importers/strip_ssid.h"
@@ -99,15 +98,6 @@ bool letters_and_digits(std::string_view call) {
 }
 
 }  // namespace
-
-std::string local_yymmdd(int days) {
-  std::time_t later = std::time(nullptr) + static_cast<std::time_t>(days) * 24 * 60 * 60;
-  std::tm local{};
-  localtime_r(&later, &local);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday);
-  return text;
-}
 
 std::string_view passed_over_text(PassedOver why) {
   switch (why) {

@@ -73,10 +73,6 @@ struct UpdateParse {
 /// do.
 UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow);
 
-/// The day |days| after today (before it when negative) by the local clock,
-/// YYMMDD; tomorrow is the latest date an update line may carry.
-std::string local_yymmdd(int days);
-
 /// True when |text| begins with the word "On": a line meant as an update
 /// line, whose passing over is worth a word.
 bool looks_like_update_line(std::string_view text);

@@ -16,6 +16,7 @@
 #include "testing/memory_file_system.h"
 #include "testing/scripted_console.h"
 #include "testing/station.h"
+#include "testing/test_clock.h"
 
 namespace plovan {
 namespace {
@@ -36,7 +37,7 @@ class RecordingConsole : public ScriptedConsole {
 };
 
 struct Station {
-  explicit Station(Paths paths = Paths::kFast) : p(console, fs, paths) {}
+  explicit Station(Paths paths = Paths::kFast) : p(console, fs, testing::test_clock(), paths) {}
   RecordingConsole console;
   MemoryFileSystem fs;
   Program p;

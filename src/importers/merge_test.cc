@@ -72,7 +72,7 @@ struct StatusWatch : ScriptedConsole {
 struct WatchedProgram {
   StatusWatch console;
   MemoryFileSystem fs;
-  Program p{console, fs};
+  Program p{console, fs, testing::test_clock()};
 };
 
 std::string status_text(int col, const std::string& text) {

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   try {
     plovan::TerminalConsole console;
     plovan::PosixFileSystem fs;
-    plovan::Program program(console, fs);
+    plovan::SystemClock clock;
+    plovan::Program program(console, fs, clock);
     int status = 0;
     try {
       status = plovan::run_program(program);

@@ -157,7 +157,7 @@ TEST(MainMenu, LocksTheWpDirectoryOnlyForAJobsFileWork) {
   LockWatch console;
   MemoryFileSystem fs;
   console.fs = &fs;
-  Program p(console, fs);
+  Program p(console, fs, testing::test_clock());
   fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\n;wp_file_type = M\r\n");
   fs.put("WP\\1C.WP", "C~W1ABC Q~W1XYZ.#A O~900101 \r\n");
   fs.put("SRC\\1D.WP", "C~K1ABD Q~W1XYZ.#A O~900101 \r\n");

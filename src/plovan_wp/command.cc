@@ -10,9 +10,10 @@
 
 namespace plovan::wp {
 
-Context::Context(FileSystem& fs, std::ostream& out_stream, std::ostream& err_stream)
-    : console([this](std::string_view line) { transcript.line(line); }),
-      p(console, fs),
+Context::Context(FileSystem& fs, const Clock& clock, std::ostream& out_stream, std::ostream& err_stream)
+    : transcript(clock),
+      console([this](std::string_view line) { transcript.line(line); }),
+      p(console, fs, clock),
       out(out_stream),
       err(err_stream) {}
 

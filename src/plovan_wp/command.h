@@ -61,7 +61,7 @@ class Args {
 /// Everything one command works on. The transcript comes first: the console
 /// writes its lines into it.
 struct Context {
-  Context(FileSystem& fs, std::ostream& out_stream, std::ostream& err_stream);
+  Context(FileSystem& fs, const Clock& clock, std::ostream& out_stream, std::ostream& err_stream);
 
   Transcript transcript;
   LineConsole console;

@@ -127,8 +127,9 @@ std::optional<std::string> command_line_fault(const std::vector<std::string>& wo
   return std::nullopt;
 }
 
-int run_command_line(const std::vector<std::string>& words, FileSystem& fs, std::ostream& out,
-                     std::ostream& err, const std::function<bool(const std::string&)>& change_dir) {
+int run_command_line(const std::vector<std::string>& words, FileSystem& fs, const Clock& clock,
+                     std::ostream& out, std::ostream& err,
+                     const std::function<bool(const std::string&)>& change_dir) {
   TakenLine line;
   try {
     line = take_line(words);
@@ -155,7 +156,7 @@ int run_command_line(const std::vector<std::string>& words, FileSystem& fs, std:
     return 1;
   }
 
-  Context c(fs, out, err);
+  Context c(fs, clock, out, err);
   c.raw = line.raw;
   try {
     return line.command->run(c, *line.args);

@@ -1,10 +1,11 @@
 #include "plovan_wp/export.h"
 
-#include <ctime>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "entry/entry_date.h"
 #include "entry/validate.h"
 #include "exchange/export_exchange.h"
 #include "exchange/message_ids.h"
@@ -132,12 +133,10 @@ void append_all_or_nothing(Program& p, const std::string& name, const std::strin
 }
 
 // Now in UTC as an R: line dates it, YYMMDD/HHMM.
-std::string utc_now() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[16];
-  std::strftime(text, sizeof text, "%y%m%d/%H%M", &utc);
+std::string utc_now(const Clock& clock) {
+  CalendarTime now = clock.utc_now();
+  char text[48];
+  std::snprintf(text, sizeof text, "%s/%02d%02d", yymmdd_of(now).c_str(), now.hour, now.minute);
   return text;
 }
 
@@ -197,13 +196,13 @@ int run(Context& c, const Args& args) {
     if (changed) {
       old_state = read_state(p, *changed);
       Tonight tonight = lines_for_tonight(split_lines(lines, line_end), ledger_of(*changed, *old_state),
-                                          again_since, local_yymmdd(0), bid);
+                                          again_since, local_date(p.clock, 0), bid);
       lines.clear();
       for (const std::string& line : tonight.lines) lines += line + std::string(line_end);
       count = static_cast<long long>(tonight.lines.size());
       new_state = ledger_text(tonight.after);
     }
-    if (message) lines = update_message(p, *message, utc_now(), bid, lines, line_end);
+    if (message) lines = update_message(p, *message, utc_now(p.clock), bid, lines, line_end);
   }
   if (dry_run) {
     // What would go, and nothing changed: no FILE, no STATE, no BID given.

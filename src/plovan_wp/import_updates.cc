@@ -40,7 +40,7 @@ int run(Context& c, const Args& args) {
   std::string label = "import-updates";
   for (const std::string& name : files) label += " " + name;
   UpdateCounts counts;
-  const std::string tomorrow = local_yymmdd(1);
+  const std::string tomorrow = local_date(c.p.clock, 1);
   bool missing = false;
   auto job = [&](Program& p) {
     for (const std::string& name : files) {

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   try {
     plovan::PosixFileSystem fs;
-    return plovan::wp::run_command_line(words, fs, std::cout, std::cerr,
+    plovan::SystemClock clock;
+    return plovan::wp::run_command_line(words, fs, clock, std::cout, std::cerr,
                                         [](const std::string& dir) { return ::chdir(dir.c_str()) == 0; });
   } catch (const std::exception& e) {
     std::cerr << "plovan-wp: " << e.what() << '\n';

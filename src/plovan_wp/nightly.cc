@@ -22,10 +22,11 @@ struct Step {
 };
 
 // What a step writes on one stream: each line goes on to |out| (unless it
-// is null) as it comes, and with its time to |log| (unless it is null).
+// is null) as it comes, and with its time by |clock| to |log| (unless it is
+// null).
 class LineTee : public std::streambuf {
  public:
-  LineTee(std::ostream* out, std::ostream* log) : out_(out), log_(log) {}
+  LineTee(std::ostream* out, std::ostream* log, const Clock& clock) : out_(out), log_(log), clock_(clock) {}
   ~LineTee() override { finish(); }
   LineTee(const LineTee&) = delete;
   LineTee& operator=(const LineTee&) = delete;
@@ -49,11 +50,12 @@ class LineTee : public std::streambuf {
  private:
   void write_line() {
     if (out_ != nullptr) *out_ << line_ << '\n' << std::flush;
-    if (log_ != nullptr) *log_ << iso_time_now() << ' ' << line_ << '\n' << std::flush;
+    if (log_ != nullptr) *log_ << iso_time_now(clock_) << ' ' << line_ << '\n' << std::flush;
     line_.clear();
   }
   std::ostream* out_;
   std::ostream* log_;
+  const Clock& clock_;
   std::string line_;
 };
 
@@ -110,20 +112,21 @@ int nightly(Context& c, const Args& args) {
     if (!log) throw CommandFailure{1, "cannot open the log file " + *log_name};
   }
   std::ostream* log_stream = log_name ? &log : nullptr;
-  LineTee own(&c.out, log_stream);
+  LineTee own(&c.out, log_stream, c.p.clock);
   std::ostream said(&own);
 
   for (const Step& step : steps) {
     said << "plovan-wp: nightly: " << name << ":" << step.line_number << ": " << step.line << '\n';
     int status = 0;
     {
-      LineTee out(quiet ? nullptr : &c.out, log_stream);
-      LineTee err(&c.err, log_stream);
+      LineTee out(quiet ? nullptr : &c.out, log_stream, c.p.clock);
+      LineTee err(&c.err, log_stream, c.p.clock);
       std::ostream step_out(&out);
       std::ostream step_err(&err);
       std::vector<std::string> words = step.words;
       if (c.raw) words.insert(words.begin(), "--raw");
-      status = run_command_line(words, c.p.fs, step_out, step_err, [](const std::string&) { return false; });
+      status = run_command_line(words, c.p.fs, c.p.clock, step_out, step_err,
+                                [](const std::string&) { return false; });
     }
     if (status != 0) {
       said << "plovan-wp: nightly: " << name << ":" << step.line_number << " ended with status " << status

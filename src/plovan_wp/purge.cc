@@ -1,7 +1,6 @@
 #include "plovan_wp/purge.h"
 
 #include <cstdio>
-#include <ctime>
 #include <optional>
 
 #include "entry/entry_date.h"
@@ -43,13 +42,11 @@ std::string count_of(std::size_t n) { return std::to_string(n) + (n == 1 ? " ent
 
 // DIR/YYMMDD-HHMMSS by the local clock: a new directory for each run's
 // backup, so that no run writes over an earlier one's.
-std::string backup_directory(const std::string& dir) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+std::string backup_directory(const std::string& dir, const Clock& clock) {
+  CalendarTime now = clock.local_now();
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%02d%02d%02d-%02d%02d%02d", local.tm_year % 100, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(stamp, sizeof stamp, "%02d%02d%02d-%02d%02d%02d", now.year % 100, now.month, now.day,
+                now.hour, now.minute, now.second);
   if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + stamp;
   return dir + "/" + stamp;
 }
@@ -72,7 +69,7 @@ int run(Context& c, const Args& args) {
   bool dry_run = args.flag("--dry-run");
   bool boards = args.flag("--include-boards");
   std::optional<std::string> backup = args.value("--backup");
-  if (days) first_kept = local_yymmdd(-std::stoi(*days));
+  if (days) first_kept = local_date(c.p.clock, -std::stoi(*days));
   const double before = date_order(*first_kept);
   c.load_parameters(kRunFailed);
   c.require_wp_directory(!dry_run);
@@ -92,7 +89,7 @@ int run(Context& c, const Args& args) {
       if (!dry_run) {
         if (backup) {
           if (backup_dir.empty()) {
-            backup_dir = backup_directory(*backup);
+            backup_dir = backup_directory(*backup, c.p.clock);
             // One that is there already is an earlier run's, not this one's.
             if (p.fs.directory_error(backup_dir + "/", false) == 0)
               throw Failure{error::kFileExists, backup_dir, Call::kOpen};

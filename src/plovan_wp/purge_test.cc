@@ -107,8 +107,7 @@ TEST(PurgeCommand, RemovesExactlyTheListedEntriesAfterCopyingTheOldFilesIntoANew
   EXPECT_EQ(s.fs.content("WP\\0D.WP"), k05);
   ASSERT_TRUE(r.lines().front().starts_with("backup in BACKUP/")) << r.out;
   const std::string dir = r.lines().front().substr(std::string("backup in ").size());
-  EXPECT_EQ(dir.size(), std::string("BACKUP/261226-031900").size());
-  EXPECT_NE(dir, "BACKUP/261201-020000");
+  EXPECT_EQ(dir, "BACKUP/270103-120000");  // the tests' clock
   EXPECT_EQ(s.fs.content(dir + "/0B.WP"), k99 + k05);
   EXPECT_EQ(s.fs.content(dir + "/0D.WP"), kUndated + k81 + k05);
   EXPECT_FALSE(s.fs.has(dir + "/0C.WP"));  // not changed
@@ -117,12 +116,12 @@ TEST(PurgeCommand, RemovesExactlyTheListedEntriesAfterCopyingTheOldFilesIntoANew
 
 TEST(PurgeCommand, TakesTheFirstDayKeptAsDaysBeforeToday) {
   PurgeStation s;
-  s.fs.put("WP\\0E.WP",
-           "C~W1AE Q~W1XYZ O~" + local_yymmdd(-10) + " \r\nC~W2AE Q~W1XYZ O~" + local_yymmdd(-9) + " \r\n");
+  s.fs.put("WP\\0E.WP", "C~W1AE Q~W1XYZ O~261224 \r\nC~W2AE Q~W1XYZ O~261225 \r\n");
   plovan::testing::WpResult r = s.purge({"--older-than", "9", "--dry-run"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines().back(), "plovan-wp: purge before " + local_yymmdd(-9) +
-                                  " (dry run): 7 entries to remove from 4 WP files");
+  // Nine days before the tests' 3 January 2027.
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: purge before 261225 (dry run): 7 entries to remove from 4 WP files");
   EXPECT_EQ(s.purge({"--older-than", "nine"}).status, 64);
   EXPECT_EQ(s.purge({"--older-than", "9", "--before", "000101"}).status, 64);
 }

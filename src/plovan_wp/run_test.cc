@@ -14,6 +14,7 @@
 #include "shell/parameters.h"
 #include "shell/program.h"
 #include "testing/scripted_console.h"
+#include "testing/test_clock.h"
 #include "testing/wp_station.h"
 
 namespace plovan {
@@ -54,7 +55,7 @@ class MenuJobConsole : public ScriptedConsole {
 std::vector<std::string> menu_job(MemoryFileSystem& fs, const std::string& keys,
                                   const std::vector<std::string>& typed) {
   MenuJobConsole console;
-  Program p(console, fs);
+  Program p(console, fs, testing::test_clock());
   read_parameters(p);
   console.keys(keys.substr(0, 1));
   for (const std::string& line : typed) console.line(line);
@@ -240,7 +241,7 @@ TEST(RunEnds, AsAStopWhenAStopSignalComesWithAFailure) {
   testing::put_demo_station(fs);
   std::ostringstream out;
   std::ostringstream err;
-  wp::Context c(fs, out, err);
+  wp::Context c(fs, testing::test_clock(), out, err);
   c.load_parameters(wp::kRunFailed);
   int status = wp::run_job(c, {}, "run U USER.ZQ", [](Program&) {
     note_stop_signal(SIGTERM);

@@ -39,7 +39,8 @@ int run(Context& c, const Args& args) {
   auto job = [&](Program& p) {
     RepliesFile replies(p, replies_file);
     server = std::make_unique<WpServer>(
-        p, types, local_yymmdd(0), local_yymmdd(1), [&](const std::vector<ReplyRequest>& requests) {
+        p, types, local_date(p.clock, 0), local_date(p.clock, 1),
+        [&](const std::vector<ReplyRequest>& requests) {
           answer_requests(p, requests, answered, [&](std::string_view reply) { replies.append(reply); });
         });
     for (const std::string& name : files) {

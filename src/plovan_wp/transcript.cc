@@ -1,7 +1,7 @@
 #include "plovan_wp/transcript.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cstdio>
 
 #include "platform/cp437.h"
 
@@ -58,19 +58,16 @@ void Transcript::summary(std::ostream& out, std::string_view text) {
 }
 
 void Transcript::log_line(std::string_view text) {
-  if (log_ != nullptr) *log_ << iso_time_now() << ' ' << text << '\n';
+  if (log_ != nullptr) *log_ << iso_time_now(clock_) << ' ' << text << '\n';
 }
 
-std::string iso_time_now() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[40];
-  std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-  std::string stamp(text, n);
-  // %z gives +0100; the extended form of the date wants +01:00.
-  if (stamp.size() >= 5) stamp.insert(stamp.size() - 2, ":");
-  return stamp;
+std::string iso_time_now(const Clock& clock) {
+  CalendarTime t = clock.local_now();
+  long offset = t.utc_offset < 0 ? -t.utc_offset : t.utc_offset;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", t.year, t.month, t.day,
+                t.hour, t.minute, t.second, t.utc_offset < 0 ? '-' : '+', offset / 3600, offset / 60 % 60);
+  return text;
 }
 
 }  // namespace plovan::wp

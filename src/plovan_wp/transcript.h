@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace plovan::wp {
 
 /// Appends |bytes| to |out| as they are written out: the code page 437
@@ -14,6 +16,8 @@ void append_shown(std::string& out, std::string_view bytes, bool raw);
 
 class Transcript {
  public:
+  /// The log's time stamps come from |clock|.
+  explicit Transcript(const Clock& clock) : clock_(clock) {}
   /// From now on every line goes to |out| unless it is null, and to |log|
   /// unless it is null, each as append_shown gives it.
   void start(std::ostream* out, std::ostream* log, bool raw);
@@ -27,13 +31,15 @@ class Transcript {
 
  private:
   void log_line(std::string_view text);
+  const Clock& clock_;
   std::ostream* out_ = nullptr;
   std::ostream* log_ = nullptr;
   bool raw_ = false;
   std::string buffer_;
 };
 
-/// The present local time in ISO 8601 form, such as 2026-12-24T08:40:07+01:00.
-std::string iso_time_now();
+/// Now by |clock|'s local time in ISO 8601 form, such as
+/// 2026-12-24T08:40:07+01:00.
+std::string iso_time_now(const Clock& clock);
 
 }  // namespace plovan::wp

@@ -1,7 +1,7 @@
 #pragma once
 // All program state: the settings of PARMS.ZQ, the run state, the one
 // WpEntry, HIER_CACHE, the importer state and the armed error response,
-// with the console and the file system it works on. Every operation takes
+// with the console, the file system and the clock it works on. Every operation takes
 // it by reference; there is no other state.
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/held_files.h"
@@ -41,14 +42,16 @@ HierMemoPtr new_hier_memo();
 enum class Paths { kFast, kPlain };
 
 struct Program {
-  Program(Console& console_face, FileSystem& file_system, Paths paths = Paths::kFast)
+  Program(Console& console_face, FileSystem& file_system, const Clock& clock_face, Paths paths = Paths::kFast)
       : console(console_face),
         fs(file_system),
+        clock(clock_face),
         hier_memo(paths == Paths::kFast ? new_hier_memo() : nullptr),
         wp_files(file_system) {}
 
   Console& console;
   FileSystem& fs;
+  const Clock& clock;  // today and the time of day, for every job
   Screen& screen() { return console.screen(); }
 
   // Settings (PARMS.ZQ), read-only after start-up.

@@ -7,11 +7,12 @@
 #include "shell/program.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_console.h"
+#include "testing/test_clock.h"
 
 namespace plovan::testing {
 
 struct TestProgram {
-  explicit TestProgram(Paths paths = Paths::kFast) : p(console, fs, paths) {}
+  explicit TestProgram(Paths paths = Paths::kFast) : p(console, fs, test_clock(), paths) {}
   ScriptedConsole console;
   MemoryFileSystem fs;
   Program p;

@@ -9,6 +9,7 @@
 
 #include "plovan_wp/command_line.h"
 #include "testing/memory_file_system.h"
+#include "testing/test_clock.h"
 
 namespace plovan::testing {
 
@@ -48,7 +49,8 @@ inline WpResult run_wp(MemoryFileSystem& fs, const std::vector<std::string>& wor
   std::ostringstream out;
   std::ostringstream err;
   WpResult r;
-  r.status = wp::run_command_line(words, fs, out, err, [](const std::string&) { return false; });
+  r.status =
+      wp::run_command_line(words, fs, test_clock(), out, err, [](const std::string&) { return false; });
   r.out = out.str();
   r.err = err.str();
   return r;

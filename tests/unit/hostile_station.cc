@@ -9,6 +9,7 @@
 #include "platform/posix_file_system.h"
 #include "plovan/run.h"
 #include "shell/program.h"
+#include "testing/test_clock.h"
 #include "testing/user_records.h"
 
 namespace plovan::hostile {
@@ -117,7 +118,7 @@ void HostileStation::put(const std::string& name, const std::string& content) {
 void HostileStation::run(const std::string& keys) {
   std::map<std::string, std::string> before = wp_files(root_ / "WP");
   PosixFileSystem files;
-  Program p(console, files);
+  Program p(console, files, testing::test_clock());
   queue(keys);
   try {
     run_program(p);

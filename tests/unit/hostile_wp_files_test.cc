@@ -18,6 +18,7 @@
 #include "plovan/run.h"
 #include "shell/program.h"
 #include "testing/memory_file_system.h"
+#include "testing/test_clock.h"
 #include "unit/hostile_station.h"
 
 namespace plovan::hostile {
@@ -179,7 +180,7 @@ TEST(HostileFiles, AReadOnlyWpFileInMemoryIsLeftAsItWas) {
   files.make_read_only("WP\\1C.WP");
   RecordingConsole console;
   console.keys("U");
-  Program p(console, files);
+  Program p(console, files, testing::test_clock());
   EXPECT_THROW(run_program(p), ScriptEnded);
   EXPECT_EQ(files.content("WP\\1C.WP"), kOld1C);
   EXPECT_TRUE(console.errors.empty());

@@ -1,0 +1,56 @@
+#pragma once
+// The wall clock: the one way the programs learn the day and the time (today
+// and tomorrow for the update lines, an R: line's stamp, a log's time, a
+// backup's name), with a real face and, for the tests, a fixed one.
+
+#include <string>
+
+namespace plovan {
+
+/// A moment as a calendar shows it: the year (such as 2027), the month 1 to
+/// 12, the day 1 to 31, the time of day, and how many seconds the clock's
+/// zone is ahead of UTC.
+struct CalendarTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  long utc_offset = 0;
+};
+
+/// Now, by the station's local clock and in UTC.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual CalendarTime local_now() const = 0;
+  virtual CalendarTime utc_now() const = 0;
+};
+
+/// The system's clock in its time zone.
+class SystemClock final : public Clock {
+ public:
+  CalendarTime local_now() const override;
+  CalendarTime utc_now() const override;
+};
+
+/// A clock that stands still: |local| by the local clock, |utc| the same
+/// moment in UTC.
+class FixedClock final : public Clock {
+ public:
+  FixedClock(const CalendarTime& local, const CalendarTime& utc) : local_(local), utc_(utc) {}
+  /// A clock whose zone is UTC.
+  explicit FixedClock(const CalendarTime& utc) : FixedClock(utc, utc) {}
+  CalendarTime local_now() const override { return local_; }
+  CalendarTime utc_now() const override { return utc_; }
+
+ private:
+  CalendarTime local_;
+  CalendarTime utc_;
+};
+
+/// The day of |t| as YYMMDD.
+std::string yymmdd_of(const CalendarTime& t);
+
+}  // namespace plovan
