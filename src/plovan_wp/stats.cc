@@ -1,4 +1,6 @@
 // plovan-wp stats: how full each WP file is, and its entries and dates.
+#include "platform/file_system.h"
+#include "plovan_wp/capacity_picture.h"
 #include "plovan_wp/table_output.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
@@ -8,9 +10,6 @@ namespace plovan::wp {
 
 namespace {
 
-// A file this full may end the next run that grows it on the capacity
-// message.
-constexpr std::int64_t kNearlyFullPercent = 90;
 constexpr int kBarCells = 10;
 
 struct FileStats {
@@ -62,7 +61,23 @@ std::string bar(std::int64_t percent) {
          std::string(static_cast<std::size_t>(kBarCells - full), '.');
 }
 
+// The picture of how full the files are, into |name| all or nothing ("-":
+// standard output).
+void write_picture(Context& c, const std::string& name, const CapacityPicture& picture) {
+  std::string svg = capacity_svg(picture, true);
+  if (name == "-") {
+    c.out << svg;
+    return;
+  }
+  try {
+    replace_file(c.p.fs, name, svg);
+  } catch (const Failure& f) {
+    throw CommandFailure{1, "cannot write " + c.shown(name) + ": " + numbered_error(f.number)};
+  }
+}
+
 int stats(Context& c, const Args& args) {
+  std::optional<std::string> svg = args.value("--svg");
   Format format = take_format(args);
   c.load_parameters(2);
   c.require_wp_directory(false);
@@ -87,7 +102,7 @@ int stats(Context& c, const Args& args) {
   t.numeric.insert(t.numeric.end(), {true, false, false, !readable});
   auto row = [&](const FileStats& f, std::int64_t room) {
     std::int64_t percent = f.bytes * 100 / room;
-    bool nearly_full = percent >= kNearlyFullPercent;
+    bool nearly_full = over_mark(f.bytes, room);
     std::vector<std::string> r = {c.shown(f.name), std::to_string(f.entries), std::to_string(f.bytes),
                                   std::to_string(percent) + (readable ? "%" : "")};
     if (readable) r.push_back(bar(percent));
@@ -99,7 +114,17 @@ int stats(Context& c, const Args& args) {
   };
   for (const FileStats& f : files) row(f, capacity);
   row(total, capacity * static_cast<std::int64_t>(std::max<std::size_t>(files.size(), 1)));
-  write_table(c.out, t, format);
+
+  CapacityPicture picture = capacity_settings(p);
+  for (const FileStats& f : files) picture.files.push_back({c.shown(short_name(p, f.name)), f.bytes});
+  if (svg) write_picture(c, *svg, picture);
+  if (!svg || *svg != "-") {
+    write_table(c.out, t, format);
+    // The readable form ends with the files close to the capacity message.
+    std::vector<std::string> lines = readable ? capacity_text_lines(picture) : std::vector<std::string>{};
+    if (!lines.empty()) c.out << "\n";
+    for (const std::string& line : lines) c.out << line << "\n";
+  }
   return unreadable > 0 ? 1 : 0;
 }
 
@@ -109,14 +134,18 @@ extern const Command stats_command{
     .name = "stats",
     .summary = "entries, bytes and fullness of each WP file, with its oldest and newest date",
     .options = {{"--format", "columns|csv|json", "the form of the table, as for find", nullptr,
-                 check_format}},
+                 check_format},
+                {"--svg", "FILE",
+                 "also draw how full each WP file is as an SVG picture into FILE (all or nothing; \"-\": the "
+                 "picture alone on standard output)"}},
     .help =
         "A table with one row per WP file: its entries, its bytes, how full it is\n"
         "against WP_FILE_SIZE (a percentage and a bar), its entries without a\n"
         "hierarchical address, and its oldest and newest date (read across the\n"
-        "century as the filing step reads dates); then a total row. A file at 90%\n"
-        "or more is marked nearly full: the next run that grows it may end on the\n"
-        "capacity message.\n"
+        "century as the filing step reads dates); then a total row. A file over 85%\n"
+        "is marked nearly full: the next run that grows it may end on the\n"
+        "capacity message. The readable form ends with a line for each of those,\n"
+        "with a bar, and what to do about it: the MASTER format and check --fix.\n"
         "Exit status: 0, 1 when a WP file cannot be read (it is named on standard\n"
         "error and left out of the table), 2 PARMS.ZQ cannot be read.\n",
     .run = stats};
