@@ -133,8 +133,7 @@ int stats(Context& c, const Args& args) {
 extern const Command stats_command{
     .name = "stats",
     .summary = "entries, bytes and fullness of each WP file, with its oldest and newest date",
-    .options = {{"--format", "columns|csv|json", "the form of the table, as for find", nullptr,
-                 check_format},
+    .options = {{"--format", "columns|csv|json", "the form of the table, as for find", nullptr, check_format},
                 {"--svg", "FILE",
                  "also draw how full each WP file is as an SVG picture into FILE (all or nothing; \"-\": the "
                  "picture alone on standard output)"}},
