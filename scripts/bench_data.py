@@ -209,6 +209,17 @@ def full_files(rng, calls, rows, size):
     return files
 
 
+def tovak_line(call, rt, date, board, zipcode, name, town):
+    """A line of a Tovak file: the callsign with its route, the date, the board."""
+    return "%s%s X %s X X X X X %s %s %s %s\r\n" % (call, rt, date, board, zipcode, name, town)
+
+
+def msys_line(call, name, town, zipcode, board, date):
+    """A line of an MSYS file in its columns, the date YYMMDD as yy-Mon-dd."""
+    mdate = "%s-%s-%s" % (date[:2], MONTHS[int(date[2:4]) - 1].title(), date[4:])
+    return "%-7s%-10s %-20s %-7s%-7s%s\r\n" % (call, name, town, zipcode, board, mdate)
+
+
 def main(out):
     rng = random.Random(SEED)
     calls = Calls(rng)
@@ -263,10 +274,9 @@ def main(out):
     for _ in range(20000):
         call, (board, rt) = calls.next(), rng.choice(homes)
         date, name, zipcode, town = yymmdd(rng), rng.choice(NAMES), "%05d" % rng.randint(1000, 99999), rng.choice(TOWNS)
-        tovak.append("%s%s X %s X X X X X %s %s %s %s\r\n" % (call, rt, date, board, zipcode, name, town))
+        tovak.append(tovak_line(call, rt, date, board, zipcode, name, town))
         trows.append((wp_name(call), "C~%s Q~%s%s O~%s N~%s Z~%s L~%s " % (call, board, rt, date, name, zipcode, town)))
-        mdate = "%s-%s-%s" % (date[:2], MONTHS[int(date[2:4]) - 1].title(), date[4:])
-        msys.append("%-7s%-10s %-20s %-7s%-7s%s\r\n" % (call, name, town, zipcode, board, mdate))
+        msys.append(msys_line(call, name, town, zipcode, board, date))
         address = look.address(board)
         if address:
             mrows.append((wp_name(call), "C~%s Q~%s O~%s N~%s Z~%s L~%s " % (call, address, date, name, zipcode, town)))
@@ -322,11 +332,7 @@ def update_messages(out, homes, lookup, size=50 * 1024 * 1024):
                          rng.choice(["%05d" % rng.randint(1000, 99999), "?"]), rng.choice(TOWNS + ["?"])])
     parts, length, n = [], 0, 0
     while length < size:
-        block = ["R:%s/0400Z @:%s #:%d" % (yymmdd(rng, 2020, 2024), rng.choice(homes)[0] + rng.choice(homes)[1], n),
-                 "From: WP@%s" % rng.choice(homes)[0], "To: WP@BENCH", "Subject: WP Update", ""]
-        block += update_lines(rng, stations)
-        block += ["/EX", ""]
-        text = "\r\n".join(block) + "\r\n"
+        text = update_message(rng, homes, stations, n)
         parts.append(text)
         length += len(text)
         n += 1
@@ -335,11 +341,21 @@ def update_messages(out, homes, lookup, size=50 * 1024 * 1024):
     write(os.path.join(d, "UPDATES.TXT"), "".join(parts))
 
 
-def update_lines(rng, stations):
-    """100 update lines of a WP update message, the stations sent again and
+def update_message(rng, homes, stations, n, sign="BENCH", lines=100):
+    """Message |n| of an update file: its R: line and headers, then |lines|
+    update lines."""
+    block = ["R:%s/0400Z @:%s #:%d" % (yymmdd(rng, 2020, 2024), rng.choice(homes)[0] + rng.choice(homes)[1], n),
+             "From: WP@%s" % rng.choice(homes)[0], "To: WP@%s" % sign, "Subject: WP Update", ""]
+    block += update_lines(rng, stations, lines)
+    block += ["/EX", ""]
+    return "\r\n".join(block) + "\r\n"
+
+
+def update_lines(rng, stations, n=100):
+    """|n| update lines of a WP update message, the stations sent again and
     again, one in fifty with a newer date."""
     lines = []
-    for _ in range(100):
+    for _ in range(n):
         st = rng.choice(stations)
         if rng.random() < 0.02:
             st[2] = yymmdd(rng, 2013, 2024)
@@ -362,25 +378,32 @@ def served_messages(out, homes, lookup, size=50 * 1024 * 1024):
                          rng.choice(["%05d" % rng.randint(1000, 99999), "?"]), rng.choice(TOWNS + ["?"])])
     parts, length, n = [], 0, 0
     while length < size:
-        routes = ["R:%s/%02d%02dZ @:%s [%s] Z:%05d #:%d" % (yymmdd(rng, 2020, 2024), rng.randint(0, 23),
-                                                           rng.randint(0, 59), b + rt, rng.choice(TOWNS),
-                                                           rng.randint(1000, 99999), n)
-                  for b, rt in (rng.choice(homes) for _ in range(rng.randint(2, 3)))]
-        sender = routes[-1].split("@:")[1].split(".")[0]
-        if n % 10 == 9:
-            block = ["SP WP @ BENCH < %s" % rng.choice(stations)[0], "query"] + routes + [
-                "%s ?" % rng.choice(stations)[0], "%s QTH?" % calls.next(), "%s* ?" % rng.choice(stations)[0][:4]]
-        else:
-            block = ["SP WP @ BENCH < %s $%d_%s" % (sender, n, sender), "WP Update"] + routes + [""]
-            block += update_lines(rng, stations)
-        block.append("/EX")
-        text = "\r\n".join(block) + "\r\n"
+        text = served_message(rng, homes, stations, calls, n, n % 10 == 9)
         parts.append(text)
         length += len(text)
         n += 1
     d = station(out, "serve")
     write(os.path.join(d, "HLOOKUP.ZQ"), lookup)
     write(os.path.join(d, "MESSAGES.TXT"), "".join(parts))
+
+
+def served_message(rng, homes, stations, calls, n, query, sign="BENCH", lines=100):
+    """Message |n| of a served message file: two or three R: lines, then
+    query lines (a callsign, a miss, a wildcard) when |query|, else a WP
+    update of |lines| update lines from the bottom R: line's board."""
+    routes = ["R:%s/%02d%02dZ @:%s [%s] Z:%05d #:%d" % (yymmdd(rng, 2020, 2024), rng.randint(0, 23),
+                                                       rng.randint(0, 59), b + rt, rng.choice(TOWNS),
+                                                       rng.randint(1000, 99999), n)
+              for b, rt in (rng.choice(homes) for _ in range(rng.randint(2, 3)))]
+    sender = routes[-1].split("@:")[1].split(".")[0]
+    if query:
+        block = ["SP WP @ %s < %s" % (sign, rng.choice(stations)[0]), "query"] + routes + [
+            "%s ?" % rng.choice(stations)[0], "%s QTH?" % calls.next(), "%s* ?" % rng.choice(stations)[0][:4]]
+    else:
+        block = ["SP WP @ %s < %s $%d_%s" % (sign, sender, n, sender), "WP Update"] + routes + [""]
+        block += update_lines(rng, stations, lines)
+    block.append("/EX")
+    return "\r\n".join(block) + "\r\n"
 
 
 if __name__ == "__main__":

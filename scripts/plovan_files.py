@@ -1,6 +1,6 @@
 """The bytes of a station's files, for the scripts and the end-to-end tests:
 the 96-byte records of the board's user file and the WP file naming rule of
-the MASTER/LARGE capacity format."""
+the two capacity formats."""
 
 import struct
 
@@ -30,11 +30,12 @@ def user_record(call, name="", board="", zip_code="", flags=0, stamp=0):
     return bytes(out)
 
 
-def wp_file_name(call):
+def wp_file_name(call, small=False):
     """The WP file of a callsign in the MASTER/LARGE format ("1C.WP"), or
-    None when its second-to-last character falls in no bucket."""
+    None when its second-to-last character falls in no bucket; with |small|,
+    the SMALL format's, whose digit is always 0 ("0C.WP")."""
     c = ord(call[-2])
     for lo, hi, digit in BUCKETS:
         if lo <= c <= hi:
-            return digit + call[-1] + ".WP"
+            return ("0" if small else digit) + call[-1] + ".WP"
     return None
