@@ -4,6 +4,7 @@
 
 #include "exchange/update_line.h"
 #include "platform/text.h"
+#include "platform/wildcard.h"
 
 namespace plovan::wp {
 
@@ -45,13 +46,13 @@ bool digits(std::string_view text, std::size_t n) {
   return true;
 }
 
-// A query's callsign: letters, digits, "-" and "*"; without a "*" it must
-// be a callsign.
+// A query's callsign: letters, digits, "-" and the wildcards "*" and "?";
+// without a wildcard it must be a callsign.
 bool pattern_shaped(std::string_view word) {
   if (word.empty() || word.size() > kMaxCall) return false;
-  if (word.find('*') == std::string_view::npos) return callsign_shaped(word);
+  if (!has_wildcard(word)) return callsign_shaped(word);
   for (char c : word)
-    if (!is_letter(c) && !is_digit(c) && c != '-' && c != '*') return false;
+    if (!is_letter(c) && !is_digit(c) && c != '-' && c != '*' && c != '?') return false;
   return true;
 }
 

@@ -44,12 +44,13 @@ std::optional<RouteLine> parse_route_line(std::string_view text);
 /// What one body line of a message to WP asks for.
 struct WpRequest {
   enum Kind { kNone, kQuery, kReplyTo, kOldUpdate } kind = kNone;
-  std::string call;   // the pattern of a query ("*" any characters), the DE or update callsign
+  std::string call;   // the pattern of a query (wildcard_match's), the DE or update callsign
   std::string board;  // the DE line's board, the old update's home board
   std::string qth;    // the old update's QTH
 };
 
-/// "CALL ?" and "CALL QTH?" (a query, "*" in the callsign a wildcard),
+/// "CALL ?" and "CALL QTH?" (a query, "*" and "?" in the callsign
+/// wildcards),
 /// "DE CALL @ BOARD" (where the reply goes) and "CALL QTH BOARD" (the old
 /// update form, the QTH one word or more); case does not matter and the
 /// callsigns come upper-cased. Any other line asks for nothing.

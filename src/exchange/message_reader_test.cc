@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WpBodyLine,
     ::testing::Values(
         LineCase{"a query", "w5ua ?", "query W5UA"}, LineCase{"the older query", "W5UA QTH?", "query W5UA"},
-        LineCase{"a wildcard query", "EA3* ?", "query EA3*"}, LineCase{"every callsign", "* qth?", "query *"},
+        LineCase{"a wildcard query", "EA3* ?", "query EA3*"},
+        LineCase{"a query of one unknown character", "w?abc ?", "query W?ABC"},
+        LineCase{"every callsign", "* qth?", "query *"},
         LineCase{"a query of no callsign", "hello ?", "nothing"},
         LineCase{"the DE line", "de k1abc @ w1abc.#neb.ma.usa.na", "reply to K1ABC @ W1ABC.#NEB.MA.USA.NA"},
         LineCase{"the old update form", "W5UA Fort Worth W5BBS", "update W5UA 'Fort Worth' W5BBS"},

@@ -7,6 +7,7 @@
 #include "exchange/update_line.h"
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "platform/wildcard.h"
 #include "shell/program.h"
 #include "wpdb/wp_database.h"
 #include "wpdb/wp_file.h"
@@ -26,16 +27,6 @@ std::optional<std::string> file_of(const Program& p, const std::string& call) {
 
 }  // namespace
 
-bool matches(std::string_view pattern, std::string_view call) {
-  std::size_t star = pattern.find('*');
-  if (star == std::string_view::npos) return pattern == call;
-  if (!call.starts_with(pattern.substr(0, star))) return false;
-  std::string_view rest = pattern.substr(star + 1);
-  for (std::size_t at = star; at <= call.size(); ++at)
-    if (matches(rest, call.substr(at))) return true;
-  return false;
-}
-
 std::string answer_line_of(const WpEntry& e) {
   WpEntry dated = e;
   bool undated = !has_update_date(e);
@@ -47,9 +38,7 @@ std::string answer_line_of(const WpEntry& e) {
   return line;
 }
 
-std::size_t answers_held_by(const std::string& query) {
-  return query.find('*') == std::string::npos ? 1 : kMaxAnswers + 1;
-}
+std::size_t answers_held_by(const std::string& query) { return has_wildcard(query) ? kMaxAnswers + 1 : 1; }
 
 void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered,
                      const std::function<void(std::string_view)>& write) {
@@ -61,7 +50,7 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
   std::set<std::string> files;
   for (const ReplyRequest& r : requests) {
     for (const std::string& q : r.queries) {
-      if (q.find('*') == std::string::npos) {
+      if (!has_wildcard(q)) {
         exact[q].push_back(answers.size());
         if (std::optional<std::string> f = file_of(p, q)) files.insert(upper_cased(*f));
       } else {
@@ -95,7 +84,7 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
       if (auto hit = exact.find(call); hit != exact.end())
         for (std::size_t query : hit->second) take(query, e);
       for (const auto& [pattern, query] : wildcards)
-        if (matches(pattern, call)) take(query, e);
+        if (wildcard_match(pattern, call)) take(query, e);
       if (auto board = addresses.find(call); board != addresses.end() && board->second.empty()) {
         std::string q = value_of(e.Q);
         if (q.find('.') != std::string::npos) board->second = q;

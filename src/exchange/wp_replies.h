@@ -27,12 +27,8 @@ inline constexpr std::size_t kMaxAnswers = 100;
 struct ReplyRequest {
   std::string to;  // the callsign the reply is for
   std::string at;  // its board; a bare callsign is completed from the WP when its entry has an address
-  std::vector<std::string> queries;  // the patterns, upper-cased, "*" any characters
+  std::vector<std::string> queries;  // the patterns, upper-cased, as wildcard_match takes them
 };
-
-/// True when |call| matches |pattern| ("*" any characters, the rest byte
-/// for byte; both upper-cased).
-bool matches(std::string_view pattern, std::string_view call);
 
 /// The answer line of entry |e| (its fields as stored): the update line
 /// without the type, "?" for a date it lacks.

@@ -1,6 +1,7 @@
 // plovan-wp find: the entries whose fields match the given patterns.
 #include <optional>
 
+#include "platform/wildcard.h"
 #include "plovan_wp/table_output.h"
 #include "wpdb/wp_database.h"
 

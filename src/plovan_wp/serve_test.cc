@@ -265,13 +265,24 @@ TEST(OldUpdateForm, IsAUserUpdateOfToday) {
   EXPECT_EQ(old_update_line(r, "261226"), "On 261226 W5UA/U @ W5BBS zip ? ? Fort Worth");
 }
 
-TEST(QueryPattern, MatchesAnyCharactersAtItsStars) {
-  const std::vector<std::tuple<std::string, std::string, bool>> cases = {
-      {"EA3*", "EA3ABC", true}, {"EA3*", "EA3", true},  {"EA3*", "EA4ABC", false}, {"*", "W5UA", true},
-      {"*UA", "W5UA", true},    {"W*A", "W5UB", false}, {"W*5*A", "W55A", true},   {"W5UA", "W5UAB", false},
-  };
-  for (const auto& [pattern, call, match] : cases)
-    EXPECT_EQ(matches(pattern, call), match) << pattern << " " << call;
+// A query's callsign is a pattern as find takes it: "?" one character.
+TEST(ServeCommand, AnswersAQueryAsFindMatchesItsPattern) {
+  MemoryFileSystem fs = station();
+  fs.put("WP\\0C.WP",
+         "C~W1ABC Q~W1XYZ.#NEB.MA.USA.NA O~261201 \r\nC~WABC Q~W1XYZ.#NEB.MA.USA.NA O~261201 \r\n"
+         "C~W12ABC Q~W1XYZ.#NEB.MA.USA.NA O~261201 \r\nC~w9abc Q~W1XYZ.#NEB.MA.USA.NA O~261201 \r\n");
+  fs.put("IN.TXT", "SP WP < K5ABC\r\nquery\r\nW?ABC ?\r\nw*a ?\r\n/EX\r\n");
+  WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fs.content("WPREPLY.TXT"),
+            "SP K5ABC < N0CALL\r\nWP Reply\r\n"
+            "On 261201 W1ABC @ W1XYZ.#NEB.MA.USA.NA zip ? ? ?\r\n"
+            "On 261201 w9abc @ W1XYZ.#NEB.MA.USA.NA zip ? ? ?\r\n"
+            "On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n/EX\r\n");
+  std::vector<std::string> found;
+  for (const std::string& line : run_wp(fs, {"find", "W?ABC", "--format", "csv"}).lines())
+    found.push_back(line.substr(0, line.find(',')));
+  EXPECT_EQ(found, (std::vector<std::string>{"callsign", "W1ABC", "w9abc"}));
 }
 
 }  // namespace

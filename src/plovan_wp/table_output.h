@@ -1,7 +1,6 @@
 #pragma once
 // The output forms of the reading commands: readable columns, CSV (RFC
-// 4180) and JSON, all from one table of texts; and the wildcard match of
-// the search.
+// 4180) and JSON, all from one table of texts.
 
 #include <ostream>
 #include <string>
@@ -47,9 +46,5 @@ void add_entry_row(Table& t, const Context& c, const EntryReading& f, const std:
 /// (the column names in capitals) and pads every column to its widest text;
 /// JSON writes the numeric columns as numbers.
 void write_table(std::ostream& out, const Table& t, Format format);
-
-/// True when |text| matches |pattern|, where "*" stands for any run of
-/// characters and "?" for one, a to z matching A to Z.
-bool wildcard_match(std::string_view pattern, std::string_view text);
 
 }  // namespace plovan::wp
