@@ -33,7 +33,6 @@ std::string bid_of(std::uint64_t n, std::string_view sign) {
 }
 
 MessageIds::MessageIds(Program& p) : p_(p) {
-  p_.CURRENT_FILE_NAME = kBidFile;
   if (!p_.fs.exists(kBidFile)) return;
   std::string text = read_file(p_, kBidFile);
   // The header, then the last count given.
@@ -53,7 +52,6 @@ std::string MessageIds::peek() const { return bid_of(last_ + 1, p_.ZQ_SIGN); }
 
 void MessageIds::commit() {
   if (last_ == written_) return;
-  p_.CURRENT_FILE_NAME = kBidFile;
   replace_file(p_.fs, kBidFile, std::string(kHeader) + "\n" + std::to_string(last_) + "\n");
   written_ = last_;
 }

@@ -51,8 +51,10 @@ class Reader {
     sink_.head(head_);
   }
 
-  void start(const CommandLine& c) {
+  void start(const CommandLine& c, const std::string& text) {
     head_ = MessageHead{};
+    head_.command = text;
+    head_.bid = c.bid;
     head_.to = upper_cased(c.to);
     head_.at = upper_cased(c.at);
     head_.from = c.from;
@@ -65,7 +67,7 @@ class Reader {
       case State::kStart:
         if (trim_blanks(text).empty()) return;
         if (std::optional<CommandLine> c = parse_command_line(text); c && !too_long) {
-          start(*c);
+          start(*c, text);
           return;
         }
         head_ = MessageHead{};
@@ -75,7 +77,7 @@ class Reader {
         header_line(text);
         return;
       case State::kOutside:
-        if (std::optional<CommandLine> c = parse_command_line(text); c && !too_long) start(*c);
+        if (std::optional<CommandLine> c = parse_command_line(text); c && !too_long) start(*c, text);
         return;
       case State::kTitle:
         if (ends_message(text)) {

@@ -19,6 +19,8 @@ struct MessageHead {
   std::string from;      // the sender's callsign, upper-cased
   std::string reply_at;  // the From: header's board; empty in the import form
   std::string title;
+  std::string command;        // the command line as written; empty in a file without command lines
+  std::string bid;            // the command line's BID without its "$"; may be empty
   bool headers_only = false;  // a file without command lines
   /// Addressed to the white pages.
   bool to_wp() const { return to == "WP"; }

@@ -97,7 +97,8 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
     std::string at = r.at;
     if (auto found = addresses.find(at); found != addresses.end() && !found->second.empty())
       at = found->second;
-    out = "SP " + r.to + (at.empty() ? "" : " @ " + at) + " < " + p.ZQ_SIGN + "\r\nWP Reply\r\n";
+    out = "SP " + r.to + (at.empty() ? "" : " @ " + at) + " < " + p.ZQ_SIGN +
+          (r.bid.empty() ? "" : " $" + r.bid) + "\r\nWP Reply\r\n";
     for (const std::string& pattern : r.queries) {
       std::vector<std::string>& lines = answers[query++];
       for (std::size_t i = 0; i < std::min(lines.size(), kMaxAnswers); ++i) out += lines[i] + "\r\n";

@@ -1,7 +1,7 @@
 #pragma once
 // The answers of the white-pages server: each message that asked gets one
 // reply, a private message from this board in the import form
-//   SP CALL @ AT < BOARD / WP Reply / one line an answer / /EX
+//   SP CALL @ AT < BOARD $BID / WP Reply / one line an answer / /EX
 // an answer in the update line's shape without the type, a miss
 // "*** CALL not found.", at most 100 answers a query line.
 
@@ -28,6 +28,7 @@ struct ReplyRequest {
   std::string to;  // the callsign the reply is for
   std::string at;  // its board; a bare callsign is completed from the WP when its entry has an address
   std::vector<std::string> queries;  // the patterns, upper-cased, as wildcard_match takes them
+  std::string bid;                   // the reply's own BID, given when it is answered; none: no "$BID"
 };
 
 /// The answer line of entry |e| (its fields as stored): the update line

@@ -31,6 +31,12 @@ void WpServer::serve(UpdateReader& source) {
   read_messages(source, *this);
 }
 
+void WpServer::serve(UpdateReader& source, const WholeMessages::Keep& keep) {
+  p_.RUN_MODE = 2;
+  WholeMessages whole(*this, keep);
+  read_messages(source, whole);
+}
+
 void WpServer::route(const RouteLine& r) { learning_.route(r); }
 
 void WpServer::head(const MessageHead& h) {

@@ -15,6 +15,7 @@
 
 #include "exchange/header_learning.h"
 #include "exchange/message_reader.h"
+#include "exchange/served_memory.h"
 #include "exchange/wp_replies.h"
 
 namespace plovan {
@@ -45,6 +46,9 @@ class WpServer : public MessageSink {
 
   /// Reads every message of |source|.
   void serve(UpdateReader& source);
+  /// Reads the messages of |source| that |keep| takes, each once it is
+  /// read whole.
+  void serve(UpdateReader& source, const WholeMessages::Keep& keep);
   /// Hands the requests not yet answered to be answered.
   void finish();
 

@@ -51,11 +51,6 @@ std::string backup_directory(const std::string& dir, const Clock& clock) {
   return dir + "/" + stamp;
 }
 
-void check_days(std::string_view name, const std::string& days) {
-  if (days.empty() || days.size() > 5 || days.find_first_not_of("0123456789") != std::string::npos)
-    throw UsageError{concat({name, " takes a number of days, not ", days})};
-}
-
 void check_purge(const Args& args) {
   if (args.value("--before").has_value() == args.value("--older-than").has_value())
     throw UsageError{"purge needs --before YYMMDD or --older-than DAYS"};

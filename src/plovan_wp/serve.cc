@@ -1,9 +1,12 @@
 // plovan-wp serve: the station's white-pages server over the message files
 // the board hands it, one job under the WP directory's lock.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "exchange/message_ids.h"
+#include "exchange/served_memory.h"
 #include "exchange/update_line.h"
 #include "exchange/update_reader.h"
 #include "exchange/wp_replies.h"
@@ -11,7 +14,10 @@
 #include "plovan_wp/command.h"
 #include "plovan_wp/import_updates.h"
 #include "plovan_wp/run_job.h"
+#include "plovan_wp/table_output.h"
 #include "shell/program.h"
+#include "wpdb/wp_database.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan::wp {
 
@@ -21,11 +27,23 @@ constexpr const char* kDefaultReplies = "WPREPLY.TXT";
 
 std::string counted(std::int64_t n, const char* what) { return std::to_string(n) + " " + what; }
 
+// The station's memory of the messages served; none yet is an empty one.
+ServedMemory served_memory(Program& p, int days) {
+  std::string text = p.fs.exists(kServedFile) ? read_file(p, kServedFile) : std::string();
+  try {
+    return ServedMemory(text, local_date(p.clock, 0), local_date(p.clock, -days));
+  } catch (const std::runtime_error& e) {
+    throw CommandFailure{kRunFailed, std::string(kServedFile) + ": " + e.what() +
+                                         "; move it away to serve every message again"};
+  }
+}
+
 int run(Context& c, const Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
   std::string types = take_update_types(args);
   std::string replies_file = args.value("--replies").value_or(kDefaultReplies);
+  const int days = args.value("--forget-after") ? std::stoi(*args.value("--forget-after")) : kServedDays;
   const std::vector<std::string>& files = args.operands();
   c.load_parameters(kRunFailed);
   c.require_wp_directory(true);
@@ -35,21 +53,42 @@ int run(Context& c, const Args& args) {
   for (const std::string& name : files) label += " " + name;
   std::unique_ptr<WpServer> server;
   std::int64_t answered = 0;
+  std::int64_t seen = 0;
   bool committed = false;
   auto job = [&](Program& p) {
+    // The memory and the BIDs are the station's state: read and written
+    // under the WP directory's lock, as the WP files are.
+    begin_file_work(p);
+    ServedMemory memory = served_memory(p, days);
+    MessageIds ids(p);
     RepliesFile replies(p, replies_file);
     server = std::make_unique<WpServer>(
         p, types, local_date(p.clock, 0), local_date(p.clock, 1),
-        [&](const std::vector<ReplyRequest>& requests) {
+        [&](const std::vector<ReplyRequest>& asked) {
+          std::vector<ReplyRequest> requests = asked;
+          for (ReplyRequest& r : requests) r.bid = ids.next();
           answer_requests(p, requests, answered, [&](std::string_view reply) { replies.append(reply); });
         });
+    auto once = [&](const WholeMessage& m) {
+      if (!memory.seen(message_key(m))) return true;
+      ++seen;
+      return false;
+    };
     for (const std::string& name : files) {
       UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
-      server->serve(source);
+      server->serve(source, once);
     }
     server->finish();
+    // The replies tell of the WP files as they are on the disk: written
+    // first, and a WP file that stays old sends no reply at all (the
+    // messages are served again next time).
+    write_file_work(p);
+    ids.commit();
     replies.commit();
     committed = true;
+    // Last, so that a message is never remembered without its reply; a
+    // kill between the two renames answers it again next time.
+    replace_file(p.fs, kServedFile, memory.text());
   };
   return run_job(c, options, label, job, [&](const std::string& filed) {
     ServeCounts n = server ? server->counts() : ServeCounts{};
@@ -58,9 +97,9 @@ int run(Context& c, const Args& args) {
       answered = 0;
       n.replies = 0;
     }
-    return counted(n.messages, "messages read") + ", " + filed + ", " +
-           counted(answered, "queries answered") + ", " + counted(n.replies, "replies written") + ", " +
-           counted(n.unanswered, "messages unanswered");
+    return counted(n.messages + seen, "messages read") + ", " + counted(seen, "served before") + ", " +
+           filed + ", " + counted(answered, "queries answered") + ", " +
+           counted(n.replies, "replies written") + ", " + counted(n.unanswered, "messages unanswered");
   });
 }
 
@@ -72,6 +111,9 @@ extern const Command serve_command{
     .options = with_run_options({
         types_option("the update types filed, of U, G and I; UI when not given"),
         {"--replies", "FILE", "the replies file, WPREPLY.TXT when not given"},
+        {"--forget-after", "DAYS",
+         "how long a message served is remembered (WPSERVED.ST), 60 days when not given", nullptr,
+         check_days},
     }),
     .operands = "MESSAGE-FILE...",
     .least = 1,
@@ -91,8 +133,8 @@ extern const Command serve_command{
         "characters, \"?\" one, as find takes them) are answered. All is filed by\n"
         "the merge's rules.\n"
         "Each message that asked gets one reply, appended to the replies file all\n"
-        "or nothing after the filing:\n"
-        "  SP CALL @ AT < ZQ_SIGN\n"
+        "or nothing after the WP files are written:\n"
+        "  SP CALL @ AT < ZQ_SIGN $BID                a BID of its own (WPBID.ST)\n"
         "  WP Reply\n"
         "  On YYMMDD CALL @ HA zip ZIP NAME QTH      one line an entry found\n"
         "  *** CALL not found.                       for a miss\n"
@@ -102,10 +144,14 @@ extern const Command serve_command{
         "board of the bottom R: line (its address from the line, else from the\n"
         "WP), else to the From: header, else (a message written at this board) to\n"
         "the sender here; a message with none is counted unanswered.\n"
+        "A message is served once: WPSERVED.ST in the station's directory\n"
+        "remembers each by its BID, else by a digest of the whole message; one\n"
+        "served before is neither filed nor answered again (a WP file that cannot\n"
+        "be written leaves every message of the run to be served again).\n"
         "The output, the lock and the exit statuses are those of run; the summary\n"
-        "line counts: messages read, N added, M replaced, K unchanged, J rejected,\n"
-        "F failed (when any), queries\n"
-        "answered, replies written, messages unanswered.\n",
+        "line counts: messages read, served before, N added, M replaced, K\n"
+        "unchanged, J rejected, F failed (when any), queries answered, replies\n"
+        "written, messages unanswered.\n",
     .run = run};
 
 }  // namespace plovan::wp

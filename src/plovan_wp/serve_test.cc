@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "exchange/message_ids.h"
 #include "exchange/wp_replies.h"
 #include "exchange/wp_server.h"
 #include "testing/case_name.h"
@@ -48,7 +50,8 @@ TEST_P(ReplyAddress, IsTheFirstTheMessageGives) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::string replies = fs.content("OUT.TXT");
   bool replied = !GetParam().reply.empty();
-  EXPECT_EQ(replies.substr(0, replies.find("\r\n")), GetParam().reply);
+  // Each reply with a BID of its own.
+  EXPECT_EQ(replies.substr(0, replies.find("\r\n")), replied ? GetParam().reply + " $W1_N0CALL" : "");
   if (replied) {
     EXPECT_EQ(replies.substr(replies.find("\r\n")),
               "\r\nWP Reply\r\nOn 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n/EX\r\n");
@@ -90,11 +93,10 @@ TEST(ServeCommand, AnswersEachQueryLineOfAMessageInOrderAndOnlyInMessagesToWp) {
          "SP WP < K5ABC\r\nq\r\nW5XX ?\r\nW5* ?\r\nhello there\r\n/EX\r\n");
   WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
   EXPECT_EQ(r.out,
-            "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 0 unchanged, 0 rejected, 2 "
-            "queries answered, 1 "
-            "replies written, 0 messages unanswered\n");
+            "plovan-wp: serve IN.TXT: 2 messages read, 0 served before, 0 added, 0 replaced, 0 unchanged, 0 "
+            "rejected, 2 queries answered, 1 replies written, 0 messages unanswered\n");
   EXPECT_EQ(fs.content("WPREPLY.TXT"),
-            "SP K5ABC < N0CALL\r\nWP Reply\r\n*** W5XX not found.\r\n"
+            "SP K5ABC < N0CALL $W1_N0CALL\r\nWP Reply\r\n*** W5XX not found.\r\n"
             "On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n"
             "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n");
 }
@@ -123,7 +125,7 @@ TEST(ServeCommand, GivesAQueryLineAtMost100Answers) {
   }
 }
 
-TEST(ServeCommand, FilesNothingNewTheSecondTimeAndWritesTheSameReplies) {
+TEST(ServeCommand, FilesAndAnswersAMessageOnceWhateverTheTimesItIsRead) {
   MemoryFileSystem fs = station();
   // A query before the update of the same callsign, and a learnt board.
   fs.put("IN.TXT",
@@ -138,16 +140,53 @@ TEST(ServeCommand, FilesNothingNewTheSecondTimeAndWritesTheSameReplies) {
   EXPECT_EQ(wp_a, "C~W5UA Q~W5BBS.#NTX.TX.USA.NA O~261203 N~Uma Z~75001 L~Plano TX \r\n");
   EXPECT_EQ(wp_s, "C~W5BBS Q~W5BBS.#NTX.TX.USA.NA O~261203 L~Dallas \r\n");
   EXPECT_EQ(replies,
-            "SP K5ABC @ W5XYZ.#NTX.TX.USA.NA < N0CALL\r\nWP Reply\r\n"
+            "SP K5ABC @ W5XYZ.#NTX.TX.USA.NA < N0CALL $W1_N0CALL\r\nWP Reply\r\n"
             "On 261203 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Plano TX\r\n/EX\r\n");
-  WpResult second = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
-  EXPECT_EQ(second.out,
-            "plovan-wp: serve IN.TXT: 2 messages read, 0 added, 0 replaced, 3 unchanged, 0 rejected, 1 "
-            "queries answered, 1 "
-            "replies written, 0 messages unanswered\n");
+  EXPECT_NE(first.out.find(": 2 messages read, 0 served before, 1 added, 2 replaced, "), std::string::npos)
+      << first.out;
+  // Read again, alone and with a new message: only the new one is served.
+  fs.put("IN2.TXT", "SP WP < K5ABC\r\nq\r\nW5BBS ?\r\n/EX\r\n");
+  WpResult second = run_wp(fs, {"serve", "--quiet", "IN.TXT", "IN2.TXT", "IN.TXT"});
+  EXPECT_EQ(
+      second.out,
+      "plovan-wp: serve IN.TXT IN2.TXT IN.TXT: 5 messages read, 4 served before, 0 added, 0 replaced, 0 "
+      "unchanged, 0 rejected, 1 queries answered, 1 replies written, 0 messages unanswered\n");
   EXPECT_EQ(fs.content("WP\\0A.WP"), wp_a);
   EXPECT_EQ(fs.content("WP\\0S.WP"), wp_s);
-  EXPECT_EQ(fs.content("WPREPLY.TXT"), replies + replies);
+  EXPECT_EQ(fs.content("WPREPLY.TXT"),
+            replies +
+                "SP K5ABC < N0CALL $W2_N0CALL\r\nWP Reply\r\n"
+                "On 261203 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n");
+  std::string memory = fs.content("WPSERVED.ST");
+  EXPECT_TRUE(memory.starts_with("plovan-wp served 1\n")) << memory;
+  EXPECT_EQ(std::count(memory.begin(), memory.end(), '\n'), 4) << memory;
+  // Forgotten, the messages are served as new.
+  fs.put("WPSERVED.ST", "plovan-wp served 1\n");
+  EXPECT_NE(run_wp(fs, {"serve", "--quiet", "IN.TXT"})
+                .out.find("0 served before, 0 added, 0 replaced, 3 unchanged"),
+            std::string::npos);
+}
+
+TEST(ServeCommand, WritesNoReplyWhenAWpFileItTellsOfCannotBeWritten) {
+  MemoryFileSystem fs = station();
+  fs.put("IN.TXT",
+         "SP WP @ N0CALL < W5BBS\r\nWP Update\r\n\r\nOn 261203 K5NEW/U @ W5BBS.#NTX.TX.USA.NA zip ? Ned "
+         "?\r\n/EX\r\n"
+         "SP WP < K5ABC\r\nq\r\nK5NEW ?\r\n/EX\r\n");
+  // The WP file's rename, the first of the job's end.
+  fs.fail(MemoryFileSystem::Op::kRename, error::kDiskFull);
+  WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("0 replies written"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs.has("WP\\0W.WP"));
+  EXPECT_FALSE(fs.has("WPREPLY.TXT"));
+  EXPECT_FALSE(fs.has("WPSERVED.ST"));
+  // Nothing was remembered: the next serve files and answers both.
+  r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(fs.content("WP\\0W.WP").find("C~K5NEW "), std::string::npos);
+  EXPECT_NE(fs.content("WPREPLY.TXT").find("\r\nOn 261203 K5NEW @ W5BBS.#NTX.TX.USA.NA zip ? Ned ?\r\n"),
+            std::string::npos);
 }
 
 TEST(ServeCommand, AnswersFromTheWpFilesAsTheJobLeavesThem) {
@@ -158,10 +197,11 @@ TEST(ServeCommand, AnswersFromTheWpFilesAsTheJobLeavesThem) {
          "SP WP < W5BBS\r\nWP Update\r\n\r\nOn 261202 K5NEW/U @ W5BBS.#NTX.TX.USA.NA zip ? Ned ?\r\n"
          "On 261202 W5UA/U @ W5BBS.#NTX.TX.USA.NA zip ? Uma Plano\r\n/EX\r\n");
   ASSERT_EQ(run_wp(fs, {"serve", "IN.TXT"}).status, 0);
-  EXPECT_EQ(fs.content("WPREPLY.TXT"),
-            "SP K5ABC < N0CALL\r\nWP Reply\r\nOn 261202 K5NEW @ W5BBS.#NTX.TX.USA.NA zip ? Ned ?\r\n"
-            "On 261202 W5UA @ W5BBS.#NTX.TX.USA.NA zip ? Uma Plano\r\n"
-            "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n");
+  EXPECT_EQ(
+      fs.content("WPREPLY.TXT"),
+      "SP K5ABC < N0CALL $W1_N0CALL\r\nWP Reply\r\nOn 261202 K5NEW @ W5BBS.#NTX.TX.USA.NA zip ? Ned ?\r\n"
+      "On 261202 W5UA @ W5BBS.#NTX.TX.USA.NA zip ? Uma Plano\r\n"
+      "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n");
 }
 
 TEST(ServeCommand, FilesTheOldUpdateFormInAnyMessageToWpAndUpdateLinesOnlyInAWpUpdate) {
@@ -188,16 +228,17 @@ TEST(ServeCommand, ServesTheDemoStationsMailAsItsReadmeSays) {
   WpResult r = run_wp(fs, {"serve", "WPMAIL.TXT"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines().back(),
-            "plovan-wp: serve WPMAIL.TXT: 4 messages read, 4 added, 1 replaced, 1 unchanged, 1 rejected, 4 "
+            "plovan-wp: serve WPMAIL.TXT: 4 messages read, 0 served before, 4 added, 1 replaced, 1 "
+            "unchanged, 1 rejected, 4 "
             "queries answered, 2 "
             "replies written, 0 messages unanswered");
   EXPECT_EQ(fs.content("WPREPLY.TXT"),
-            "SP KB1USR @ W1ABC.#NEB.MA.USA.NA < N0CALL\r\nWP Reply\r\n"
+            "SP KB1USR @ W1ABC.#NEB.MA.USA.NA < N0CALL $W1_N0CALL\r\nWP Reply\r\n"
             "On 950601 W1AW @ W1ABC.#NEB.MA.USA.NA zip 06111 HIRAM ?\r\n"
             "On 011130 K1AB @ W1ABC.#NEB.MA.USA.NA zip ? ANN ?\r\n"
             "On 261224 K1ZZZ @ W1ABC.#NEB.MA.USA.NA zip 01850 Zoe Lowell MA\r\n"
             "*** NOBODY1 not found.\r\n/EX\r\n"
-            "SP KB2ABC @ N0XYZ.#ABC.DE.USA.NA < N0CALL\r\nWP Reply\r\n"
+            "SP KB2ABC @ N0XYZ.#ABC.DE.USA.NA < N0CALL $W2_N0CALL\r\nWP Reply\r\n"
             "On 980101 KA1XYZ @ N0XYZ.#ABC.DE.USA.NA zip 03101 ? ?\r\n/EX\r\n");
 }
 
@@ -222,10 +263,10 @@ TEST(ServeCommand, AppendsItsRepliesAllOrNothing) {
     int nth;
     const char* err;
   };
-  // The old content's copy, the new reply, the check of what was stored.
+  // The old content's copy, the new reply, its rename (after the BIDs').
   for (const Case& c : {Case{"copy", MemoryFileSystem::Op::kWrite, 1, "writing WPREPLY.TXT.~TMP"},
                         Case{"reply", MemoryFileSystem::Op::kWrite, 2, "writing WPREPLY.TXT.~TMP"},
-                        Case{"rename", MemoryFileSystem::Op::kRename, 1, "renaming to WPREPLY.TXT"}}) {
+                        Case{"rename", MemoryFileSystem::Op::kRename, 2, "renaming to WPREPLY.TXT"}}) {
     SCOPED_TRACE(c.what);
     MemoryFileSystem fs = station();
     fs.put("WPREPLY.TXT", kOld);
@@ -237,6 +278,8 @@ TEST(ServeCommand, AppendsItsRepliesAllOrNothing) {
     EXPECT_NE(r.out.find("0 queries answered, 0 replies written"), std::string::npos) << r.out;
     EXPECT_EQ(fs.content("WPREPLY.TXT"), kOld);
     EXPECT_FALSE(fs.has("WPREPLY.TXT.~TMP"));
+    // Not served: the next serve answers it.
+    EXPECT_FALSE(fs.has("WPSERVED.ST"));
   }
 }
 
@@ -249,9 +292,10 @@ TEST(ServeCommand, AnswersAnyNumberOfQueriesInOrder) {
   for (int i = 0; i < kMessages; ++i) {
     std::string call =
         "K" + std::to_string(i % 10) + "A" + std::string(1, static_cast<char>('A' + i / 10 % 26)) + "B";
-    message += "SP WP < " + call + "\r\nq\r\nW5* ?\r\n/EX\r\n";
-    reply += "SP " + call +
-             " < N0CALL\r\nWP Reply\r\nOn 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n" +
+    // Each message its own: one read before is not answered again.
+    message += "SP WP < " + call + "\r\nq" + std::to_string(i) + "\r\nW5* ?\r\n/EX\r\n";
+    reply += "SP " + call + " < N0CALL $" + bid_of(static_cast<std::uint64_t>(i) + 1, "N0CALL") +
+             "\r\nWP Reply\r\nOn 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n" +
              "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n";
   }
   fs.put("IN.TXT", message);

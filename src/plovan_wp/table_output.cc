@@ -23,6 +23,11 @@ void check_date(std::string_view name, const std::string& value) {
   if (!real_date(value)) throw UsageError{concat({name, " takes a date YYMMDD, not ", value})};
 }
 
+void check_days(std::string_view name, const std::string& days) {
+  if (days.empty() || days.size() > 5 || days.find_first_not_of("0123456789") != std::string::npos)
+    throw UsageError{concat({name, " takes a number of days, not ", days})};
+}
+
 std::optional<double> take_date(const Args& args, std::string_view name) {
   std::optional<std::string> text = args.value(name);
   if (!text) return std::nullopt;

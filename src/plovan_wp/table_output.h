@@ -22,6 +22,8 @@ Format take_format(const Args& args);
 /// The check of a date option YYMMDD: a text that is not a day of the
 /// calendar is a UsageError.
 void check_date(std::string_view name, const std::string& value);
+/// The check of a count of days: up to five digits, or a UsageError.
+void check_days(std::string_view name, const std::string& days);
 /// Date option |name| of |args| as its date_order.
 std::optional<double> take_date(const Args& args, std::string_view name);
 

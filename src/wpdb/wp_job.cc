@@ -45,10 +45,17 @@ void begin_file_work(Program& p) {
   p.wp_files.start_job();
 }
 
-void end_file_work(Program& p) {
+namespace {
+
+// Every WP file the job changed written; the lock released unless |keep_lock|.
+void write_held_files(Program& p, bool keep_lock) {
   if (!p.wp_job.lock) return;
   p.job_end = p.wp_files.end_job();
-  p.wp_job.lock.reset();
+  if (keep_lock) {
+    p.wp_files.start_job();
+  } else {
+    p.wp_job.lock.reset();
+  }
   if (p.job_end.all_durable()) return;
   // The error screen shows the first WP file that stays old (or the
   // directory not made durable), not a capacity message.
@@ -56,6 +63,12 @@ void end_file_work(Program& p) {
   if (!p.job_end.unwritten.empty()) throw p.job_end.unwritten.front().failure;
   throw p.job_end.unsynced.front();
 }
+
+}  // namespace
+
+void end_file_work(Program& p) { write_held_files(p, false); }
+
+void write_file_work(Program& p) { write_held_files(p, true); }
 
 bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const LockWait& lock) {
   p.job_end = {};

@@ -35,6 +35,12 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const Lock
 /// now on. Does nothing outside run_wp_job or when begun already.
 void begin_file_work(Program& p);
 
+/// Every WP file the job changed is written now, as end_file_work writes
+/// them (and fails), but the lock stays and the job goes on: what it
+/// writes next (its replies, its own state) comes after the WP files it
+/// tells of are on the disk.
+void write_file_work(Program& p);
+
 /// The file work ends: every WP file the job changed is written, the lock
 /// released. When a WP file cannot be written, it stays as it was, the
 /// others are written, p.job_end tells which and how much, and the first
