@@ -319,7 +319,7 @@ TEST(ServeCommand, AnswersAQueryAsFindMatchesItsPattern) {
   WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(fs.content("WPREPLY.TXT"),
-            "SP K5ABC < N0CALL\r\nWP Reply\r\n"
+            "SP K5ABC < N0CALL $W1_N0CALL\r\nWP Reply\r\n"
             "On 261201 W1ABC @ W1XYZ.#NEB.MA.USA.NA zip ? ? ?\r\n"
             "On 261201 w9abc @ W1XYZ.#NEB.MA.USA.NA zip ? ? ?\r\n"
             "On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n/EX\r\n");
