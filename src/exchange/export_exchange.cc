@@ -4,6 +4,7 @@
 
 #include "exchange/message_line.h"
 #include "exchange/update_line.h"
+#include "importers/strip_ssid.h"
 #include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/wp_database.h"

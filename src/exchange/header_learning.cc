@@ -5,6 +5,7 @@
 #include "entry/entry_date.h"
 #include "exchange/message_reader.h"
 #include "exchange/update_line.h"
+#include "importers/strip_ssid.h"
 #include "shell/program.h"
 
 namespace plovan::wp {

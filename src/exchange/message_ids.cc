@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "exchange/message_line.h"
+#include "importers/strip_ssid.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "shell/program.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "exchange/update_line.h"
+#include "importers/strip_ssid.h"
 #include "platform/text.h"
 #include "platform/wildcard.h"
 
@@ -73,14 +74,6 @@ bool callsign_shaped(std::string_view word) {
     if (!is_letter(c) && !is_digit(c)) return false;
   }
   return letter && digit;
-}
-
-std::string without_ssid(std::string_view call) {
-  std::size_t dot = call.find('.');
-  std::string_view first = call.substr(0, dot);
-  std::string out(first.substr(0, first.find('-')));
-  if (dot != std::string_view::npos) out += call.substr(dot);
-  return out;
 }
 
 std::optional<CommandLine> parse_command_line(std::string_view text) {

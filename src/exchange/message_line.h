@@ -14,10 +14,6 @@ namespace plovan::wp {
 /// (an SSID "-N" allowed), at least one of each.
 bool callsign_shaped(std::string_view word);
 
-/// |call| without its SSID ("VE3RPT-1" gives "VE3RPT"); a hierarchical
-/// address loses the SSID of its first element only.
-std::string without_ssid(std::string_view call);
-
 /// "SP TO @ AT < FROM $BID" (also SB and ST; "@ AT" and "$BID" optional),
 /// case kept as written but for the kind.
 struct CommandLine {

@@ -63,15 +63,6 @@ std::string field(std::string_view tag, const std::string& value) {
   return out;
 }
 
-// A callsign without its SSID: a "-" and digits at its end.
-std::string_view without_ssid(std::string_view call) {
-  std::size_t dash = call.rfind('-');
-  if (dash == std::string_view::npos || dash + 1 == call.size()) return call;
-  std::string_view ssid = call.substr(dash + 1);
-  bool digits = std::all_of(ssid.begin(), ssid.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return digits ? call.substr(0, dash) : call;
-}
-
 // True when a byte of |text| is below 32 or 127. Eight bytes are tested at
 // once: a byte below 32 borrows into its top bit, 127 turns to 0 first.
 bool holds_control_byte(std::string_view text) {

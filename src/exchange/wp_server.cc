@@ -1,6 +1,7 @@
 #include "exchange/wp_server.h"
 
 #include "exchange/update_line.h"
+#include "importers/strip_ssid.h"
 #include "shell/program.h"
 
 namespace plovan::wp {

@@ -1,7 +1,9 @@
 #pragma once
-// The callsign clean-up shared by the readers.
+// The one SSID rule: a callsign with a "-" suffix loses it up to its last
+// letter, as the readers clean a C~ field.
 
 #include <string>
+#include <string_view>
 
 namespace plovan {
 
@@ -9,5 +11,10 @@ namespace plovan {
 /// of code 64 or less are removed and one blank is appended; otherwise it is
 /// returned unchanged.
 std::string strip_ssid(const std::string& c_field);
+
+/// Callsign |call| by the same rule ("VE3RPT-1" gives "VE3RPT", "N0CALL-B"
+/// stays); a hierarchical address loses the SSID of its first element only
+/// ("W1BBS-1.#NEB.MA" gives "W1BBS.#NEB.MA").
+std::string without_ssid(std::string_view call);
 
 }  // namespace plovan
