@@ -39,6 +39,9 @@ inline constexpr int kDiskNotReady = 71;
 inline constexpr int kDiskMedia = 72;
 inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
+// Not a DOS error: another run holds the WP directory's lock and the job
+// was not to wait (longer) for it.
+inline constexpr int kLockedByAnother = 69;
 }  // namespace error
 
 }  // namespace plovan

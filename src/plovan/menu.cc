@@ -1,7 +1,9 @@
 #include "plovan/menu.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "importers/jobs.h"
 #include "shell/banner.h"
@@ -24,6 +26,43 @@ const char* const kMenuLines[] = {
     "In Starting new do USER.ZQ first then Hlookup as there will be more data in it.",
 };
 
+// While another run holds the WP directory the job's status row says so;
+// once the lock is had it is as it was.
+class WaitShown {
+ public:
+  explicit WaitShown(Program& p) : p_(p) {}
+  LockWait lock_wait() {
+    return {true, std::nullopt, [this] { waiting(); }, [this] { waited(); }};
+  }
+
+ private:
+  void waiting() {
+    Screen& s = p_.screen();
+    row_ = s.row_text(Screen::kStatusRow);
+    cursor_row_ = s.row();
+    cursor_col_ = s.col();
+    show_status(p_, "Waiting for another run to free the WP directory");
+    p_.console.show();
+  }
+  void waited() {
+    Screen& s = p_.screen();
+    s.locate(Screen::kStatusRow, 1);
+    s.write(std::string_view(row_).substr(0, 79));  // column 80 is never written
+    s.locate(cursor_row_, cursor_col_);
+    p_.console.show();
+  }
+  Program& p_;
+  std::string row_;
+  int cursor_row_ = 1;
+  int cursor_col_ = 1;
+};
+
+// Runs |job| as every job of the menu runs.
+void run_job(Program& p, const std::function<void(Program&)>& job) {
+  WaitShown shown(p);
+  run_wp_job(p, job, shown.lock_wait());
+}
+
 }  // namespace
 
 bool main_menu(Program& p) {
@@ -45,24 +84,24 @@ bool main_menu(Program& p) {
   s.write(std::string(78, ' '));
   switch (key) {
     case 'U':
-      run_wp_job(p, import_user_file);
+      run_job(p, import_user_file);
       break;
     case 'H':
-      run_wp_job(p, import_lookup_file);
+      run_job(p, import_lookup_file);
       break;
     // A job's prompts come first, outside its file work; Q at them leads
     // back to the menu.
     case 'O':
       if (std::optional<OtherFile> file = ask_other_file(p))
-        run_wp_job(p, [&](Program& job) { import_other_file(job, *file); });
+        run_job(p, [&](Program& job) { import_other_file(job, *file); });
       break;
     case 'W':
       if (std::optional<std::string> path = ask_merge_path(p))
-        run_wp_job(p, [&](Program& job) { merge_wp_files(job, *path); });
+        run_job(p, [&](Program& job) { merge_wp_files(job, *path); });
       break;
     case 'R':
       if (std::optional<std::string> path = ask_reject_path(p))
-        run_wp_job(p, [&](Program& job) { recheck_rejects(job, *path); });
+        run_job(p, [&](Program& job) { recheck_rejects(job, *path); });
       break;
     case 'Q':
       s.clear();

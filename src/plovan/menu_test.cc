@@ -125,6 +125,31 @@ TEST(MainMenu, EndsAJobOnTheErrorScreenWhenALeftTemporaryCannotBeRemoved) {
   EXPECT_TRUE(t.fs.has("WP\\1C.WP.~TMP"));
 }
 
+// While another run holds the WP directory a job's status row says that it
+// waits; once the lock is had the screens are those of a job that never
+// waited.
+TEST(MainMenu, SaysThatAJobWaitsForAnotherRunAndThenShowsTheJobAsEver) {
+  auto station = [](TestProgram& t) {
+    t.fs.put("PARMS.ZQ", ";zqwpag_dir = WP\\\r\nH_LOOKUP_FILE = HL.ZQ\r\n");
+    t.fs.put("HL.ZQ", "W1XYZ.#NEB.MA.USA.NA\r\nK1ABC.#NEB.MA.USA.NA\r\n");
+    t.fs.add_directory("WP");
+    t.console.keys("H");
+  };
+  TestProgram waited;
+  station(waited);
+  std::string status_at_wait;
+  waited.fs.hold_lock_of("WP\\", [&] { status_at_wait = waited.row(Screen::kStatusRow); });
+  run_until_script_ends(waited);
+  TestProgram free;
+  station(free);
+  run_until_script_ends(free);
+  EXPECT_EQ(status_at_wait.substr(status_at_wait.find_first_not_of(' ')),
+            "Waiting for another run to free the WP directory");
+  EXPECT_EQ(waited.dump(), free.dump());
+  EXPECT_EQ(waited.fs.content("WP\\0Z.WP"), free.fs.content("WP\\0Z.WP"));
+  EXPECT_EQ(waited.p.RUN_COUNT, 2);
+}
+
 // A console that notes, at every prompt, whether the WP directory is locked.
 struct LockWatch : ScriptedConsole {
   MemoryFileSystem* fs = nullptr;

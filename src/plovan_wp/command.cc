@@ -128,6 +128,7 @@ constexpr ErrorText kErrorTexts[] = {
     {error::kDiskMedia, "disk media error"},
     {error::kPathFileAccess, "path/file access error"},
     {error::kPathNotFound, "path not found"},
+    {error::kLockedByAnother, "held by another run"},
 };
 
 }  // namespace

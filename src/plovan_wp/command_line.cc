@@ -1,7 +1,9 @@
 #include "plovan_wp/command_line.h"
 
+#include <new>
 #include <optional>
 
+#include "platform/stop_signal.h"
 #include "plovan_wp/command.h"
 
 namespace plovan::wp {
@@ -165,6 +167,16 @@ int run_command_line(const std::vector<std::string>& words, FileSystem& fs, cons
   } catch (const CommandFailure& f) {
     err << "plovan-wp: " << f.message << "\n";
     return f.status;
+  } catch (const Failure& f) {
+    // A failure no command turned into its own message: still one line.
+    err << "plovan-wp: " << c.shown(failure_text(f)) << "\n";
+    return 1;
+  } catch (const StopRequested& stop) {
+    err << "plovan-wp: stopped by signal " << stop.signal_number << "\n";
+    return 128 + stop.signal_number;
+  } catch (const std::bad_alloc&) {
+    err << "plovan-wp: " << numbered_error(error::kOutOfMemory) << "\n";
+    return 1;
   }
 }
 

@@ -21,5 +21,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::cerr << "plovan-wp: " << e.what() << '\n';
     return 1;
+  } catch (...) {
+    std::cerr << "plovan-wp: unexpected failure\n";
+    return 1;
   }
 }

@@ -52,6 +52,31 @@ TEST(OwnErrors, AreOneLineOnStandardErrorAndNothingOfTheErrorScreenOnStandardOut
   }
 }
 
+// A lock that cannot be taken (not one another run holds) is no lock of
+// nothing: every command that would write ends before its work, naming why.
+TEST(OwnErrors, ALockThatCannotBeTakenEndsTheCommandNamingWhy) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"run", "U"}, {"import-updates", "UPDATE.TXT"}, {"purge", "--before", "990101"}, {"check", "--fix"},
+      {"check"},
+  };
+  for (const std::vector<std::string>& words : commands) {
+    SCOPED_TRACE(words[0] + " " + words[1 % words.size()]);
+    MemoryFileSystem fs;
+    testing::put_demo_station(fs);
+    fs.put("WP\\0B.WP", "C~W1AB Q~W1XYZ O~900101 \r\n");
+    fs.put("UPDATE.TXT", kUpdate);
+    std::vector<std::string> before = fs.names();
+    fs.fail(MemoryFileSystem::Op::kLock, error::kDeviceIo);
+    testing::WpResult r = run_wp(fs, words);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("plovan-wp: error 57 (device I/O error) locking WP\\\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(fs.names(), before);
+    EXPECT_EQ(fs.content("WP\\0B.WP"), "C~W1AB Q~W1XYZ O~900101 \r\n");
+  }
+}
+
 TEST(OwnErrors, CountOperandsInTheirNumber) {
   MemoryFileSystem fs;
   testing::put_demo_station(fs);

@@ -126,6 +126,7 @@ struct Program {
     bool wait = true;                    // off: another's lock ends the job at once
     std::optional<double> wait_seconds;  // the longest wait; none: as long as it takes
     std::function<void()> waiting;       // told once when another holds the lock
+    std::function<void()> waited;        // told once when that wait is over
     std::unique_ptr<DirectoryLock> lock;
   };
   WpJob wp_job;

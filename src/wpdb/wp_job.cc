@@ -12,16 +12,13 @@ namespace plovan {
 
 namespace {
 
-// Raised by begin_file_work when the lock is not to be had; ends the job.
-struct LockNotHad {};
-
-std::unique_ptr<DirectoryLock> take_lock(Program& p) {
+// The lock of the WP directory, or nothing when another run holds it and
+// the job is not to wait (longer).
+std::unique_ptr<DirectoryLock> wait_for_lock(Program& p) {
   const Program::WpJob& job = p.wp_job;
-  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
-  if (lock || !job.wait) return lock;
-  if (job.waiting) job.waiting();
   if (!job.wait_seconds) return p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
   // A bounded wait tries again now and then; a stop signal ends it.
+  std::unique_ptr<DirectoryLock> lock;
   constexpr auto kPause = std::chrono::milliseconds(50);
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(*job.wait_seconds);
   while (!lock && std::chrono::steady_clock::now() < until) {
@@ -32,6 +29,16 @@ std::unique_ptr<DirectoryLock> take_lock(Program& p) {
   return lock;
 }
 
+std::unique_ptr<DirectoryLock> take_lock(Program& p) {
+  const Program::WpJob& job = p.wp_job;
+  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
+  if (lock || !job.wait) return lock;
+  if (job.waiting) job.waiting();
+  lock = wait_for_lock(p);
+  if (job.waited) job.waited();
+  return lock;
+}
+
 }  // namespace
 
 void begin_file_work(Program& p) {
@@ -39,7 +46,7 @@ void begin_file_work(Program& p) {
   // A cron run of plovan-wp and a job at the console wait for each other
   // instead of mixing their writes.
   std::unique_ptr<DirectoryLock> lock = take_lock(p);
-  if (!lock) throw LockNotHad{};
+  if (!lock) throw Failure{error::kLockedByAnother, p.ZQWPAG_DIR, Call::kLock};
   p.wp_job.lock = std::move(lock);
   remove_leftover_temporaries(p);
   p.wp_files.start_job();
@@ -77,17 +84,22 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const Lock
   p.wp_job.wait = lock.wait;
   p.wp_job.wait_seconds = lock.seconds;
   p.wp_job.waiting = lock.waiting;
+  p.wp_job.waited = lock.waited;
   struct Ended {
     Program& p;
     ~Ended() {
       p.wp_job.running = false;
       p.wp_job.waiting = nullptr;
+      p.wp_job.waited = nullptr;
     }
   } ended{p};
   try {
     job(p);
-  } catch (const LockNotHad&) {
-    return false;
+  } catch (const Failure& f) {
+    // The job ends before its file work when another run holds the lock.
+    if (f.number == error::kLockedByAnother && !p.wp_job.lock) return false;
+    end_file_work(p);
+    throw;
   } catch (const StopRequested&) {
     // The program ends either way; p.job_end tells what stayed.
     try {

@@ -16,6 +16,7 @@ struct LockWait {
   bool wait = true;                    // off: give up at once
   std::optional<double> seconds;       // the longest wait; none: as long as it takes
   std::function<void()> waiting = {};  // told once, before a wait
+  std::function<void()> waited = {};   // told once after that wait, the lock had or not
 };
 
 /// Runs |job|, whose file work (begin_file_work to end_file_work; the

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # plovan takes the WP directory's lock for each job it runs: while another
-# program holds it (a cron run of plovan-wp), U waits and files nothing;
+# program holds it (a cron run of plovan-wp), U waits, says so on its status
+# row and files nothing;
 # once it is free the job runs and the menu comes back. A prompt that opens
 # a job holds no lock: while W waits for its path, a run of plovan-wp files
 # its entries. --help and --version alone are answered without the terminal.
@@ -25,7 +26,7 @@ wait_for_screen "$EXPECTED/menu.txt"
 exec 9<"$STATION/WP"
 flock 9
 send_keys u
-sleep 1
+wait_for_text 'Waiting for another run to free the WP directory'
 [ -z "$(ls "$STATION/WP")" ] || fail "U filed while another program held the WP directory: $(ls "$STATION/WP")"
 
 exec 9<&-

@@ -315,16 +315,27 @@ void MemoryFileSystem::make_directory_read_only(const std::string& dir) {
   read_only_dirs_.insert(k);
 }
 
-void MemoryFileSystem::hold_lock_of(const std::string& name) { ++locks_[dir_of(key(name + "X"))]; }
+void MemoryFileSystem::hold_lock_of(const std::string& name, std::function<void()> at_wait) {
+  std::string dir = dir_of(key(name + "X"));
+  ++locks_[dir];
+  if (at_wait) let_go_at_wait_[dir] = std::move(at_wait);
+}
 
 bool MemoryFileSystem::locked(const std::string& name) const {
   auto it = locks_.find(dir_of(key(name + "X")));
   return it != locks_.end() && it->second > 0;
 }
 
-std::unique_ptr<DirectoryLock> MemoryFileSystem::lock_directory_of(const std::string& name, bool /*wait*/) {
+std::unique_ptr<DirectoryLock> MemoryFileSystem::lock_directory_of(const std::string& name, bool wait) {
   std::string dir = dos_directory_part(name + "X");
   check(Op::kLock, dir.empty() ? "." : dir);
+  auto let_go = let_go_at_wait_.find(dir_of(key(name + "X")));
+  if (wait && locked(name) && let_go != let_go_at_wait_.end()) {
+    std::function<void()> at_wait = std::move(let_go->second);
+    let_go_at_wait_.erase(let_go);
+    at_wait();
+    --locks_[dir_of(key(name + "X"))];
+  }
   if (locked(name)) return nullptr;
   return std::make_unique<MemoryLock>(*this, dir_of(key(name + "X")));
 }

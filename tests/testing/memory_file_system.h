@@ -5,6 +5,7 @@
 // whose directory was never added cannot be opened (error 76), unless it
 // lies in the current directory (no "\" in its name).
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -35,8 +36,10 @@ class MemoryFileSystem : public FileSystem {
   /// until it is replaced.
   void make_link(const std::string& name);
 
-  /// Another program holds the lock of the directory of |name| from now on.
-  void hold_lock_of(const std::string& name);
+  /// Another program holds the lock of the directory of |name| from now on;
+  /// with |at_wait| it lets go the first time a lock of it is waited for,
+  /// after calling |at_wait| (the moment of the wait).
+  void hold_lock_of(const std::string& name, std::function<void()> at_wait = nullptr);
   /// True while a lock of the directory of |name| is held.
   bool locked(const std::string& name) const;
 
@@ -106,7 +109,8 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> read_only_dirs_;
   std::vector<Planned> plan_;
   std::map<Op, int> counts_;
-  std::map<std::string, int> locks_;  // by directory: how many hold its lock
+  std::map<std::string, int> locks_;                             // by directory: how many hold its lock
+  std::map<std::string, std::function<void()>> let_go_at_wait_;  // by directory
   friend class MemoryFile;
   friend class MemoryLock;
 };
