@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
+#include "plovan_wp/html_page.h"
 #include "plovan_wp/table_output.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
@@ -25,7 +26,7 @@ void select_entries(std::string_view wp_text, const ExportSelection& s,
   for (const EntryLine& l : split_entry_lines(wp_text)) {
     if (!l.is_entry()) continue;
     EntryReading r = read_entry_line(l.readable());
-    bool wanted = r.accepted() && r.dated && (!s.since || r.order >= *s.since) &&
+    bool wanted = (s.every_entry || (r.accepted() && r.dated)) && (!s.since || r.order >= *s.since) &&
                   (!s.only_ha || r.q_value.find('.') != std::string::npos);
     if (wanted) take(r);
   }
@@ -160,8 +161,9 @@ int run(Context& c, const Args& args) {
   bool dry_run = args.flag("--dry-run");
   std::optional<std::string> again_since = args.value("--again-since");
   std::optional<Format> table;
-  if (std::optional<std::string> format = args.value("--format"))
-    table = *format == "csv" ? Format::kCsv : Format::kJson;
+  std::optional<std::string> format = args.value("--format");
+  bool html = format == "html";
+  if (format && !html) table = *format == "csv" ? Format::kCsv : Format::kJson;
   c.load_parameters(kExportFailed);
   if (message && c.p.ZQ_SIGN.empty())
     throw CommandFailure{kExportFailed, "PARMS.ZQ names no ZQ_SIGN, the board the message comes from"};
@@ -173,7 +175,14 @@ int run(Context& c, const Args& args) {
   std::optional<std::string> old_state;
   std::optional<std::string> new_state;
   std::optional<MessageIds> ids;
-  if (table) {
+  if (html) {
+    HtmlPage page(c, p.clock.utc_now());
+    selection.every_entry = true;
+    for (const std::string& name : wp_directory_files(p, true))
+      page.add_file(name, read_wp_file(p, name), selection);
+    count = page.entries();
+    lines = page.text();
+  } else if (table) {
     // The columns of find, the values as the merge splits them.
     Table rows = entry_table();
     for (const std::string& name : wp_directory_files(p, true)) {
@@ -289,10 +298,14 @@ extern const Command export_command{
             {"--dry-run", nullptr,
              "write what would go on standard output (how many on standard error) and change nothing: no "
              "FILE, STATE or BID"},
-            {"--format", "csv|json", "the same entries as the columns of find instead", nullptr,
+            {"--format", "csv|json|html",
+             "the same entries as the columns of find instead; html: every entry as find shows it in one "
+             "web page that needs nothing else, with a search, columns that sort and how full each WP file "
+             "is",
+             nullptr,
              [](std::string_view name, const std::string& value) {
-               if (value != "csv" && value != "json")
-                 throw UsageError{concat({name, " is csv or json, not ", value})};
+               if (value != "csv" && value != "json" && value != "html")
+                 throw UsageError{concat({name, " is csv, json or html, not ", value})};
              }},
         },
     .help =

@@ -15,11 +15,13 @@ namespace plovan::wp {
 struct ExportSelection {
   std::optional<double> since;  // date_order of the first day kept
   bool only_ha = false;         // only home boards with a hierarchical address
+  bool every_entry = false;     // also lines the merge rejects and undated ones, as find shows them
 };
 
 /// Calls |take| with the reading of each entry line of the WP file text
 /// |wp_text| that |s| selects, in the order of the file: the merge would
-/// take it, its date is six digits, and it passes |s|.
+/// take it and its date is six digits (unless |s| takes every entry), and
+/// it passes |s|.
 void select_entries(std::string_view wp_text, const ExportSelection& s,
                     const std::function<void(const EntryReading&)>& take);
 

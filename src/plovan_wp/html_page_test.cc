@@ -1,0 +1,110 @@
+// export --format html: the page's entries, their escaping, its station
+// line and capacity picture; the wildcard rule its search shares with find;
+// the digest its policy names its script and style by.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plovan_wp/sha256.h"
+#include "plovan_wp/table_output.h"
+#include "testing/wp_station.h"
+
+namespace plovan {
+namespace {
+
+using testing::run_wp;
+
+TEST(WebPage, FindsWildcardRuleHoldsForEveryCaseOfTheTableThePageIsTestedWith) {
+  std::ifstream in(std::string(PLOVAN_SOURCE_DIR) + "/tests/wp/wildcard_cases.txt");
+  ASSERT_TRUE(in);
+  int cases = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.starts_with('#')) continue;
+    std::size_t a = line.find('\t');
+    std::size_t b = line.find('\t', a + 1);
+    ASSERT_NE(b, std::string::npos) << line;
+    std::string pattern = line.substr(0, a);
+    std::string text = line.substr(a + 1, b - a - 1);
+    EXPECT_EQ(wp::wildcard_match(pattern, text), line.substr(b + 1) == "yes") << line;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
+}
+
+TEST(WebPage, NamesItsScriptAndStyleBySha256) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
+      {"abc", "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="},
+      // Two blocks: 56 bytes leave no room for the length in the first.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
+  };
+  for (const auto& [bytes, digest] : cases) EXPECT_EQ(wp::sha256_base64(bytes), digest) << bytes;
+}
+
+void put_station(MemoryFileSystem& fs) {
+  fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\n;WP_FILE_SIZE = 200\r\nZQ_SIGN = W1BBS\r\n");
+  fs.put("WP\\0A.WP",
+         "C~K1AA Q~W1BBS.#NEB.MA.USA.NA O~991231 N~<script>alert(1)</script> Z~\"&' L~</script><b>x \r\n");
+  fs.put("WP\\0B.WP", "C~K1AB Q~K1BBS O~050101 \r\nC~K1XYZAB Q~NODIGIT O~0501 \r\n");
+  fs.put("WP\\0S.WP", "C~W1BBS Q~W1BBS-2.#NEB.MA.USA.NA O~000000 \r\n" + std::string(170, 'x') + "\r\n");
+}
+
+// The rows of |page| between <tbody> and </tbody>.
+std::vector<std::string> rows_of(const std::string& page) {
+  std::size_t at = page.find("<tbody id=\"rows\">\n");
+  std::size_t end = page.find("</tbody>");
+  std::vector<std::string> rows;
+  std::istringstream in(page.substr(at + 18, end - at - 18));
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+TEST(WebPage, ShowsEveryEntryNewestFirstEscapedWithTheStationAndTheCount) {
+  MemoryFileSystem fs;
+  put_station(fs);
+  testing::WpResult r = run_wp(fs, {"export", "--format", "html", "-o", "WP.HTML"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "plovan-wp: export WP.HTML: 4 entries\n");
+  std::string page = fs.content("WP.HTML");
+  // Every entry find shows, a line the merge rejects and one without a date
+  // among them, newest first by the filing step's dates (000000 and no date
+  // the oldest, in the order of the WP files).
+  EXPECT_EQ(rows_of(page), (std::vector<std::string>{
+                               "<tr><td>K1AB<td>K1BBS<td>050101<td><td><td>",
+                               "<tr><td>K1AA<td>W1BBS.#NEB.MA.USA.NA<td>991231<td>&lt;script&gt;alert(1)&lt;/"
+                               "script&gt;<td>&quot;&amp;&#39;<td>&lt;/script&gt;&lt;b&gt;x",
+                               "<tr><td>K1XYZAB<td>NODIGIT<td>0501<td><td><td>",
+                               "<tr><td>W1BBS<td>W1BBS-2.#NEB.MA.USA.NA<td>000000<td><td><td>",
+                           }));
+  // One script and one style, both the page's own, named by the policy.
+  EXPECT_EQ(page.find("<script"), page.rfind("<script"));
+  EXPECT_EQ(page.find("<style"), page.rfind("<style"));
+  EXPECT_NE(page.find("script-src 'sha256-"), std::string::npos);
+  EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg"));
+  EXPECT_EQ(page.find("https://"), std::string::npos);
+  EXPECT_NE(page.find("<h1>White pages of W1BBS</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<span id=\"address\">W1BBS-2.#NEB.MA.USA.NA</span>"), std::string::npos);
+  EXPECT_NE(page.find("<span id=\"count\">4 entries</span>"), std::string::npos);
+  // 0S.WP is over 85% of its 200 bytes: marked, with the way out.
+  EXPECT_NE(page.find("<g class=\"file marked\"><text x=\"0\" y=\"73\">0S.WP</text>"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("then run plovan-wp check --fix"), std::string::npos);
+}
+
+TEST(WebPage, TakesSinceAndOnlyHaAndNoUpdateLineOptions) {
+  MemoryFileSystem fs;
+  put_station(fs);
+  testing::WpResult r = run_wp(fs, {"export", "--format", "html", "--since", "990101", "--only-ha"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(rows_of(r.out).size(), 1U);
+  EXPECT_EQ(run_wp(fs, {"export", "--format", "html", "--changed", "X.ST"}).status, 64);
+  EXPECT_EQ(run_wp(fs, {"export", "--format", "pdf"}).status, 64);
+}
+
+}  // namespace
+}  // namespace plovan
