@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/wildcard.h"
 #include "plovan_wp/sha256.h"
-#include "plovan_wp/table_output.h"
 #include "testing/wp_station.h"
 
 namespace plovan {
@@ -29,7 +29,7 @@ TEST(WebPage, FindsWildcardRuleHoldsForEveryCaseOfTheTableThePageIsTestedWith) {
     ASSERT_NE(b, std::string::npos) << line;
     std::string pattern = line.substr(0, a);
     std::string text = line.substr(a + 1, b - a - 1);
-    EXPECT_EQ(wp::wildcard_match(pattern, text), line.substr(b + 1) == "yes") << line;
+    EXPECT_EQ(wildcard_match(pattern, text), line.substr(b + 1) == "yes") << line;
     ++cases;
   }
   EXPECT_GT(cases, 0);
