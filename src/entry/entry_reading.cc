@@ -10,10 +10,6 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-std::string value_of(const std::string& field) {
-  return field.size() < 3 ? std::string() : field.substr(2, field.size() - 3);
-}
-
 }  // namespace
 
 std::string_view EntryLine::readable() const {
@@ -48,18 +44,18 @@ EntryReading read_entry_line(std::string_view text) {
   EntryReading r;
   r.verdict = split_entry_line(text, r.entry);
   const WpEntry& e = r.entry;
-  r.callsign = value_of(e.C);
-  r.q_value = value_of(e.Q);
+  r.callsign = field_value(e.C);
+  r.q_value = field_value(e.Q);
   r.has_q = !e.Q.empty();
   r.has_o = !e.O.empty();
   std::size_t dot = r.q_value.find('.');
   r.home_bbs = r.q_value.substr(0, dot);
   if (dot != std::string::npos) r.route = r.q_value.substr(dot + 1);
-  r.date = value_of(e.O);
-  r.name = value_of(e.N);
-  r.zip = value_of(e.Z);
-  r.location = value_of(e.L);
-  r.extra = value_of(e.E);
+  r.date = field_value(e.O);
+  r.name = field_value(e.N);
+  r.zip = field_value(e.Z);
+  r.location = field_value(e.L);
+  r.extra = field_value(e.E);
   r.dated = six_digits(r.date);
   if (r.dated) r.order = date_order(r.date);
   return r;

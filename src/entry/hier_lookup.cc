@@ -15,8 +15,7 @@ constexpr const char* kLookingUp = "                     Looking up Hier.Address
 constexpr const char* kRejected = "Rejected   no hier.address on file";
 
 std::string key_of(const std::string& q_field) {
-  std::string_view value;
-  if (q_field.size() >= 3) value = std::string_view(q_field).substr(2, q_field.size() - 3);
+  std::string_view value = field_value(q_field);
   while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
   return upper_cased(std::string(value));
 }

@@ -14,10 +14,6 @@ namespace plovan::wp {
 
 namespace {
 
-std::string value_of(const std::string& field) {
-  return field.size() < 3 ? std::string() : std::string(trim_blanks(field.substr(2)));
-}
-
 std::string call_of(std::string_view text) {
   return upper_cased(without_ssid(text.substr(0, text.find('.'))));
 }
@@ -30,7 +26,7 @@ std::optional<WpEntry> own_entry(Program& p) {
   for (const EntryLine& l : split_entry_lines(content)) {
     if (!l.is_entry()) continue;
     WpEntry e = read_entry_line(l.readable()).entry;
-    if (call_of(value_of(e.C)) == call_of(p.ZQ_SIGN)) return e;
+    if (call_of(field_value(e.C)) == call_of(p.ZQ_SIGN)) return e;
   }
   return std::nullopt;
 }
@@ -38,14 +34,14 @@ std::optional<WpEntry> own_entry(Program& p) {
 }  // namespace
 
 char update_type_of(std::string_view this_board, const WpEntry& e) {
-  std::string home = call_of(value_of(e.Q));
+  std::string home = call_of(field_value(e.Q));
   if (!this_board.empty() && home == call_of(this_board)) return 'U';
-  if (home == call_of(value_of(e.C))) return 'I';
+  if (home == call_of(field_value(e.C))) return 'I';
   return 'G';
 }
 
 WpEntry without_home_ssid(WpEntry e) {
-  if (e.Q.size() > 2) e.Q = "Q~" + without_ssid(e.Q.substr(2));
+  if (!e.Q.empty()) e.Q = "Q~" + without_ssid(field_value(e.Q)) + " ";
   return e;
 }
 
@@ -56,10 +52,10 @@ std::string update_message(Program& p, std::string_view to_at, const std::string
   std::string end(line_end);
   std::string route = "R:" + now + "Z @:" + p.ZQ_SIGN;
   if (std::optional<WpEntry> own = own_entry(p)) {
-    std::string q = without_ssid(value_of(own->Q));
+    std::string q = without_ssid(field_value(own->Q));
     if (q.find('.') != std::string::npos && call_of(q) == call_of(p.ZQ_SIGN)) route = "R:" + now + "Z @:" + q;
-    if (std::string qth = value_of(own->L); !qth.empty()) route += " [" + qth + "]";
-    if (std::string zip = value_of(own->Z); !zip.empty() && zip.find(' ') == std::string::npos)
+    if (std::string qth(field_value(own->L)); !qth.empty()) route += " [" + qth + "]";
+    if (std::string zip(field_value(own->Z)); !zip.empty() && zip.find(' ') == std::string::npos)
       route += " Z:" + zip;
   }
   std::string out = "SP " + to.call + (to.at.empty() ? "" : " @ " + to.at) + " < " + p.ZQ_SIGN + " $" +

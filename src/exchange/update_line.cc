@@ -36,17 +36,10 @@ std::string_view next_word(std::string_view& rest) {
 
 std::string known(std::string_view word) { return word == kUnknown ? std::string() : std::string(word); }
 
-// The value of a stored field ("N~JOHN " gives "JOHN"), blanks at its ends
-// removed.
-std::string_view value_of(const std::string& field) {
-  if (field.size() < 2) return {};
-  return trim_blanks(std::string_view(field).substr(2));
-}
-
 // A value for the update line: "?" when absent; a one-word field has its
 // blanks written as "_".
 std::string word_of(const std::string& field, bool one_word) {
-  std::string value(value_of(field));
+  std::string value(field_value(field));
   if (value.empty()) return std::string(kUnknown);
   if (one_word) {
     for (char& c : value)
@@ -195,11 +188,11 @@ std::string wp_line_of(const UpdateLine& u) {
   return line;
 }
 
-bool has_update_date(const WpEntry& e) { return real_date(value_of(e.O)); }
+bool has_update_date(const WpEntry& e) { return real_date(field_value(e.O)); }
 
 std::optional<std::string> update_line_of(const WpEntry& e, char type) {
   if (!has_update_date(e)) return std::nullopt;
-  std::string_view date = value_of(e.O);
+  std::string_view date = field_value(e.O);
   std::string line = "On ";
   line += date;
   line += ' ';

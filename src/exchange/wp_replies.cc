@@ -16,10 +16,6 @@ namespace plovan::wp {
 
 namespace {
 
-std::string value_of(const std::string& field) {
-  return field.size() < 3 ? std::string() : std::string(trim_blanks(field.substr(2)));
-}
-
 // The WP file a callsign's entry is filed in, when the naming rule gives one.
 std::optional<std::string> file_of(const Program& p, const std::string& call) {
   return wp_file_name(p, "C~" + call + " ");
@@ -80,13 +76,13 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
     for (const EntryLine& l : split_entry_lines(held != nullptr ? std::string_view(held->text) : content)) {
       if (!l.is_entry()) continue;
       WpEntry e = read_entry_line(l.readable()).entry;
-      std::string call = upper_cased(value_of(e.C));
+      std::string call = upper_cased(std::string(field_value(e.C)));
       if (auto hit = exact.find(call); hit != exact.end())
         for (std::size_t query : hit->second) take(query, e);
       for (const auto& [pattern, query] : wildcards)
         if (wildcard_match(pattern, call)) take(query, e);
       if (auto board = addresses.find(call); board != addresses.end() && board->second.empty()) {
-        std::string q = value_of(e.Q);
+        std::string q(field_value(e.Q));
         if (q.find('.') != std::string::npos) board->second = q;
       }
     }

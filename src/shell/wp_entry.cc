@@ -2,6 +2,10 @@
 
 namespace plovan {
 
+std::string_view field_value(std::string_view field) {
+  return field.size() < 3 ? std::string_view() : field.substr(2, field.size() - 3);
+}
+
 void WpEntry::clear() {
   C.clear();
   Q.clear();

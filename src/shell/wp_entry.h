@@ -4,6 +4,7 @@
 // absent, and the entry line built from them.
 
 #include <string>
+#include <string_view>
 
 namespace plovan {
 
@@ -24,6 +25,11 @@ struct WpEntry {
   /// blanks reduced to one.
   std::string search_key() const;
 };
+
+/// The value of stored field |field| (its tag, the value and one trailing
+/// blank): the text between the tag and that blank, other blanks kept;
+/// empty for an absent field.
+std::string_view field_value(std::string_view field);
 
 /// The O~ field of an entry whose source gives no date.
 inline constexpr const char* kNoDate = "O~810101 ";
