@@ -69,28 +69,30 @@ std::string_view EntryVerdict::reason() const {
   return "";
 }
 
-EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
+EntryVerdict judge_entry(const WpEntry& e) {
   EntryVerdict v;
+  v.call_too_long = e.C.size() > 9;
+  v.call_second_tag = holds_second_tag(e.C);
+  v.call_no_digit = !has_digit(e.C);
+  v.q_second_tag = holds_second_tag(e.Q);
+  // The tag and the first six characters of the board's callsign.
+  v.q_no_digit = !has_digit(std::string_view(e.Q).substr(0, 8));
+  for (const std::string* field : {&e.O, &e.E, &e.N, &e.Z, &e.L})
+    if (holds_second_tag(*field)) v.field_second_tag = true;
+  return v;
+}
+
+EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
   e.clear();
   std::string x(line);
   x += ' ';
 
   std::size_t at = tag_at(x, "C~", 0);
   if (at != std::string::npos) set_field(e.C, up_to_blank(x, at));
-  v.call_too_long = e.C.size() > 9;
-  v.call_second_tag = holds_second_tag(e.C);
-  v.call_no_digit = !has_digit(e.C);
-
   at = tag_at(x, "Q~", kFirstTagColumn);
   if (at != std::string::npos) set_field(e.Q, up_to_blank(x, at));
-  v.q_second_tag = holds_second_tag(e.Q);
-  // The tag and the first six characters of the board's callsign.
-  v.q_no_digit = !has_digit(std::string_view(e.Q).substr(0, 8));
-
-  for (auto [field, tag] : {std::pair{&e.O, "O~"}, {&e.E, "E~"}, {&e.N, "N~"}, {&e.Z, "Z~"}}) {
+  for (auto [field, tag] : {std::pair{&e.O, "O~"}, {&e.E, "E~"}, {&e.N, "N~"}, {&e.Z, "Z~"}})
     word_field(x, tag, *field);
-    if (holds_second_tag(*field)) v.field_second_tag = true;
-  }
 
   // The L~ field runs to the end of the line as read, blanks and all.
   at = tag_at(x, "L~", kFirstTagColumn);
@@ -99,15 +101,14 @@ EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
     trim_controls(value);
     set_field(e.L, value);
   }
-  if (holds_second_tag(e.L)) v.field_second_tag = true;
-  return v;
+  return judge_entry(e);
 }
 
-void validate_entry(Program& p, std::string& line) {
-  IgnoringErrors ignoring(p);
+namespace {
+
+// The verdict on p.entry shown and kept, as validate_entry does.
+void take_verdict(Program& p, const EntryVerdict& v) {
   Screen& s = p.screen();
-  EntryVerdict v = split_entry_line(line, p.entry);
-  line += ' ';
   if (v.call_no_digit) {
     s.write("Rejected ");
     s.write_line(" Bad callsign");
@@ -117,6 +118,20 @@ void validate_entry(Program& p, std::string& line) {
     s.write_line(" Bad QTH");
   }
   p.ENTRY_REJECTED = v.rejected() ? 1 : 0;
+}
+
+}  // namespace
+
+void validate_entry(Program& p, std::string& line) {
+  IgnoringErrors ignoring(p);
+  EntryVerdict v = split_entry_line(line, p.entry);
+  line += ' ';
+  take_verdict(p, v);
+}
+
+void validate_fields(Program& p) {
+  IgnoringErrors ignoring(p);
+  take_verdict(p, judge_entry(p.entry));
 }
 
 }  // namespace plovan

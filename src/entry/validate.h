@@ -32,9 +32,17 @@ struct EntryVerdict {
 /// fields of |e| as validate_entry does and judges it; prints nothing.
 EntryVerdict split_entry_line(std::string_view line, WpEntry& e);
 
+/// Judges the fields of |e| as split_entry_line judges the fields it
+/// splits.
+EntryVerdict judge_entry(const WpEntry& e);
+
 /// Appends one blank to |line|, fills p.entry from it, sets
 /// p.ENTRY_REJECTED (0 acceptable, 1 rejected) and prints the "Bad
 /// callsign" and "Bad QTH" lines. Leaves ERROR_SCREEN armed.
 void validate_entry(Program& p, std::string& line);
+
+/// validate_entry for an entry whose fields are in p.entry already: judges
+/// them, sets p.ENTRY_REJECTED and prints the same lines.
+void validate_fields(Program& p);
 
 }  // namespace plovan

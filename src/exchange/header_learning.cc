@@ -16,10 +16,10 @@ namespace {
 using peer_limits::kMaxQth;
 using peer_limits::kMaxZip;
 
-std::string or_unknown(std::string value, std::size_t most) {
-  if (value.empty()) return "?";
+// |value| cut to |most| characters, as the peers cut it; "?" is unknown.
+std::string cut(std::string value, std::size_t most) {
   value.resize(std::min(value.size(), most));
-  return value;
+  return value == "?" ? std::string() : value;
 }
 
 class HeaderImport : public MessageSink {
@@ -43,15 +43,31 @@ class HeaderImport : public MessageSink {
 
 }  // namespace
 
-std::string board_update_line(const RouteLine& r) {
-  std::string zip = or_unknown(r.zip, kMaxZip);
-  std::string qth = or_unknown(r.qth, kMaxQth);
-  while (qth.ends_with(' ')) qth.pop_back();
-  return "On " + r.date + " " + r.board + "/I @ " + r.address + " zip " + zip + " ? " + qth;
+UpdateLine board_learnt(const RouteLine& r) {
+  UpdateLine u;
+  u.date = r.date;
+  u.call = r.board;
+  u.type = 'I';
+  u.home = r.address;
+  u.zip = cut(r.zip, kMaxZip);
+  u.qth = cut(r.qth, kMaxQth);
+  while (u.qth.ends_with(' ')) u.qth.pop_back();
+  return u;
 }
 
+UpdateLine sender_learnt(std::string_view sender, const RouteLine& bottom) {
+  UpdateLine u;
+  u.date = bottom.date;
+  u.call = without_ssid(sender);
+  u.type = 'G';
+  u.home = bottom.address;
+  return u;
+}
+
+std::string board_update_line(const RouteLine& r) { return update_text(board_learnt(r)); }
+
 std::string sender_update_line(std::string_view sender, const RouteLine& bottom) {
-  return "On " + bottom.date + " " + without_ssid(sender) + "/G @ " + bottom.address + " zip ? ? ?";
+  return update_text(sender_learnt(sender, bottom));
 }
 
 HeaderLearning::HeaderLearning(Program& p, std::string_view types, std::string_view tomorrow,
@@ -60,26 +76,28 @@ HeaderLearning::HeaderLearning(Program& p, std::string_view types, std::string_v
 
 void HeaderLearning::route(const RouteLine& r) {
   bottom_ = r;
-  learn(board_update_line(r));
+  learn(board_learnt(r));
 }
 
 void HeaderLearning::sender(std::string_view call) {
-  if (bottom_ && callsign_shaped(call)) learn(sender_update_line(call, *bottom_));
+  if (bottom_ && callsign_shaped(call)) learn(sender_learnt(call, *bottom_));
 }
 
-void HeaderLearning::learn(const std::string& update_text) {
-  // "On YYMMDD CALL/T ": a type not asked for is not learnt at all, since
-  // the message file holds no such line to pass over.
-  char type = update_text[update_text.find('/') + 1];
-  if (types_.find(type) == std::string_view::npos) return;
-  std::string rest = update_text.substr(10);
-  double date = date_order(update_text.substr(3, 6));
-  auto [at, fresh] = learnt_.try_emplace(rest, date);
+void HeaderLearning::learn(const UpdateLine& u) {
+  // A type not asked for is not learnt at all, since the message file
+  // holds no such line to pass over.
+  if (types_.find(u.type) == std::string_view::npos) return;
+  // What is passed over is said as the update line it would have been.
+  PassedOver why = judge_update(u, tomorrow_);
+  if (why != PassedOver::kNone) return pass_over_update(p_, update_text(u), why, u.type, counts_);
+  std::string station = u.call + '/' + u.type + ' ' + u.home + ' ' + u.zip + ' ' + u.qth;
+  double date = date_order(u.date);
+  auto [at, fresh] = learnt_.try_emplace(station, date);
   if (!fresh) {
     if (at->second >= date) return;
     at->second = date;
   }
-  import_update_line(p_, update_text, false, types_, tomorrow_, counts_);
+  file_update(p_, u, counts_);
 }
 
 void import_with_headers(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,

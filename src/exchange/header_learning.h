@@ -3,7 +3,8 @@
 // of an R: line as a board's own data (type I: its date, address, QTH and
 // ZIP), and the sender as a guess (type G: at home at the board of the
 // bottom R: line, the first to carry the message, dated by that line).
-// Each is filed as the update line it makes, so by the merge's rules.
+// Each is judged as an update line and filed from its fields by the
+// merge's rules.
 
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "exchange/message_line.h"
 #include "exchange/update_filing.h"
+#include "exchange/update_line.h"
 
 namespace plovan {
 struct Program;
@@ -21,12 +23,16 @@ namespace plovan::wp {
 
 class UpdateReader;
 
-/// The update line of the board of |r|, type I; "?" for what the line
-/// does not give, the QTH cut to 30 and the ZIP to 8 characters as the
-/// peers cut them.
-std::string board_update_line(const RouteLine& r);
+/// The station of the board of |r|, type I: the QTH cut to 30 and the ZIP
+/// to 8 characters as the peers cut them, no name.
+UpdateLine board_learnt(const RouteLine& r);
 
-/// The update line of |sender| at home at the board of |bottom|, type G.
+/// The station |sender| (without its SSID) at home at the board of
+/// |bottom|, type G, dated by that line.
+UpdateLine sender_learnt(std::string_view sender, const RouteLine& bottom);
+
+/// The update lines of the two, as a board would send them.
+std::string board_update_line(const RouteLine& r);
 std::string sender_update_line(std::string_view sender, const RouteLine& bottom);
 
 class HeaderLearning {
@@ -47,13 +53,13 @@ class HeaderLearning {
   void end_message() { bottom_.reset(); }
 
  private:
-  void learn(const std::string& update_text);
+  void learn(const UpdateLine& u);
   Program& p_;
   std::string_view types_;
   std::string_view tomorrow_;
   UpdateCounts& counts_;
   std::optional<RouteLine> bottom_;
-  // The newest date filed of each learnt line (the text after its date):
+  // The newest date filed of each learnt station (its fields but the date):
   // a board seen in many headers is filed once for each newer date, since
   // an equal or older line would be dropped by the filing step.
   std::unordered_map<std::string, double> learnt_;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "exchange/update_line.h"
 #include "exchange/update_reader.h"
 #include "importers/merge.h"
 #include "shell/program.h"
@@ -10,23 +9,30 @@
 
 namespace plovan::wp {
 
-namespace {
-
-void report_passed_over(Program& p, const UpdateParse& parsed, const std::string& text) {
-  std::string report = "Passed over (";
-  if (parsed.passed_over == PassedOver::kTypeNotTaken) {
-    report += "update type ";
-    report += parsed.line.type;
-    report += " not taken";
-  } else {
-    report += passed_over_text(parsed.passed_over);
+void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts) {
+  ++counts.passed_over;
+  if (looks_like_update_line(text)) {
+    std::string report = "Passed over (";
+    if (why == PassedOver::kTypeNotTaken) {
+      report += "update type ";
+      report += type;
+      report += " not taken";
+    } else {
+      report += passed_over_text(why);
+    }
+    report += ") ";
+    report += text;
+    p.screen().write_line(report);
   }
-  report += ") ";
-  report += text;
-  p.screen().write_line(report);
+  finish_entry(p);
 }
 
-}  // namespace
+void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
+  ++counts.taken;
+  ++p.tally.taken;
+  entry_of(u, p.entry);
+  if (!merge_entry(p)) finish_entry(p);
+}
 
 void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
                         std::string_view tomorrow, UpdateCounts& counts) {
@@ -39,15 +45,10 @@ void import_update_line(Program& p, const std::string& text, bool too_long, std:
   if (parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) == std::string_view::npos)
     parsed.passed_over = PassedOver::kTypeNotTaken;
   if (parsed.passed_over != PassedOver::kNone) {
-    ++counts.passed_over;
-    if (looks_like_update_line(text)) report_passed_over(p, parsed, text);
-    finish_entry(p);
-    return;
+    pass_over_update(p, text, parsed.passed_over, parsed.line.type, counts);
+  } else {
+    file_update(p, parsed.line, counts);
   }
-  ++counts.taken;
-  ++p.tally.taken;
-  std::string line = wp_line_of(parsed.line);
-  if (!merge_line(p, line)) finish_entry(p);
 }
 
 void import_updates(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,

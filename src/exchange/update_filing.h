@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/update_line.h"
+
 namespace plovan {
 struct Program;
 }
@@ -30,6 +32,16 @@ inline constexpr std::string_view kDefaultUpdateTypes = "UI";
 /// |tomorrow| or earlier, counted into |counts| either way.
 void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
                         std::string_view tomorrow, UpdateCounts& counts);
+
+/// Files station |u| of an update line, judged taken already, from its
+/// fields by the merge's rules (RUN_MODE 2 set by the caller), counting it
+/// taken into |counts|.
+void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts);
+
+/// Counts into |counts| the passing over of |text|, an update line passed
+/// over for |why| (its type |type| for kTypeNotTaken), reports it when the
+/// line begins with "On", and ends the entry.
+void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts);
 
 /// Files every update line of |source| whose type is one of |types| and
 /// that is dated |tomorrow| (YYMMDD) or earlier; counts the lines into

@@ -148,41 +148,49 @@ UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) 
     u.type = type[0];
     call = call.substr(0, slash);
   }
-  if (!real_date(w[1])) {
-    out.passed_over = PassedOver::kBadDate;
-  } else if (date_order(w[1]) > date_order(tomorrow)) {
-    out.passed_over = PassedOver::kFutureDate;
-  } else if (call.size() < kMinCall || call.size() > kMaxCall) {
-    out.passed_over = PassedOver::kCallLength;
-  } else if (!letters_and_digits(without_ssid(call))) {
-    out.passed_over = PassedOver::kBadCallsign;
-  } else if (w[4].size() > kMaxHome) {
-    out.passed_over = PassedOver::kHomeLength;
-  } else if (w[6].size() > kMaxZip) {
-    out.passed_over = PassedOver::kZipLength;
-  } else if (w[7].size() > kMaxName) {
-    out.passed_over = PassedOver::kNameLength;
-  } else if (qth.size() > kMaxQth) {
-    out.passed_over = PassedOver::kQthLength;
-  }
-  if (out.passed_over != PassedOver::kNone) return out;
   u.date = w[1];
   u.call = upper_cased(std::string(call));
   u.home = upper_cased(std::string(w[4]));
   u.zip = known(w[6]);
   u.name = known(w[7]);
   u.qth = known(qth);
+  out.passed_over = judge_update(u, tomorrow);
   return out;
 }
 
-std::string wp_line_of(const UpdateLine& u) {
-  WpEntry e;
+PassedOver judge_update(const UpdateLine& u, std::string_view tomorrow) {
+  for (const std::string* field : {&u.date, &u.call, &u.home, &u.zip, &u.name, &u.qth})
+    if (holds_control_byte(*field)) return PassedOver::kControlByte;
+  if (!real_date(u.date)) return PassedOver::kBadDate;
+  if (date_order(u.date) > date_order(tomorrow)) return PassedOver::kFutureDate;
+  if (u.call.size() < kMinCall || u.call.size() > kMaxCall) return PassedOver::kCallLength;
+  if (!letters_and_digits(without_ssid(u.call))) return PassedOver::kBadCallsign;
+  if (u.home.size() > kMaxHome) return PassedOver::kHomeLength;
+  if (u.zip.size() > kMaxZip) return PassedOver::kZipLength;
+  if (u.name.size() > kMaxName) return PassedOver::kNameLength;
+  if (u.qth.size() > kMaxQth) return PassedOver::kQthLength;
+  return PassedOver::kNone;
+}
+
+std::string update_text(const UpdateLine& u) {
+  auto shown = [](const std::string& value) { return value.empty() ? std::string(kUnknown) : value; };
+  return "On " + u.date + " " + u.call + "/" + u.type + " @ " + u.home + " zip " + shown(u.zip) + " " +
+         shown(u.name) + " " + shown(u.qth);
+}
+
+void entry_of(const UpdateLine& u, WpEntry& e) {
+  e.clear();
   e.C = strip_ssid(field("C~", u.call));
   e.Q = field("Q~", u.home);
   e.O = field("O~", u.date);
   e.N = field("N~", u.name);
   e.Z = field("Z~", u.zip);
   e.L = field("L~", u.qth);
+}
+
+std::string wp_line_of(const UpdateLine& u) {
+  WpEntry e;
+  entry_of(u, e);
   std::string line = e.entry_line();
   line.resize(line.size() - 2);  // without CR LF
   return line;

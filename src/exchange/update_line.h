@@ -73,12 +73,26 @@ struct UpdateParse {
 /// do.
 UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow);
 
+/// Why station |u| is not taken as an update line (kNone when it is): a
+/// control byte in a field, a date that is not a day of the calendar or is
+/// after |tomorrow|, a callsign (without its SSID) not of 3 to 9 letters and
+/// digits, a field over the peers' limit. parse_update_line's verdict on
+/// the fields it reads.
+PassedOver judge_update(const UpdateLine& u, std::string_view tomorrow);
+
+/// The update line of |u| as a board sends it, "?" for an empty field.
+std::string update_text(const UpdateLine& u);
+
 /// True when |text| begins with the word "On": a line meant as an update
 /// line, whose passing over is worth a word.
 bool looks_like_update_line(std::string_view text);
 
-/// The white-pages entry line of |u| as a white-pages file would hold it,
-/// without its line end: C~ (no SSID) Q~ O~ N~ Z~ L~, empty fields left out.
+/// The fields of the entry |u| gives, into |e|: C~ (no SSID) Q~ O~ N~ Z~
+/// L~, empty fields left out.
+void entry_of(const UpdateLine& u, WpEntry& e);
+
+/// The white-pages entry line of |u| as a white-pages file would hold it
+/// (entry_of's fields), without its line end.
 std::string wp_line_of(const UpdateLine& u);
 
 /// True when the O~ value of |e| is a day of the calendar (real_date), the

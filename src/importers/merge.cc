@@ -1,6 +1,7 @@
 #include "importers/merge.h"
 
 #include <string>
+#include <string_view>
 
 #include "entry/validate.h"
 #include "importers/input_path.h"
@@ -67,8 +68,10 @@ void merge_source(Program& p, TextReader& source) {
 
 }  // namespace
 
-bool merge_line(Program& p, std::string& line) {
-  validate_entry(p, line);
+namespace {
+
+// Files p.entry, judged already, whose line as the merge read it is |line|.
+bool file_judged(Program& p, std::string_view line) {
   if (p.ENTRY_REJECTED != 0) {
     Screen& s = p.screen();
     s.write("Bad format");
@@ -79,6 +82,22 @@ bool merge_line(Program& p, std::string& line) {
   p.FROM_MERGE = true;
   file_entry(p);
   return true;
+}
+
+}  // namespace
+
+bool merge_line(Program& p, std::string& line) {
+  validate_entry(p, line);
+  return file_judged(p, line);
+}
+
+bool merge_entry(Program& p) {
+  validate_fields(p);
+  // The line validate_entry would have extended, for "Bad format".
+  std::string line = p.entry.entry_line();
+  line.resize(line.size() - 2);
+  line += ' ';
+  return file_judged(p, line);
 }
 
 void merge_wp_files(Program& p, const std::string& path) {

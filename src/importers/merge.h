@@ -22,6 +22,10 @@ void merge_wp_files(Program& p, const std::string& path);
 /// the filing step.
 bool merge_line(Program& p, std::string& line);
 
+/// merge_line for an entry whose fields are in p.entry already (no line to
+/// split): judged by validate_fields, filed or rejected as merge_line does.
+bool merge_entry(Program& p);
+
 /// The merge's pause prompt. Returns to let the scan go on; ends the merge
 /// (clearing MERGE_DONE) by throwing BackToMenu on Q, or on any key once
 /// MERGE_DONE is set.
