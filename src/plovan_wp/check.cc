@@ -225,6 +225,12 @@ void back_up(Program& p, const std::string& dir, const Plan& plan) {
   }
 }
 
+// Why the repair stopped, one line each: every WP file its end could not
+// write, and every directory it could not make durable.
+struct RepairStopped {
+  std::vector<std::string> lines;
+};
+
 // The WP files changed by |work| written at its end, each all or nothing.
 void in_one_job(Program& p, const std::function<void()>& work) {
   p.wp_files.start_job();
@@ -235,13 +241,15 @@ void in_one_job(Program& p, const std::function<void()>& work) {
     throw;
   }
   HeldFiles::EndReport end = p.wp_files.end_job();
-  if (!end.unwritten.empty())
-    throw CommandFailure{kCheckFailed, "the repair stopped: " + failure_text(end.unwritten.front().failure) +
-                                           ": " + end.unwritten.front().name +
-                                           " stays as it was (every WP file is as it was or as repaired)"};
-  if (!end.unsynced.empty())
-    throw CommandFailure{kCheckFailed, "the repair is written but " + failure_text(end.unsynced.front()) +
-                                           ": it is not yet safe from a power cut"};
+  if (end.all_durable()) return;
+  RepairStopped stopped;
+  for (const HeldFiles::Unwritten& u : end.unwritten)
+    stopped.lines.push_back("the repair stopped: " + failure_text(u.failure) + ": " + u.name +
+                            " stays as it was");
+  for (const Failure& f : end.unsynced)
+    stopped.lines.push_back("the repair stopped: " + failure_text(f) +
+                            ": the WP files written there are not yet safe from a power cut");
+  throw stopped;
 }
 
 // Writes the plan, each file all or nothing: first the files that receive
@@ -331,14 +339,27 @@ int check(Context& c, const Args& args) {
   print_problems(c, scan);
   Plan plan{p, scan, {}, {}, {}, {}};
   plan.make();
+  RepairStopped stopped;
   try {
     if (backup) back_up(p, *backup, plan);
     carry_out(p, plan);
   } catch (const Failure& f) {
-    if (f.call == Call::kRemove && is_temporary_name(f.file))
-      throw CommandFailure{kCheckFailed, "a temporary file stays: " + failure_text(f)};
-    throw CommandFailure{kCheckFailed, "the repair stopped: " + failure_text(f) +
-                                           " (every WP file is as it was or as repaired)"};
+    if (f.call == Call::kRemove && is_temporary_name(f.file)) {
+      stopped.lines.push_back("a temporary file stays: " + failure_text(f));
+    } else {
+      stopped.lines.push_back("the repair stopped: " + failure_text(f));
+    }
+  } catch (const RepairStopped& s) {
+    stopped = s;
+  }
+  if (!stopped.lines.empty()) {
+    // Every WP file is as it was or as repaired: the count is what the
+    // disk holds now, not what was planned.
+    for (const std::string& line : stopped.lines) c.err << "plovan-wp: " << c.shown(line) << "\n";
+    Scan after = scan_wp_directory(p);
+    c.out << "plovan-wp: check --fix: stopped before its " << plan.changes.size()
+          << " changes were all made; " << after.problems.size() << " problems left\n";
+    return kCheckFailed;
   }
   for (const Change& change : plan.changes)
     c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.done) << "\n";

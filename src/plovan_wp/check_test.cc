@@ -183,10 +183,66 @@ TEST(CheckFix, ChangesNothingWhenTheBackupCannotBeMade) {
   testing::WpResult r = run_wp(fs, {"check", "--fix", "--backup", "NOWHERE"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(all_files(fs), before);
-  EXPECT_EQ(
-      r.err,
-      "plovan-wp: the repair stopped: error 76 (path not found) opening NOWHERE/0B.WP.~TMP (every WP file "
-      "is as it was or as repaired)\n");
+  EXPECT_EQ(r.err, "plovan-wp: the repair stopped: error 76 (path not found) opening NOWHERE/0B.WP.~TMP\n");
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: check --fix: stopped before its 6 changes were all made; 8 problems left");
+  EXPECT_EQ(run_wp(fs, {"check"}).lines().back(), "plovan-wp: check: 8 problems in 2 WP files");
+}
+
+// The fault table of the repair's writes: every WP file that stays as it
+// was is named, the count is what the disk holds afterwards, and no entry
+// is lost.
+TEST(CheckFix, NamesEveryFileItCouldNotWriteAndCountsTheProblemsOnTheDisk) {
+  using Op = MemoryFileSystem::Op;
+  struct Case {
+    const char* fault;
+    void (*plan)(MemoryFileSystem&);
+    const char* err;
+  } cases[] = {
+      {"ENOSPC at the first file's write",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDiskFull); },
+       "plovan-wp: the repair stopped: error 61 (disk full) writing WP\\0B.WP.~TMP: WP\\0B.WP stays as it "
+       "was\n"},
+      {"EIO at two files' syncs",
+       [](MemoryFileSystem& fs) {
+         fs.fail(Op::kSync, error::kDeviceIo, 1);
+         fs.fail(Op::kSync, error::kDeviceIo, 2);
+       },
+       "plovan-wp: the repair stopped: error 57 (device I/O error) syncing WP\\0B.WP.~TMP: WP\\0B.WP stays "
+       "as it "
+       "was\n"
+       "plovan-wp: the repair stopped: error 57 (device I/O error) syncing WP\\0Z.WP.~TMP: WP\\0Z.WP stays "
+       "as it "
+       "was\n"},
+      {"EIO at a file of the second step",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kRename, error::kDeviceIo, 3); },
+       "plovan-wp: the repair stopped: error 57 (device I/O error) renaming to WP\\0W.WP: WP\\0W.WP stays as "
+       "it "
+       "was\n"},
+      {"EIO at the directory's sync",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kSyncDirectory, error::kDeviceIo); },
+       "plovan-wp: the repair stopped: error 57 (device I/O error) syncing WP\\: the WP files written there "
+       "are "
+       "not yet safe from a power cut\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    MemoryFileSystem fs;
+    put_repairable(fs);
+    c.plan(fs);
+    testing::WpResult r = run_wp(fs, {"check", "--fix"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    testing::WpResult on_disk = run_wp(fs, {"check"});
+    std::string left = on_disk.lines().back();  // "plovan-wp: check: N problems in 3 WP files"
+    std::string count = left.substr(18, left.find(" problem") - 18);
+    EXPECT_EQ(r.lines().back(), "plovan-wp: check --fix: stopped before its 6 changes were all made; " +
+                                    count + " problems left");
+    std::string all;
+    for (const auto& [name, content] : all_files(fs)) all += content;
+    for (const char* call : {"C~W1AW", "C~K1AW", "C~K2AB", "C~K3AB", "C~K4AZ", "C~K5AB"})
+      EXPECT_NE(all.find(call), std::string::npos) << call << " lost";
+  }
 }
 
 TEST(CheckFix, LeavesWhatItCannotRepairAndSaysSo) {

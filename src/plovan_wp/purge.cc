@@ -1,6 +1,7 @@
 #include "plovan_wp/purge.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "entry/entry_date.h"
@@ -69,8 +70,7 @@ int run(Context& c, const Args& args) {
   c.load_parameters(kRunFailed);
   c.require_wp_directory(!dry_run);
 
-  std::size_t removed = 0;
-  std::size_t files = 0;
+  std::map<std::string, std::size_t> removed_from;  // by the WP file's name
   std::string backup_dir;
   auto job = [&](Program& p) {
     begin_file_work(p);
@@ -99,12 +99,17 @@ int run(Context& c, const Args& args) {
         c.transcript.line(name + ":" + std::to_string(line.number) + ": " +
                           std::string(trim_blanks(line.text)));
       c.transcript.line(name + ": " + count_of(purge.removed.size()) + (dry_run ? " to remove" : " removed"));
-      removed += purge.removed.size();
-      ++files;
+      removed_from[name] = purge.removed.size();
     }
   };
   std::string label = "purge before " + *first_kept + (dry_run ? " (dry run)" : "");
   return run_job(c, options, label, job, [&](const std::string&) {
+    // What the disk holds: a WP file the job's end could not write keeps
+    // its entries.
+    for (const HeldFiles::Unwritten& u : c.p.job_end.unwritten) removed_from.erase(u.name);
+    std::size_t removed = 0;
+    for (const auto& [name, count] : removed_from) removed += count;
+    std::size_t files = removed_from.size();
     return count_of(removed) + (dry_run ? " to remove from " : " removed from ") + std::to_string(files) +
            (files == 1 ? " WP file" : " WP files");
   });

@@ -136,6 +136,45 @@ TEST(PurgeCommand, LeavesAWpFileWholeWhenItsBackupCannotBeWritten) {
   EXPECT_EQ(s.fs.content("WP\\0D.WP"), kUndated + k81 + k05);
 }
 
+// The counts are what the disk holds: a WP file the purge's end could not
+// write keeps its entries, and is named.
+TEST(PurgeCommand, CountsOnlyWhatReachedTheDiskAndNamesEveryFileThatDidNot) {
+  using Op = MemoryFileSystem::Op;
+  struct Case {
+    const char* fault;
+    void (*plan)(MemoryFileSystem&);
+    const char* counts;
+    const char* err;
+  } cases[] = {
+      {"ENOSPC at the first file", [](MemoryFileSystem& fs) { fs.fail(Op::kWrite, error::kDiskFull); },
+       "2 entries removed from 1 WP file",
+       "plovan-wp: error 61 (disk full) writing WP\\0B.WP.~TMP: WP\\0B.WP stays as it was\n"},
+      {"EIO at both files",
+       [](MemoryFileSystem& fs) {
+         fs.fail(Op::kWrite, error::kDeviceIo, 1);
+         fs.fail(Op::kWrite, error::kDeviceIo, 2);
+       },
+       "0 entries removed from 0 WP files",
+       "plovan-wp: error 57 (device I/O error) writing WP\\0B.WP.~TMP: WP\\0B.WP stays as it was\n"
+       "plovan-wp: error 57 (device I/O error) writing WP\\0D.WP.~TMP: WP\\0D.WP stays as it was\n"},
+      {"EIO at the directory's sync",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kSyncDirectory, error::kDeviceIo); },
+       "3 entries removed from 2 WP files",
+       "plovan-wp: error 57 (device I/O error) syncing WP\\: the WP files written there are not yet safe "
+       "from a "
+       "power cut\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    PurgeStation s;
+    c.plan(s.fs);
+    plovan::testing::WpResult r = s.purge({"--before", "000101"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines().back(), std::string("plovan-wp: purge before 000101: ") + c.counts);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST(PurgeCommand, RefusesABadCommandLineAndWaitsForNoLockItCannotHave) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{}, {"--before", "0001"}, {"--before", "000101", "WP"}}) {

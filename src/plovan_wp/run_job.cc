@@ -60,9 +60,13 @@ std::string wp_directory_named(const Program& p) {
 // write or make durable: each WP file, then each directory.
 std::vector<std::string> job_end_messages(const Program& p) {
   std::vector<std::string> lines;
-  for (const HeldFiles::Unwritten& u : p.job_end.unwritten)
-    lines.push_back(failure_text(u.failure) + ": " + u.name + " stays as it was, " +
-                    std::to_string(u.entries) + " of the run's entries did not reach the disk");
+  for (const HeldFiles::Unwritten& u : p.job_end.unwritten) {
+    std::string line = failure_text(u.failure) + ": " + u.name + " stays as it was";
+    // A command that files no entries (purge) loses none.
+    if (u.entries > 0)
+      line += ", " + std::to_string(u.entries) + " of the run's entries did not reach the disk";
+    lines.push_back(line);
+  }
   for (const Failure& f : p.job_end.unsynced)
     lines.push_back(failure_text(f) + ": the WP files written there are not yet safe from a power cut");
   return lines;

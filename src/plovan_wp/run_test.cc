@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 
@@ -219,19 +220,58 @@ TEST(RunEnds, OnTheErrorScreenWithItsLineAndTheSummaryOnStandardOutput) {
   EXPECT_EQ(out.back(), "plovan-wp: run U USER.ZQ: 0 added, 0 replaced, 0 unchanged, 1 rejected");
 }
 
-TEST(RunEnds, WithStatus1NamingAWpFileItsEndCouldNotWriteAndTheEntriesLost) {
-  MemoryFileSystem fs;
-  testing::put_demo_station(fs);
-  fs.fail(MemoryFileSystem::Op::kRename, error::kPermissionDenied);  // the first WP file, 0B.WP
-  testing::WpResult r = run_wp(fs, {"run", "U"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      r.err,
-      "plovan-wp: error 70 (permission denied) renaming to WP\\0B.WP: WP\\0B.WP stays as it was, 1 of the "
-      "run's entries did not reach the disk\n");
-  EXPECT_FALSE(fs.has("WP\\0B.WP"));
-  EXPECT_TRUE(fs.has("WP\\0C.WP")) << "the others are written";
-  for (const std::string& name : fs.names()) EXPECT_FALSE(is_temporary_name(name)) << name;
+// The fault table of a run's end on standard error: every WP file that
+// stays as it was is named with the entries it cost, the others are
+// written, a failed sync of the WP directory costs no entry; status 1.
+TEST(RunEnds, WithStatus1NamingEveryWpFileItsEndCouldNotWriteAndTheEntriesLost) {
+  using Op = MemoryFileSystem::Op;
+  struct Case {
+    const char* fault;
+    void (*plan)(MemoryFileSystem&);
+    const char* err;
+    const char* counts;
+    std::vector<std::string> unwritten;
+  } cases[] = {
+      {"EACCES at the first file's rename",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kRename, error::kPermissionDenied); },
+       "plovan-wp: error 70 (permission denied) renaming to WP\\0B.WP: WP\\0B.WP stays as it was, 1 of the "
+       "run's entries did not reach the disk\n",
+       "5 added, 0 replaced, 0 unchanged, 6 rejected, 1 failed",
+       {"WP\\0B.WP"}},
+      {"ENOSPC at two files' writes",
+       [](MemoryFileSystem& fs) {
+         fs.fail(Op::kWrite, error::kDiskFull, 1);
+         fs.fail(Op::kWrite, error::kDiskFull, 3);
+       },
+       "plovan-wp: error 61 (disk full) writing WP\\0B.WP.~TMP: WP\\0B.WP stays as it was, 1 of the run's "
+       "entries did not reach the disk\n"
+       "plovan-wp: error 61 (disk full) writing WP\\0L.WP.~TMP: WP\\0L.WP stays as it was, 1 of the run's "
+       "entries did not reach the disk\n",
+       "5 added, 0 replaced, 0 unchanged, 6 rejected, 2 failed",
+       {"WP\\0B.WP", "WP\\0L.WP"}},
+      {"EIO at the WP directory's sync",
+       [](MemoryFileSystem& fs) { fs.fail(Op::kSyncDirectory, error::kDeviceIo); },
+       "plovan-wp: error 57 (device I/O error) syncing WP\\: the WP files written there are not yet safe "
+       "from a "
+       "power cut\n",
+       "5 added, 0 replaced, 0 unchanged, 6 rejected",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    MemoryFileSystem fs;
+    testing::put_demo_station(fs);
+    c.plan(fs);
+    testing::WpResult r = run_wp(fs, {"run", "U"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.lines().back(), std::string("plovan-wp: run U USER.ZQ: ") + c.counts);
+    for (const char* name : {"WP\\0B.WP", "WP\\0C.WP", "WP\\0L.WP"}) {
+      bool stays = std::find(c.unwritten.begin(), c.unwritten.end(), name) != c.unwritten.end();
+      EXPECT_EQ(fs.has(name), !stays) << name;
+    }
+    for (const std::string& name : fs.names()) EXPECT_FALSE(is_temporary_name(name)) << name;
+  }
 }
 
 // A stop signal that comes with a failure ends the run as a stop, summary
