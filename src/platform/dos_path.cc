@@ -62,10 +62,19 @@ std::string match_name(const std::string& dir, const std::string& name, bool* di
   return found;
 }
 
-std::string dos_directory_part(const std::string& name) {
+namespace {
+
+// A DOS name's directory part ends at its last "\", "/" or ":".
+std::size_t directory_end(std::string_view name) {
   std::size_t cut = name.find_last_of("\\/:");
-  return cut == std::string::npos ? "" : name.substr(0, cut + 1);
+  return cut == std::string_view::npos ? 0 : cut + 1;
 }
+
+}  // namespace
+
+std::string dos_directory_part(const std::string& name) { return name.substr(0, directory_end(name)); }
+
+std::string_view dos_name_part(std::string_view name) { return name.substr(directory_end(name)); }
 
 HostPath DosPaths::resolve(const std::string& dos_name, DirListings* listings) const {
   if (dos_name.empty()) throw Failure{error::kBadFileName, dos_name};

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/dir_listings.h"
 
@@ -38,6 +39,10 @@ class DosPaths {
 /// "/" or ":" ("C:\ZQ\WP\" of "C:\ZQ\WP\1C.WP"); empty for a name in the
 /// current directory.
 std::string dos_directory_part(const std::string& name);
+
+/// What follows the directory part of DOS name |name|: its file name
+/// ("1C.WP" of "C:\ZQ\WP\1C.WP", "WP" of the plain prefix "C:\ZQ\WP").
+std::string_view dos_name_part(std::string_view name);
 
 /// The entry of host directory |dir| whose name equals |name| regardless of
 /// case (|name| itself when it exists), or |name| when none does. Sets

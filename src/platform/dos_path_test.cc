@@ -149,5 +149,28 @@ TEST(ErrnoMapping, GivesTheProgramsErrorNumbers) {
   for (const Case& c : cases) EXPECT_EQ(error_number_for_errno(c.err, c.parent), c.number) << c.err;
 }
 
+// The one split of a DOS name (the WP files' directory, a held file's
+// directory to sync, the plain prefix's name stem, check's stem).
+TEST(DosNameParts, SplitAtTheLastBackslashSlashOrColon) {
+  struct Case {
+    const char* name;
+    const char* directory;
+    const char* rest;
+  } cases[] = {
+      {"C:\\ZQ\\WP\\1C.WP", "C:\\ZQ\\WP\\", "1C.WP"},
+      {"C:\\ZQ\\WP", "C:\\ZQ\\", "WP"},
+      {"WP\\", "WP\\", ""},
+      {"WP/0A.WP", "WP/", "0A.WP"},
+      {"C:1C.WP", "C:", "1C.WP"},
+      {"C:\\ZQ/WP\\0A.WP", "C:\\ZQ/WP\\", "0A.WP"},
+      {"0A.WP", "", "0A.WP"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_directory_part(c.name), c.directory) << c.name;
+    EXPECT_EQ(dos_name_part(c.name), c.rest) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace plovan

@@ -1,18 +1,9 @@
 #include "platform/held_files.h"
 
+#include "platform/dos_path.h"
 #include "platform/text.h"
 
 namespace plovan {
-
-namespace {
-
-// The directory part of |name| as written ("C:\ZQ\WP\" of "C:\ZQ\WP\1C.WP").
-std::string directory_part(const std::string& name) {
-  std::size_t cut = name.find_last_of("\\/:");
-  return cut == std::string::npos ? "" : name.substr(0, cut + 1);
-}
-
-}  // namespace
 
 HeldFiles::Held& HeldFiles::touch(const std::string& name) {
   // Outside a job nothing is held from one change to the next: every entry
@@ -137,7 +128,7 @@ HeldFiles::EndReport HeldFiles::end_job() {
     for (Writing& w : batch) {
       try {
         finish_writing(w);
-        written[directory_part(w.held->name)].push_back(w.held);
+        written[dos_directory_part(w.held->name)].push_back(w.held);
       } catch (const Failure& f) {
         unwritten.push_back({w.held->name, f, w.held->entries});
       }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "exchange/update_line.h"
+#include "platform/dos_path.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "shell/program.h"
@@ -162,7 +163,7 @@ Scan scan_wp_directory(Program& p, bool run_in_progress) {
   }
   // A directory or FIFO under a WP file's name takes no entry: each one
   // filed there fails.
-  std::string_view stem = p.ZQWPAG_DIR.substr(p.ZQWPAG_DIR.find_last_of("\\/:") + 1);
+  std::string_view stem = dos_name_part(p.ZQWPAG_DIR);
   for (const std::string& other : p.fs.others_beside(p.ZQWPAG_DIR)) {
     if (other.size() < stem.size() || !same_file_name(std::string_view(other).substr(0, stem.size()), stem))
       continue;

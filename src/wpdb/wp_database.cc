@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/dos_path.h"
 #include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
@@ -11,13 +12,9 @@ namespace plovan::wp {
 
 namespace {
 
-// The part of the WP directory's text after its last "\" or ":": a plain
+// The part of the WP directory's text after its directory part: a plain
 // prefix such as C:\ZQ\WP makes files named WP0A.WP in C:\ZQ.
-std::string_view name_stem(const Program& p) {
-  std::string_view dir = p.ZQWPAG_DIR;
-  std::size_t cut = dir.find_last_of("\\/:");
-  return cut == std::string_view::npos ? dir : dir.substr(cut + 1);
-}
+std::string_view name_stem(const Program& p) { return dos_name_part(p.ZQWPAG_DIR); }
 
 }  // namespace
 
