@@ -1,26 +1,14 @@
 #pragma once
-// The source file of an import (file 1) and the loop that takes it one
+// The loop that takes the source file of an import (file 1) one
 // record or line at a time, with the set-up the U, H and O choices share.
 
-#include <memory>
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/text_reader.h"
+#include "importers/import_source.h"
 
 namespace plovan {
 
 struct Program;
-
-/// The open source file of one import; closing it is destroying it.
-struct ImportSource {
-  std::unique_ptr<File> file;         // user records, and Tovak and MSYS windows
-  std::unique_ptr<TextReader> lines;  // lookup lines
-  bool ended = false;                 // a record or window read reached the end
-
-  /// The end-of-file test at the top of every pass.
-  bool at_end() const { return lines ? lines->at_end() : ended; }
-};
 
 /// Opens |name| as a user-record file (RUN_MODE 1), shows the import screen
 /// and runs import_loop. A missing file fails with 53 and is never created.

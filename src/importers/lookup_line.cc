@@ -1,6 +1,6 @@
 #include "importers/lookup_line.h"
 
-#include "importers/import_loop.h"
+#include "importers/import_source.h"
 #include "importers/strip_ssid.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "importers/import_loop.h"
+#include "importers/import_source.h"
 #include "platform/stop_signal.h"
 #include "shell/program.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "importers/import_loop.h"
+#include "importers/import_source.h"
 #include "importers/strip_ssid.h"
 #include "importers/wp_date.h"
 #include "platform/text.h"
