@@ -5,11 +5,11 @@
 #include <set>
 
 #include "entry/entry_date.h"
-#include "plovan_wp/check_scan.h"
 #include "plovan_wp/command.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 #include "wpdb/wp_file.h"
+#include "wpdb/wp_scan.h"
 
 namespace plovan::wp {
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/error_text.h"
 #include "platform/line_console.h"
 #include "plovan_wp/transcript.h"
 #include "shell/program.h"
@@ -129,9 +130,6 @@ const std::vector<const Command*>& commands();
 
 /// The texts of |parts| one after the other.
 std::string concat(std::initializer_list<std::string_view> parts);
-
-/// The text for error number |number| ("file not found").
-std::string error_text(int number);
 
 /// The error with its number and text, as the messages name it ("error 53
 /// (file not found)").

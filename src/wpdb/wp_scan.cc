@@ -1,12 +1,12 @@
-#include "plovan_wp/check_scan.h"
+#include "wpdb/wp_scan.h"
 
 #include <cstdio>
 #include <unordered_map>
 
-#include "exchange/update_line.h"
+#include "entry/entry_date.h"
 #include "platform/dos_path.h"
+#include "platform/error_text.h"
 #include "platform/text.h"
-#include "plovan_wp/command.h"
 #include "shell/program.h"
 #include "wpdb/wp_file.h"
 
@@ -32,8 +32,9 @@ std::string tag_fault(std::string_view text) {
     bool unknown = rank == std::string_view::npos;
     if (unknown || (last != std::string_view::npos && rank <= last)) {
       std::string column = std::to_string(i + 1);
-      return unknown ? concat({"unknown field tag ", text.substr(i, 2), " in column ", column})
-                     : concat({"field ", text.substr(i, 2), " out of order in column ", column});
+      std::string tag(text.substr(i, 2));
+      return unknown ? "unknown field tag " + tag + " in column " + column
+                     : "field " + tag + " out of order in column " + column;
     }
     last = rank;
   }
@@ -76,7 +77,7 @@ struct Scanner {
     }
     if (!e.accepted())
       report(f.name, line.number, ProblemKind::kRejected,
-             concat({"the merge rejects it: ", e.verdict.reason()}));
+             "the merge rejects it: " + std::string(e.verdict.reason()));
     std::string fault = tag_fault(line.text);
     if (!fault.empty()) report(f.name, line.number, ProblemKind::kBadTags, fault);
     const std::string& call = e.entry.C;

@@ -1,6 +1,7 @@
 #pragma once
-// What plovan-wp check finds in the WP directory: every problem with its
-// file and line, and the WP files as read, for the repairs.
+// What a reading of the whole WP directory finds (plovan-wp check): every
+// problem with its file and line, and the WP files as read, for the
+// repairs.
 
 #include <string>
 #include <vector>
