@@ -405,7 +405,9 @@ extern const Command check_command{
         "have one, both stay and are reported as kept. A line in the wrong file\n"
         "moves to its own by the same rule; a missing last line end is added;\n"
         "leftover temporary files are removed. A WP file that cannot be read is\n"
-        "never written. Every change is reported and written all or nothing.\n"
+        "never written. Every change is reported and written all or nothing; when a\n"
+        "WP file cannot be written, standard error names each, and the summary\n"
+        "counts the problems the disk then holds.\n"
         "Exit status: 0 no problem (left), 1 problems (left), 2 PARMS.ZQ or a WP\n"
         "file cannot be read, or a repair failed.\n",
     .run = check,

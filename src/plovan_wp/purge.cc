@@ -136,7 +136,9 @@ extern const Command purge_command{
         "line, then the count for the file. A board's own entry (its callsign is\n"
         "its home board, as the lookup file's import gives them) stays. Every other\n"
         "line stays as it was. Each WP file is changed all or nothing, under the\n"
-        "lock of the WP directory, as a run.\n",
+        "lock of the WP directory, as a run. The summary counts what reached the\n"
+        "disk: a WP file the purge's end could not write keeps its entries and is\n"
+        "named on standard error (status 1).\n",
     .run = run,
     .check = check_purge};
 

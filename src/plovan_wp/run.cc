@@ -89,13 +89,19 @@ extern const Command run_command{
         "Every line the job writes on the screen goes to standard output, whole\n"
         "however the screen wraps it; then one summary line: plovan-wp: JOB SOURCE:\n"
         "N added, M replaced, K unchanged (on file as new or newer), J rejected,\n"
-        "and F failed when an entry's WP file could not be written (each named on\n"
-        "standard error).\n"
-        "The WP directory is locked for the whole job; plovan waits for it too.\n"
+        "and F failed when an entry's WP file could not be read while filing or\n"
+        "written at the job's end (each named on standard error, with every WP file\n"
+        "that stays as it was; a failed sync of the WP directory is told as such\n"
+        "and counts no entry).\n"
+        "The WP directory is locked for the job's file work, from before it reads\n"
+        "the first WP file until the last one it changed is written; plovan waits\n"
+        "for the same lock. A lock that cannot be taken for another reason than\n"
+        "another run holding it ends the run, naming why.\n"
         "Exit status: 0 the job reached the end of its source; 1 it ended on the\n"
-        "error screen (its text on standard error), an entry failed, or the WP\n"
-        "directory cannot be used; 2 a WP file's capacity was exceeded; 3 another\n"
-        "run holds the WP directory; 64 a bad command line.\n",
+        "error screen (its text on standard error), an entry failed, a WP file\n"
+        "could not be written, the lock could not be taken, or the WP directory\n"
+        "cannot be used; 2 a WP file's capacity was exceeded; 3 another run holds\n"
+        "the WP directory; 64 a bad command line.\n",
     .run = run,
     .check = check_job};
 
