@@ -263,25 +263,5 @@ TEST(CheckFix, OptionsOnlyWithFix) {
   EXPECT_EQ(run_wp(fs, {"check", "--backup", "X"}).status, 64);
 }
 
-// The names check takes for WP files: exactly those the naming rule makes.
-TEST(Check, TakesForWpFilesOnlyTheNamesTheNamingRuleMakes) {
-  struct Case {
-    std::string name;
-    std::string file_type;
-    bool given;
-  };
-  const Case cases[] = {
-      {"1W.WP", "M", true},   {"9z.wp", "M", true},   {"0W.WP", "S", true},     {"1W.WP", "S", false},
-      {"X1.WP", "M", false},  {"0 .WP", "M", false},  {"0\x01.WP", "M", false}, {"0\x7f.WP", "M", false},
-      {"0\\.WP", "M", false}, {"0W.TXT", "M", false}, {"10W.WP", "M", false},
-  };
-  for (const Case& c : cases) {
-    testing::TestProgram t;
-    t.p.ZQWPAG_DIR = "WP\\";
-    t.p.WP_FILE_TYPE = c.file_type;
-    EXPECT_EQ(wp::naming_rule_gives(t.p, c.name), c.given) << c.name << " " << c.file_type;
-  }
-}
-
 }  // namespace
 }  // namespace plovan

@@ -33,22 +33,6 @@ std::string backup_name(const Program& p, const std::string& dir, const std::str
   return dir + "/" + file;
 }
 
-bool naming_rule_gives(const Program& p, std::string_view name) {
-  // Matched regardless of case, as plovan opens the files.
-  if (name.size() != 5 || upper_cased(std::string(name.substr(2))) != ".WP") return false;
-  if (name[0] < '0' || name[0] > '9') return false;
-  // A callsign whose second-to-last character has this bucket digit and
-  // whose last is the name's: the core's naming rule says whether it has
-  // this file.
-  static constexpr std::string_view kOfBucket = "0ACFILORUX";
-  std::string c_field = "C~";
-  c_field += kOfBucket[static_cast<std::size_t>(name[0] - '0')];
-  c_field += name[1];
-  c_field += ' ';
-  std::optional<std::string> made = wp_file_name(p, c_field);
-  return made && std::string_view(*made).substr(made->size() - 5, 2) == name.substr(0, 2);
-}
-
 std::vector<std::string> wp_directory_files(Program& p, bool wp_only) {
   std::string_view stem = name_stem(p);
   std::string upper_stem = upper_cased(std::string(stem));

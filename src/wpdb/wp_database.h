@@ -32,11 +32,6 @@ bool same_file_name(std::string_view a, std::string_view b);
 /// ends in a separator.
 std::string backup_name(const Program& p, const std::string& dir, const std::string& name);
 
-/// True when the naming rule can give |name| (a file of the WP directory
-/// without the directory's text): a bucket digit (only 0 under SMALL), one
-/// character that can end a callsign, ".WP".
-bool naming_rule_gives(const Program& p, std::string_view name);
-
 /// The whole content of file |name|, opened for reading only.
 std::string read_file(Program& p, const std::string& name);
 

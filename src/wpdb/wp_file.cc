@@ -1,24 +1,37 @@
 #include "wpdb/wp_file.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace plovan {
 
 namespace {
 
+// The bucket table: the second-to-last characters of each bucket digit.
+struct Bucket {
+  unsigned char first;
+  unsigned char last;
+  char digit;
+};
+constexpr Bucket kBuckets[] = {
+    {'0', '9', '0'}, {'A', 'B', '1'}, {'C', 'E', '2'}, {'F', 'H', '3'}, {'I', 'K', '4'}, {'L', 'N', '5'},
+    {'O', 'Q', '6'}, {'R', 'T', '7'}, {'U', 'W', '8'}, {'X', 'z', '9'},  // X Y Z, the six signs after them, a
+                                                                         // to z
+};
+
 // The bucket digit of a callsign's second-to-last character, or 0 for none.
 char bucket_digit(unsigned char c) {
-  if (c >= '0' && c <= '9') return '0';
-  if (c >= 'A' && c <= 'B') return '1';
-  if (c >= 'C' && c <= 'E') return '2';
-  if (c >= 'F' && c <= 'H') return '3';
-  if (c >= 'I' && c <= 'K') return '4';
-  if (c >= 'L' && c <= 'N') return '5';
-  if (c >= 'O' && c <= 'Q') return '6';
-  if (c >= 'R' && c <= 'T') return '7';
-  if (c >= 'U' && c <= 'W') return '8';
-  if (c >= 'X' && c <= 'z') return '9';  // X Y Z, the six signs after them, a to z
+  for (const Bucket& b : kBuckets)
+    if (c >= b.first && c <= b.last) return b.digit;
   return 0;
+}
+
+bool is_bucket_digit(char digit) {
+  return std::any_of(std::begin(kBuckets), std::end(kBuckets),
+                     [&](const Bucket& b) { return b.digit == digit; });
 }
 
 // A last character that would cut the name (NUL), put it in another
@@ -43,6 +56,16 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   name += last;
   name += ".WP";
   return name;
+}
+
+bool naming_rule_gives(const Program& p, std::string_view name) {
+  // Matched regardless of case, as plovan opens the files. The last
+  // character is a callsign's, so never a blank (trailing blanks are the
+  // field's) nor one wp_file_name refuses.
+  if (name.size() != 5 || upper_cased(std::string(name.substr(2))) != ".WP") return false;
+  if (!is_bucket_digit(name[0]) || (p.small_format() && name[0] != '0')) return false;
+  auto last = static_cast<unsigned char>(name[1]);
+  return last != ' ' && !names_no_file(last);
 }
 
 void remove_leftover_temporaries(Program& p) {

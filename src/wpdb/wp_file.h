@@ -22,6 +22,12 @@ struct Program;
 /// directory: a control character (codes 0 to 31, 127), "/" or "\".
 std::optional<std::string> wp_file_name(const Program& p, std::string_view c_field);
 
+/// The naming rule the other way: true when wp_file_name gives |name| (a
+/// file of the WP directory without the directory's text, ".WP" in any
+/// case) for some callsign: a bucket digit (only 0 under SMALL), a
+/// character that can end a callsign, ".WP".
+bool naming_rule_gives(const Program& p, std::string_view name);
+
 /// A WP file as the job holds it (HeldFiles): opened and read whole the
 /// first time the job touches it, every later step on that copy; the
 /// changes reach the disk once, at the job's end (outside a job, at once).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "testing/test_program.h"
 
 namespace plovan {
@@ -59,6 +63,56 @@ TEST(WpFileName, HasNoNameForALastCharacterThatCannotStandInAFileName) {
       EXPECT_FALSE(name) << "code " << code;
     } else {
       EXPECT_EQ(name, std::string("C:\\ZQ\\WP\\1") + last + ".WP") << "code " << code;
+    }
+  }
+}
+
+// The names check and the reading commands take for WP files: exactly
+// those the naming rule makes (once a hand-written inverse of its own).
+TEST(NamingRuleGives, TheNamesTheNamingRuleMakes) {
+  struct Case {
+    std::string name;
+    std::string file_type;
+    bool given;
+  };
+  const Case cases[] = {
+      {"1W.WP", "M", true},   {"9z.wp", "M", true},   {"0W.WP", "S", true},     {"1W.WP", "S", false},
+      {"X1.WP", "M", false},  {"0 .WP", "M", false},  {"0\x01.WP", "M", false}, {"0\x7f.WP", "M", false},
+      {"0\\.WP", "M", false}, {"0W.TXT", "M", false}, {"10W.WP", "M", false},   {"9c.WP", "M", true},
+      {"0/.WP", "S", false},  {"0~.Wp", "S", true},   {"0\xe9.WP", "M", true},  {"W.WP", "M", false},
+  };
+  for (const Case& c : cases) {
+    testing::TestProgram t;
+    t.p.ZQWPAG_DIR = "WP\\";
+    t.p.WP_FILE_TYPE = c.file_type;
+    EXPECT_EQ(naming_rule_gives(t.p, c.name), c.given) << c.name << " " << c.file_type;
+  }
+}
+
+// Both ways at once: of every name of a digit, one byte and ".WP", the
+// inverse takes exactly those that some callsign's last two bytes give.
+TEST(NamingRuleGives, IsTheInverseOfWpFileNameForEveryEnding) {
+  for (const char* file_type : {"S", "M"}) {
+    SCOPED_TRACE(file_type);
+    testing::TestProgram t;
+    t.p.ZQWPAG_DIR = "WP\\";
+    t.p.WP_FILE_TYPE = file_type;
+    std::set<std::string> made;
+    for (int a = 0; a < 256; ++a) {
+      for (int b = 0; b < 256; ++b) {
+        std::string c_field = "C~K";
+        c_field += static_cast<char>(a);
+        c_field += static_cast<char>(b);
+        c_field += ' ';
+        if (std::optional<std::string> name = wp_file_name(t.p, c_field)) made.insert(name->substr(3));
+      }
+    }
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      for (int b = 0; b < 256; ++b) {
+        std::string name{digit, static_cast<char>(b)};
+        name += ".WP";
+        EXPECT_EQ(naming_rule_gives(t.p, name), made.count(name) > 0) << name;
+      }
     }
   }
 }
