@@ -72,7 +72,7 @@ TEST(DateAfter, CountsDaysAcrossMonthsYearsAndTheCentury) {
 
 TEST(LocalDate, CountsFromTheLocalDayOfTheClock) {
   // 23:30 on New Year's Eve at the station is already the new year in UTC.
-  const FixedClock clock({2026, 12, 31, 23, 30, 0, -5 * 3600}, {2027, 1, 1, 4, 30, 0, 0});
+  const FixedClock clock({2026, 12, 31, 23, 30, 0, -5L * 3600}, {2027, 1, 1, 4, 30, 0, 0});
   EXPECT_EQ(local_date(clock, 0), "261231");
   EXPECT_EQ(local_date(clock, 1), "270101");
   EXPECT_EQ(local_date(clock, -30), "261201");

@@ -106,7 +106,12 @@ bool ServedMemory::seen(const std::string& key) {
 std::string ServedMemory::text() const {
   std::string out(kHeader);
   out += '\n';
-  for (const auto& [night, key] : served_) out += night + " " + key + "\n";
+  for (const auto& [night, key] : served_) {
+    out += night;
+    out += ' ';
+    out += key;
+    out += '\n';
+  }
   return out;
 }
 

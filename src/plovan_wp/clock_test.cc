@@ -17,7 +17,7 @@
 namespace plovan::wp {
 namespace {
 
-const FixedClock kNewYearsEve({2026, 12, 31, 23, 30, 0, -5 * 3600}, {2027, 1, 1, 4, 30, 0, 0});
+const FixedClock kNewYearsEve({2026, 12, 31, 23, 30, 0, -5L * 3600}, {2027, 1, 1, 4, 30, 0, 0});
 
 testing::WpResult run_at(const Clock& clock, MemoryFileSystem& fs, const std::vector<std::string>& words) {
   std::ostringstream out;
@@ -95,7 +95,7 @@ TEST(IsoTime, WritesTheZoneAsHoursAndMinutesAheadOfUtc) {
   } cases[] = {
       {0, "2027-01-03T08:05:09+00:00"},
       {3600, "2027-01-03T08:05:09+01:00"},
-      {-5 * 3600, "2027-01-03T08:05:09-05:00"},
+      {-5L * 3600, "2027-01-03T08:05:09-05:00"},
       {5 * 3600 + 1800, "2027-01-03T08:05:09+05:30"},
       {-(3 * 3600 + 1800), "2027-01-03T08:05:09-03:30"},
   };

@@ -115,7 +115,7 @@ std::string command_help(const Command& command) {
       text.remove_prefix(cut);
       while (text.starts_with(' ')) text.remove_prefix(1);
     }
-    if (line.size() > 0) help += line + "\n";
+    if (!line.empty()) help += line + "\n";
   }
   return help;
 }

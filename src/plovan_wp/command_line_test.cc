@@ -161,12 +161,11 @@ std::string shown_roff(const std::vector<std::string>& lines) {
   }
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out += text[i];
-    } else if (text[i + 1] == '-' || text[i + 1] == 'e') {
-      out += text[i + 1] == '-' ? '-' : '\\';
+    char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '\\' && (next == '-' || next == 'e')) {
+      out += next == '-' ? '-' : '\\';
       ++i;
-    } else if (text[i + 1] == 'f') {
+    } else if (text[i] == '\\' && next == 'f') {
       i += 2;  // \fI, \fB, \fR
     } else {
       out += text[i];
