@@ -100,7 +100,7 @@ void HeaderLearning::learn(const UpdateLine& u) {
   file_update(p_, u, counts_);
 }
 
-void import_with_headers(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+void import_with_headers(Program& p, MessageLines& source, std::string_view types, std::string_view tomorrow,
                          UpdateCounts& counts) {
   p.RUN_MODE = 2;
   HeaderImport sink(p, types, tomorrow, counts);

@@ -21,7 +21,7 @@ struct Program;
 
 namespace plovan::wp {
 
-class UpdateReader;
+class MessageLines;
 
 /// The station of the board of |r|, type I: the QTH cut to 30 and the ZIP
 /// to 8 characters as the peers cut them, no name.
@@ -68,7 +68,7 @@ class HeaderLearning {
 /// import-updates --headers: every update line of |source| filed as
 /// import_updates files it, and what its messages' R: lines and senders
 /// teach.
-void import_with_headers(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+void import_with_headers(Program& p, MessageLines& source, std::string_view types, std::string_view tomorrow,
                          UpdateCounts& counts);
 
 }  // namespace plovan::wp

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "exchange/update_reader.h"
+#include "exchange/message_lines.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"
@@ -36,7 +36,7 @@ TEST_P(Learnt, FilesAsTheMergeWould) {
   plovan::testing::set_up_station(t);
   for (const auto& [last, content] : c.before) t.fs.put(wp_file(last), content);
   t.fs.put(kMessage, c.message);
-  UpdateReader source(t.fs.open(kMessage, OpenMode::kRead));
+  MessageLines source(t.fs.open(kMessage, OpenMode::kRead));
   UpdateCounts counts;
   import_with_headers(t.p, source, c.types, "801231", counts);
   for (const auto& [last, content] : c.after)

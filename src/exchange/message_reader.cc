@@ -146,7 +146,7 @@ class Reader {
 
 bool MessageHead::wp_update() const { return upper_cased(std::string(trim_blanks(title))) == "WP UPDATE"; }
 
-void read_messages(UpdateReader& source, MessageSink& sink) {
+void read_messages(MessageLines& source, MessageSink& sink) {
   Reader reader(sink);
   std::string text;
   bool too_long = false;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "exchange/message_line.h"
-#include "exchange/update_reader.h"
+#include "exchange/message_lines.h"
 
 namespace plovan::wp {
 
@@ -38,7 +38,7 @@ class MessageSink {
   virtual void route(const RouteLine& r) = 0;
   /// The message's head, once before its first body line.
   virtual void head(const MessageHead& h) = 0;
-  /// A body line without its line end; |too_long| as UpdateReader says it.
+  /// A body line without its line end; |too_long| as MessageLines says it.
   virtual void line(const std::string& text, bool too_long) = 0;
   /// The message's "/EX", Ctrl-Z or the end of the file.
   virtual void end() = 0;
@@ -48,6 +48,6 @@ class MessageSink {
 /// import form is told by its first line that is not empty: a command line
 /// or not. Lines between the end of a message and the next command line
 /// belong to no message.
-void read_messages(UpdateReader& source, MessageSink& sink);
+void read_messages(MessageLines& source, MessageSink& sink);
 
 }  // namespace plovan::wp

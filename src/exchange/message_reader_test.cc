@@ -32,7 +32,7 @@ class Told : public MessageSink {
 std::vector<std::string> read(const std::string& bytes) {
   MemoryFileSystem fs;
   fs.put("IN.TXT", bytes);
-  UpdateReader source(fs.open("IN.TXT", OpenMode::kRead));
+  MessageLines source(fs.open("IN.TXT", OpenMode::kRead));
   Told told;
   read_messages(source, told);
   return told.said;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "exchange/update_reader.h"
+#include "exchange/message_lines.h"
 #include "importers/merge.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
@@ -51,7 +51,7 @@ void import_update_line(Program& p, const std::string& text, bool too_long, std:
   }
 }
 
-void import_updates(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+void import_updates(Program& p, MessageLines& source, std::string_view types, std::string_view tomorrow,
                     UpdateCounts& counts) {
   std::string text;
   bool too_long = false;

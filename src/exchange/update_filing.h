@@ -16,7 +16,7 @@ struct Program;
 
 namespace plovan::wp {
 
-class UpdateReader;
+class MessageLines;
 
 struct UpdateCounts {
   std::int64_t taken = 0;        // update lines of a wanted type handed to validate_entry
@@ -49,7 +49,7 @@ void pass_over_update(Program& p, const std::string& text, PassedOver why, char 
 /// reason, whatever its type; every line ends in finish_entry, so the run
 /// can be stopped between two lines. A WP file over capacity ends the run
 /// as in the merge.
-void import_updates(Program& p, UpdateReader& source, std::string_view types, std::string_view tomorrow,
+void import_updates(Program& p, MessageLines& source, std::string_view types, std::string_view tomorrow,
                     UpdateCounts& counts);
 
 }  // namespace plovan::wp

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "exchange/update_reader.h"
+#include "exchange/message_lines.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"
@@ -32,7 +32,7 @@ UpdateCounts import_message(TestProgram& t, const std::map<char, std::string>& b
   t.fs.put(kMessage, message);
   t.screen().clear();
   t.screen().locate(1, 1);
-  UpdateReader source(t.fs.open(kMessage, OpenMode::kRead));
+  MessageLines source(t.fs.open(kMessage, OpenMode::kRead));
   UpdateCounts counts;
   import_updates(t.p, source, types, "261227", counts);
   return counts;

@@ -27,12 +27,12 @@ void WpServer::finish() {
   held_ = 0;
 }
 
-void WpServer::serve(UpdateReader& source) {
+void WpServer::serve(MessageLines& source) {
   p_.RUN_MODE = 2;
   read_messages(source, *this);
 }
 
-void WpServer::serve(UpdateReader& source, const WholeMessages::Keep& keep) {
+void WpServer::serve(MessageLines& source, const WholeMessages::Keep& keep) {
   p_.RUN_MODE = 2;
   WholeMessages whole(*this, keep);
   read_messages(source, whole);

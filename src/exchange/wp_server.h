@@ -45,10 +45,10 @@ class WpServer : public MessageSink {
            AnswerRequests answer);
 
   /// Reads every message of |source|.
-  void serve(UpdateReader& source);
+  void serve(MessageLines& source);
   /// Reads the messages of |source| that |keep| takes, each once it is
   /// read whole.
-  void serve(UpdateReader& source, const WholeMessages::Keep& keep);
+  void serve(MessageLines& source, const WholeMessages::Keep& keep);
   /// Hands the requests not yet answered to be answered.
   void finish();
 

@@ -262,7 +262,7 @@ void carry_out(Program& p, const Plan& plan) {
       const ScannedFile* f = plan.scan.file_named(name);
       WpFile file(p.wp_files, name);
       if (f == nullptr) {
-        file.write_growing(content_after(nullptr, edit, true));
+        file.replace_as_entry(content_after(nullptr, edit, true));
       } else {
         file.replace(content_after(f, edit, true));
       }

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "exchange/message_lines.h"
 #include "exchange/update_filing.h"
-#include "exchange/update_reader.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"
@@ -139,7 +139,7 @@ TEST(UpdateRoundTrip, ExportReadBackIntoAnEmptyStationGivesTheSameEntries) {
   TestProgram to;
   plovan::testing::set_up_station(to);
   to.fs.put("C:\\IN\\WP.TXT", message);
-  UpdateReader source(to.fs.open("C:\\IN\\WP.TXT", OpenMode::kRead));
+  MessageLines source(to.fs.open("C:\\IN\\WP.TXT", OpenMode::kRead));
   UpdateCounts counts;
   import_updates(to.p, source, kDefaultUpdateTypes, "261227", counts);
   EXPECT_EQ(counts.taken, 4);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "exchange/header_learning.h"
+#include "exchange/message_lines.h"
 #include "exchange/update_filing.h"
 #include "exchange/update_line.h"
-#include "exchange/update_reader.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/run_job.h"
@@ -56,7 +56,7 @@ int run(Context& c, const Args& args) {
               << "\n";
         continue;
       }
-      UpdateReader source(std::move(file));
+      MessageLines source(std::move(file));
       if (headers) {
         import_with_headers(p, source, types, tomorrow, counts);
       } else {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "exchange/message_ids.h"
+#include "exchange/message_lines.h"
 #include "exchange/served_memory.h"
 #include "exchange/update_line.h"
-#include "exchange/update_reader.h"
 #include "exchange/wp_replies.h"
 #include "exchange/wp_server.h"
 #include "plovan_wp/command.h"
@@ -75,7 +75,7 @@ int run(Context& c, const Args& args) {
       return false;
     };
     for (const std::string& name : files) {
-      UpdateReader source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
+      MessageLines source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
       server->serve(source, once);
     }
     server->finish();

@@ -94,7 +94,7 @@ void show_destination(Program& p, const std::string& name) {
 void add_to_empty(Program& p, WpFile& file) {
   if (!complete_home_board(p, Path::kAddToEmpty)) return;
   std::string line = p.entry.entry_line();
-  file.write_growing(line);
+  file.replace_as_entry(line);
   report(p, p.tally.added, "Add ", line, p.wp_file, static_cast<std::int64_t>(line.size()));
 }
 

@@ -22,7 +22,7 @@ void write_status_row(Screen& s, const char* text) {
 void finish_entry(Program& p) {
   p.arm(Response::ERROR_SCREEN);
   p.entry.clear();
-  // The WP file of the entry was closed when file_entry left it.
+  // Nothing of the entry's WP file is open here: the job holds its copy.
   if (p.console.poll_key()) {
     Screen& s = p.screen();
     int row = s.row();

@@ -72,7 +72,7 @@ void remove_leftover_temporaries(Program& p) {
   for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR)) remove_temporary(p.fs, tmp);
 }
 
-void WpFile::write_growing(std::string content) {
+void WpFile::replace_as_entry(std::string content) {
   ++held_.entries;
   files_.change(held_, std::move(content));
 }

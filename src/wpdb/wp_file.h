@@ -44,9 +44,9 @@ class WpFile {
   const std::string& text() const { return held_.text; }
   /// The start of the copy's first line that begins with |key|, or npos.
   std::size_t find_line(std::string_view key) { return held_.lines.find(held_.text, key); }
-  /// The copy becomes |content| (an entry added to a file counted as
-  /// empty).
-  void write_growing(std::string content);
+  /// The copy becomes |content|, counted as one entry's change (an entry
+  /// added to a file counted as empty).
+  void replace_as_entry(std::string content);
   /// |bytes| are added at the end of the copy (an entry added).
   void append(std::string_view bytes);
   /// Bytes [|at|, |end|) of the copy become |line| (an entry replaced).

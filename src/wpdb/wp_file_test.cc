@@ -129,7 +129,7 @@ TEST(WpFile, IsTheJobsCopyReadOnceAndChangedOnlyWhereTold) {
   {
     WpFile f(t.p.wp_files, "1c.wp");
     EXPECT_EQ(f.text(), "C~W1ABC \r\nC~KA1ABC Q~X \r\nC~N1ABC \r\n");
-    f.write_growing(f.text() + "C~N2ABC \r\n");
+    f.replace_as_entry(f.text() + "C~N2ABC \r\n");
   }
   EXPECT_EQ(t.fs.count(MemoryFileSystem::Op::kRead), 1);
   EXPECT_EQ(t.fs.content("1C.WP"), "C~W1ABC \r\nC~K1ABC \r\nC~N1ABC \r\n");

@@ -19,7 +19,7 @@ using Op = MemoryFileSystem::Op;
 // Adds a line to WP file |name| of the job.
 void add(Program& p, const std::string& name, const std::string& line) {
   WpFile file(p.wp_files, p.ZQWPAG_DIR + name);
-  file.write_growing(file.text() + line);
+  file.replace_as_entry(file.text() + line);
 }
 
 TEST(WpJob, WritesWhatItChangedOnceHoweverTheJobEnds) {

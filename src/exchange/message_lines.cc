@@ -1,4 +1,4 @@
-#include "exchange/update_reader.h"
+#include "exchange/message_lines.h"
 
 #include <unistd.h>
 
@@ -43,9 +43,9 @@ class StandardInput : public File {
 
 std::unique_ptr<File> standard_input() { return std::make_unique<StandardInput>(); }
 
-UpdateReader::UpdateReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
+MessageLines::MessageLines(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
-bool UpdateReader::fill() {
+bool MessageLines::fill() {
   if (ended_) return false;
   check_stop_signal();  // a line of many blocks is no reason to wait
 
@@ -58,7 +58,7 @@ bool UpdateReader::fill() {
   return got > 0;
 }
 
-bool UpdateReader::next(std::string& line, bool& too_long) {
+bool MessageLines::next(std::string& line, bool& too_long) {
   line.clear();
   too_long = false;
   std::size_t length = 0;  // of the whole line, also beyond what is kept

@@ -1,7 +1,8 @@
 #pragma once
-// The lines of an update message read in one pass with bounded memory:
-// blocks of 64 KB, one line at a time, a line over 255 bytes passed over
-// whole without being held.
+// The lines of a message file (commands, headers, R: lines, update lines,
+// queries: every line alike) read in one pass with bounded memory: blocks
+// of 64 KB, one line at a time, a line over 255 bytes passed over whole
+// without being held.
 
 #include <cstdint>
 #include <memory>
@@ -11,14 +12,14 @@
 
 namespace plovan::wp {
 
-class UpdateReader {
+class MessageLines {
  public:
   /// The longest line (without its line end) that is read.
   static constexpr std::size_t kMaxLine = 255;
 
   /// Reads |file| from its first byte on, in order; only read_at is used,
   /// so a stream (standard input) serves as well as a file.
-  explicit UpdateReader(std::unique_ptr<File> file);
+  explicit MessageLines(std::unique_ptr<File> file);
 
   /// The next line into |line|, without its line end (LF, or CR LF); false
   /// at the end of the source. |too_long| tells that the line was over

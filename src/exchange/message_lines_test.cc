@@ -1,4 +1,4 @@
-#include "exchange/update_reader.h"
+#include "exchange/message_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ struct Read {
 std::vector<Read> read_all(const std::string& bytes) {
   MemoryFileSystem fs;
   fs.put("MSG.TXT", bytes);
-  UpdateReader reader(fs.open("MSG.TXT", OpenMode::kRead));
+  MessageLines reader(fs.open("MSG.TXT", OpenMode::kRead));
   std::vector<Read> out;
   Read r;
   while (reader.next(r.line, r.too_long)) out.push_back(r);
   return out;
 }
 
-TEST(UpdateReader, EndsLinesAtLfOrCrLfAndReadsALastLineWithoutItsEnd) {
+TEST(MessageLines, EndsLinesAtLfOrCrLfAndReadsALastLineWithoutItsEnd) {
   EXPECT_EQ(read_all("one\r\ntwo\nthree"),
             (std::vector<Read>{{"one", false}, {"two", false}, {"three", false}}));
   EXPECT_EQ(read_all("a\r\n\r\n\nb\r\n"),
@@ -35,7 +35,7 @@ TEST(UpdateReader, EndsLinesAtLfOrCrLfAndReadsALastLineWithoutItsEnd) {
   EXPECT_TRUE(read_all("").empty());
 }
 
-TEST(UpdateReader, Takes255BytesAndPassesOverLongerLinesWhole) {
+TEST(MessageLines, Takes255BytesAndPassesOverLongerLinesWhole) {
   std::string max(255, 'x');
   std::vector<Read> got = read_all(max + "\r\n" + max + "y\r\n" + std::string(200000, 'z') + "\nlast\n");
   ASSERT_EQ(got.size(), 4u);
@@ -46,7 +46,7 @@ TEST(UpdateReader, Takes255BytesAndPassesOverLongerLinesWhole) {
   EXPECT_EQ(got[3], (Read{"last", false}));
 }
 
-TEST(UpdateReader, ReadsLinesAcrossTheBlocksWhole) {
+TEST(MessageLines, ReadsLinesAcrossTheBlocksWhole) {
   // Lines of every length from 0 to 99, so that the 64 KB block ends fall
   // in every place of a line, a CR LF's two bytes split among them.
   std::string bytes;
