@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "importers/strip_ssid.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/markup.h"
@@ -174,9 +175,7 @@ void HtmlPage::add_file(const std::string& name, std::string_view content, const
     html += "\n";
     rows_.push_back({r.order, std::move(html)});
     // This board's address: its own entry, whose home board is itself.
-    auto call = [](std::string_view text) {
-      return upper_cased(std::string(text.substr(0, text.find('-'))));
-    };
+    auto call = [](std::string_view text) { return upper_cased(without_ssid(text)); };
     const std::string board = call(c_.p.ZQ_SIGN);
     if (address_.empty() && !board.empty() && call(r.callsign) == board && call(r.home_bbs) == board &&
         r.q_value.find('.') != std::string::npos)
