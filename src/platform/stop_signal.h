@@ -9,11 +9,16 @@
 namespace plovan {
 
 /// Thrown from a key wait or a source read when the operator asked the
-/// program to end. It is not a numbered failure: no error response takes
-/// it; it unwinds to main.
+/// program to end: by a stop signal, or by a key pressed while the terminal
+/// is too small to show the screen (kTerminalTooSmall). It is not a
+/// numbered failure: no error response takes it; it unwinds to main, after
+/// the job in progress has written what it changed.
 struct StopRequested {
-  int signal_number;
+  int signal_number;  // or kTerminalTooSmall
 };
+
+/// No signal: a key at a terminal too small to show the screen.
+inline constexpr int kTerminalTooSmall = 0;
 
 /// Notes |signal_number|; all a signal handler may do.
 void note_stop_signal(int signal_number);

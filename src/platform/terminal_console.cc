@@ -265,7 +265,7 @@ std::optional<Keystroke> TerminalConsole::Impl::next_key(int timeout_ms, const S
   bool sequence = kind != KEY_CODE_YES && ch == 27 && take_escape_sequence();
   // The operator cannot see what he would choose; the notice offers the
   // key as the way out.
-  if (too_small) throw TerminalTooSmall{};
+  if (too_small) throw StopRequested{kTerminalTooSmall};
   if (kind == KEY_CODE_YES) {
     if (ch == KEY_ENTER) return Keystroke{Keystroke::kEnter};
     if (ch == KEY_BACKSPACE) return Keystroke{Keystroke::kBackspace};

@@ -5,18 +5,14 @@
 // The key waits end the program through StopRequested on Ctrl-C, Ctrl-\,
 // SIGTERM, SIGHUP, SIGQUIT, SIGPIPE or SIGXFSZ; Ctrl-Z and SIGTSTP suspend
 // it with the terminal given back. While the window is smaller than 80x24
-// a notice stands in the screen's place, and a key ends the program.
+// a notice stands in the screen's place, and a key ends the program
+// (StopRequested with kTerminalTooSmall).
 
 #include <memory>
 
 #include "platform/console.h"
 
 namespace plovan {
-
-/// Thrown from a key wait when a key is pressed while the window is too
-/// small to show the screen; like StopRequested it unwinds to main, which
-/// ends the program with status 1.
-struct TerminalTooSmall {};
 
 class TerminalConsole : public Console {
  public:

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/posix_file_system.h"
+#include "platform/stop_signal.h"
 #include "platform/terminal_console.h"
 #include "plovan/run.h"
 #include "shell/program.h"
@@ -43,11 +44,12 @@ int main(int argc, char** argv) {
     try {
       status = plovan::run_program(program);
     } catch (const plovan::StopRequested& stop) {
+      if (stop.signal_number == plovan::kTerminalTooSmall) {
+        console.restore();
+        std::fprintf(stderr, "plovan: the terminal is smaller than 80 columns and 24 rows\n");
+        return 1;
+      }
       status = 128 + stop.signal_number;
-    } catch (const plovan::TerminalTooSmall&) {
-      console.restore();
-      std::fprintf(stderr, "plovan: the terminal is smaller than 80 columns and 24 rows\n");
-      return 1;
     }
     console.restore();
     return status;

@@ -301,7 +301,7 @@ void fail_on_unreadable(const Scan& scan) {
 
 void check_fix_options(const Args& args) {
   if ((args.flag("--dry-run") || args.value("--backup")) && !args.flag("--fix"))
-    throw UsageError{"--dry-run and --backup go with --fix"};
+    throw usage_failure("--dry-run and --backup go with --fix");
 }
 
 int check(Context& c, const Args& args) {

@@ -19,20 +19,19 @@
 
 namespace plovan::wp {
 
-/// A command line the program cannot take: the usage line follows on
-/// standard error and the exit status is 64.
-struct UsageError {
-  std::string message;
-};
-
 /// A command that cannot go on: its message goes to standard error as
-/// "plovan-wp: MESSAGE" and the program ends with |status|.
+/// "plovan-wp: MESSAGE" and the program ends with |status|. With
+/// kUsageStatus it is a command line the program cannot take, and the
+/// usage line follows.
 struct CommandFailure {
   int status;
   std::string message;
 };
 
 inline constexpr int kUsageStatus = 64;
+
+/// The failure of a command line the program cannot take, for |message|.
+inline CommandFailure usage_failure(std::string message) { return {kUsageStatus, std::move(message)}; }
 
 struct Command;
 
@@ -43,7 +42,7 @@ struct Command;
 /// operands whatever they look like.
 class Args {
  public:
-  /// Throws a UsageError for the first word the table does not take.
+  /// Throws a usage failure for the first word the table does not take.
   Args(const Command& command, std::vector<std::string> words);
   /// True when |name| (such as "--quiet"), an option of the table, was given.
   bool flag(std::string_view name) const;
@@ -98,7 +97,7 @@ struct Option {
   const char* help;             // its text in the help, wrapped there
   const char* usage = nullptr;  // its part of the usage line when not "[NAME VALUE]";
                                 // "": said in the part of the option before it
-  /// Throws a UsageError when |value| is not one the option takes.
+  /// Throws a usage failure when |value| is not one the option takes.
   void (*check)(std::string_view name, const std::string& value) = nullptr;
 };
 
@@ -106,7 +105,7 @@ struct Option {
 /// its options (their order is the usage's), its operands (the usage's last
 /// part, and how many it takes), the help before the options, the function
 /// that runs it and gives the exit status, and what its options and
-/// operands must be together (a UsageError when they are not).
+/// operands must be together (a usage failure when they are not).
 struct Command {
   const char* name;
   const char* summary;

@@ -40,16 +40,16 @@ Args::Args(const Command& command, std::vector<std::string> words) : command_(&c
       if (o != nullptr && o->value == nullptr) o = nullptr;  // a flag takes no value
       value = w.substr(equals + 1);
     } else if (o != nullptr && o->value != nullptr) {
-      if (i + 1 == words.size() || words[i + 1] == "--") throw UsageError{w + " needs a value"};
+      if (i + 1 == words.size() || words[i + 1] == "--") throw usage_failure(w + " needs a value");
       value = words[++i];
     }
-    if (o == nullptr) throw UsageError{"unknown option " + w};
-    if (find(o->name) != nullptr) throw UsageError{std::string(o->name) + " is given twice"};
+    if (o == nullptr) throw usage_failure("unknown option " + w);
+    if (find(o->name) != nullptr) throw usage_failure(std::string(o->name) + " is given twice");
     if (o->check != nullptr) o->check(o->name, value);
     given_.emplace_back(o->name, std::move(value));
   }
-  if (operands_.size() < command.least) throw UsageError{"too few operands"};
-  if (operands_.size() > command.most) throw UsageError{"unexpected operand " + operands_[command.most]};
+  if (operands_.size() < command.least) throw usage_failure("too few operands");
+  if (operands_.size() > command.most) throw usage_failure("unexpected operand " + operands_[command.most]);
   if (command.check != nullptr) command.check(*this);
 }
 

@@ -102,8 +102,8 @@ TakenLine take_line(const std::vector<std::string>& words) {
   }
   try {
     line.args.emplace(*line.command, rest);
-  } catch (const UsageError& e) {
-    throw LineFault{e.message, line.command};
+  } catch (const CommandFailure& f) {
+    throw LineFault{f.message, line.command};
   }
   line.raw = line.raw || line.args->flag("--raw");
   return line;
@@ -162,9 +162,8 @@ int run_command_line(const std::vector<std::string>& words, FileSystem& fs, cons
   c.raw = line.raw;
   try {
     return line.command->run(c, *line.args);
-  } catch (const UsageError& e) {
-    return usage_error(err, e.message, line.command);
   } catch (const CommandFailure& f) {
+    if (f.status == kUsageStatus) return usage_error(err, f.message, line.command);
     err << "plovan-wp: " << f.message << "\n";
     return f.status;
   } catch (const Failure& f) {

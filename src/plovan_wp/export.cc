@@ -143,9 +143,9 @@ std::string utc_now(const Clock& clock) {
 
 void check_export(const Args& args) {
   if (args.value("--format") && (args.value("--changed") || args.value("--message")))
-    throw UsageError{"--format writes no update lines for --changed or --message"};
+    throw usage_failure("--format writes no update lines for --changed or --message");
   if (args.value("--again-since") && !args.value("--changed"))
-    throw UsageError{"--again-since needs --changed STATE"};
+    throw usage_failure("--again-since needs --changed STATE");
 }
 
 int run(Context& c, const Args& args) {
@@ -270,7 +270,7 @@ extern const Command export_command{
              nullptr,
              [](std::string_view name, const std::string& value) {
                if (upper_cased(value) != "U" && upper_cased(value) != "G" && upper_cased(value) != "I")
-                 throw UsageError{concat({name, " is one of U G I, not ", upper_cased(value)})};
+                 throw usage_failure(concat({name, " is one of U G I, not ", upper_cased(value)}));
              }},
             {"--since", "YYMMDD",
              "only entries dated that day or later (00 to 80 read as 2000 to 2080, as the filing step reads "
@@ -293,7 +293,7 @@ extern const Command export_command{
              nullptr,
              [](std::string_view name, const std::string& value) {
                if (value.find('@') == std::string::npos)
-                 throw UsageError{concat({name, " takes TO@BOARD, not ", value})};
+                 throw usage_failure(concat({name, " takes TO@BOARD, not ", value}));
              }},
             {"--dry-run", nullptr,
              "write what would go on standard output (how many on standard error) and change nothing: no "
@@ -305,7 +305,7 @@ extern const Command export_command{
              nullptr,
              [](std::string_view name, const std::string& value) {
                if (value != "csv" && value != "json" && value != "html")
-                 throw UsageError{concat({name, " is csv, json or html, not ", value})};
+                 throw usage_failure(concat({name, " is csv, json or html, not ", value}));
              }},
         },
     .help =

@@ -19,7 +19,7 @@ Option types_option(const char* help) {
   return {"--types", "LETTERS", help, nullptr, [](std::string_view, const std::string& value) {
             std::string types = upper_cased(value);
             if (types.empty() || types.find_first_not_of("UGI") != std::string::npos)
-              throw UsageError{"--types takes letters of U, G and I, not " + types};
+              throw usage_failure("--types takes letters of U, G and I, not " + types);
           }};
 }
 

@@ -8,7 +8,7 @@
 namespace plovan::wp {
 
 /// The option --types LETTERS of import-updates and serve, with |help|;
-/// a letter other than U, G and I is a UsageError.
+/// a letter other than U, G and I is a usage failure.
 Option types_option(const char* help);
 
 /// The update types --types asks for, upper-cased (kDefaultUpdateTypes

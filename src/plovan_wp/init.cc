@@ -34,7 +34,7 @@ std::string board_call(const std::string& text) {
   std::string call = upper_cased(text);
   bool fits = !call.empty() && call.size() <= kCallColumns;
   for (char c : call) fits = fits && is_call_character(c);
-  if (!fits) throw UsageError{"the board's callsign " + text + " is not 1 to 8 letters, digits or -"};
+  if (!fits) throw usage_failure("the board's callsign " + text + " is not 1 to 8 letters, digits or -");
   return call;
 }
 
@@ -47,19 +47,19 @@ Station station_of(const std::optional<std::string>& sign, const std::optional<s
     std::string address = upper_cased(*ha);
     std::size_t dot = address.find('.');
     if (dot == std::string::npos || dot + 1 == address.size())
-      throw UsageError{"--ha " + *ha + " is no hierarchical address (such as N0CALL.#ABC.DE.USA.NA)"};
+      throw usage_failure("--ha " + *ha + " is no hierarchical address (such as N0CALL.#ABC.DE.USA.NA)");
     s.route = address.substr(dot);
     for (char c : s.route)
       if (static_cast<unsigned char>(c) <= ' ' || c == '~')
-        throw UsageError{"--ha " + *ha + " holds a blank or a control character"};
+        throw usage_failure("--ha " + *ha + " holds a blank or a control character");
     if (dot > 0) {
       std::string call = board_call(address.substr(0, dot));
       if (sign && call != s.sign)
-        throw UsageError{"--ha " + *ha + " is the address of another board than --sign " + *sign};
+        throw usage_failure("--ha " + *ha + " is the address of another board than --sign " + *sign);
       s.sign = call;
     }
     if (kCallColumns + 1 + s.route.size() > kLookupLineWidth)
-      throw UsageError{"--ha " + *ha + " is longer than a lookup line holds"};
+      throw usage_failure("--ha " + *ha + " is longer than a lookup line holds");
   }
   s.placeholder = s.sign.empty();
   if (s.placeholder) s.sign = kPlaceholderSign;

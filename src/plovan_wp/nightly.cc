@@ -80,7 +80,7 @@ std::vector<Step> read_steps(Context& c, const std::string& name) {
     try {
       words = nightly_words(line);
     } catch (const NightlyLineError& e) {
-      throw UsageError{name + ":" + std::to_string(number) + ": " + e.message};
+      throw usage_failure(name + ":" + std::to_string(number) + ": " + e.message);
     }
     if (!words) continue;
     // The line may begin with the program's name, as in a crontab.
@@ -89,9 +89,9 @@ std::vector<Step> read_steps(Context& c, const std::string& name) {
     std::size_t k = 0;
     for (; k < words->size() && (*words)[k].starts_with("-"); ++k)
       if ((*words)[k].starts_with("-C"))
-        throw UsageError{where + "-C: the steps run in the station's directory"};
-    if (k == words->size()) throw UsageError{where + "no command"};
-    if ((*words)[k] == "nightly") throw UsageError{where + "nightly within nightly"};
+        throw usage_failure(where + "-C: the steps run in the station's directory");
+    if (k == words->size()) throw usage_failure(where + "no command");
+    if ((*words)[k] == "nightly") throw usage_failure(where + "nightly within nightly");
     steps.push_back({number, line, std::move(*words)});
   }
   return steps;

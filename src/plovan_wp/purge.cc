@@ -54,7 +54,7 @@ std::string backup_directory(const std::string& dir, const Clock& clock) {
 
 void check_purge(const Args& args) {
   if (args.value("--before").has_value() == args.value("--older-than").has_value())
-    throw UsageError{"purge needs --before YYMMDD or --older-than DAYS"};
+    throw usage_failure("purge needs --before YYMMDD or --older-than DAYS");
 }
 
 int run(Context& c, const Args& args) {

@@ -16,10 +16,10 @@ void check_job(const Args& args) {
   const std::string job = upper_cased(words[0]);
   auto want = [&](std::size_t least, std::size_t most) {
     if (words.size() < least + 1 || words.size() > most + 1)
-      throw UsageError{
+      throw usage_failure(
           "run " + job + " takes " +
           (least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most)) +
-          (most == 1 ? " operand" : " operands")};
+          (most == 1 ? " operand" : " operands"));
   };
   if (job == "U" || job == "H") {
     want(0, 0);
@@ -27,13 +27,13 @@ void check_job(const Args& args) {
     want(2, 2);
     std::string format = upper_cased(words[2]);
     if (format.size() != 1 || std::string_view("UHTM").find(format[0]) == std::string_view::npos)
-      throw UsageError{"the format of run O is one of U H T M, not " + words[2]};
+      throw usage_failure("the format of run O is one of U H T M, not " + words[2]);
   } else if (job == "W") {
     want(1, 1);
   } else if (job == "R") {
     want(0, 1);
   } else {
-    throw UsageError{"unknown job " + words[0] + " (one of U H O W R)"};
+    throw usage_failure("unknown job " + words[0] + " (one of U H O W R)");
   }
 }
 

@@ -22,7 +22,7 @@ std::optional<double> seconds_of(const std::string& text) {
 }
 
 void check_seconds(std::string_view name, const std::string& value) {
-  if (!seconds_of(value)) throw UsageError{concat({name, " takes a count of seconds, not ", value})};
+  if (!seconds_of(value)) throw usage_failure(concat({name, " takes a count of seconds, not ", value}));
 }
 
 }  // namespace

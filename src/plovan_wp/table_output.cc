@@ -9,7 +9,7 @@ namespace plovan::wp {
 
 void check_format(std::string_view name, const std::string& value) {
   if (value != "columns" && value != "csv" && value != "json")
-    throw UsageError{concat({name, " is columns, csv or json, not ", value})};
+    throw usage_failure(concat({name, " is columns, csv or json, not ", value}));
 }
 
 Format take_format(const Args& args) {
@@ -20,12 +20,12 @@ Format take_format(const Args& args) {
 }
 
 void check_date(std::string_view name, const std::string& value) {
-  if (!real_date(value)) throw UsageError{concat({name, " takes a date YYMMDD, not ", value})};
+  if (!real_date(value)) throw usage_failure(concat({name, " takes a date YYMMDD, not ", value}));
 }
 
 void check_days(std::string_view name, const std::string& days) {
   if (days.empty() || days.size() > 5 || days.find_first_not_of("0123456789") != std::string::npos)
-    throw UsageError{concat({name, " takes a number of days, not ", days})};
+    throw usage_failure(concat({name, " takes a number of days, not ", days}));
 }
 
 std::optional<double> take_date(const Args& args, std::string_view name) {

@@ -14,15 +14,15 @@ namespace plovan::wp {
 
 enum class Format { kColumns, kCsv, kJson };
 
-/// The check of --format columns|csv|json: a UsageError for any other.
+/// The check of --format columns|csv|json: a usage failure for any other.
 void check_format(std::string_view name, const std::string& value);
 /// --format of |args| (columns when absent).
 Format take_format(const Args& args);
 
 /// The check of a date option YYMMDD: a text that is not a day of the
-/// calendar is a UsageError.
+/// calendar is a usage failure.
 void check_date(std::string_view name, const std::string& value);
-/// The check of a count of days: up to five digits, or a UsageError.
+/// The check of a count of days: up to five digits, or a usage failure.
 void check_days(std::string_view name, const std::string& days);
 /// Date option |name| of |args| as its date_order.
 std::optional<double> take_date(const Args& args, std::string_view name);
