@@ -33,7 +33,8 @@ def snapshot(top):
 
 
 def lay_out(station, top):
-    """A fresh copy of |station|'s files in |top|."""
+    """A fresh copy of |station|'s files in |top|: bytes a file, None a
+    directory, ("link", TARGET) a symbolic link."""
     shutil.rmtree(top, ignore_errors=True)
     os.makedirs(top)
     for name, data in station["files"].items():
@@ -42,6 +43,9 @@ def lay_out(station, top):
             os.makedirs(path, exist_ok=True)
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        if isinstance(data, tuple):
+            os.symlink(data[1], path)
+            continue
         with open(path, "wb") as f:
             f.write(data)
 

@@ -98,7 +98,9 @@ def capacity(size):
 def wp_files(rng, people, calls, small, size, wp_dir, names):
     """The WP files already on file: lines of the pool (duplicates, lines in
     another callsign's file), empty files, one file filled near its
-    capacity; each file's name on disk in a case of its own."""
+    capacity; each file's name on disk in a case of its own; now and then a
+    temporary a killed run left, a directory at a temporary's or a WP
+    file's name, a WP file that is a symbolic link."""
     files = {}
     for p in people:
         if rng.random() < 0.5:
@@ -126,7 +128,22 @@ def wp_files(rng, people, calls, small, size, wp_dir, names):
             call = calls.next()[:-2] + rng.choice(LETTERS if small else BUCKET_LETTERS[name[0]]) + name[1].upper()
             text += "C~%s Q~N0XYZ.#ABC.DE.USA.NA O~%s N~FILL \r\n" % (call, yymmdd(rng))
         out[name] = text
-    return {wp_dir + "/" + name: text for name, text in out.items()}
+    files = {wp_dir + "/" + name: text for name, text in out.items()}
+    taken = {name.upper() for name in out}
+    free = [n for n in ("0%s.WP" % c for c in LETTERS) if n not in taken]
+    r = rng.random()
+    if out and r < 0.04:
+        # What a killed run left: a temporary beside its WP file.
+        name = rng.choice(sorted(out))
+        files[wp_dir + "/" + name + ".~TMP"] = out[name][:rng.randint(0, len(out[name]))]
+    elif r < 0.06:
+        # Directories where a temporary or a WP file would go.
+        at = rng.choice([rng.choice(sorted(out) or free) + ".~TMP/", rng.choice(free) + "/"])
+        files[wp_dir + "/" + at] = None
+    elif out and r < 0.08:
+        # A WP file that is a symbolic link to another.
+        files[wp_dir + "/" + rng.choice(free)] = ("link", rng.choice(sorted(out)))
+    return files
 
 
 def user_file(rng, people, boards):
