@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "entry/lookup_memo.h"
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace plovan {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr const char* kOnFile = "                     Hier.Address  on file  for ";
 constexpr const char* kLookingUp = "                     Looking up Hier.Address for ";
-constexpr const char* kRejected = "Rejected   no hier.address on file";
 
 std::string key_of(const std::string& q_field) {
   std::string_view value = field_value(q_field);
@@ -86,9 +86,26 @@ void lookup_hier_address(Program& p) {
     }
   }
   if (q.find('.') == std::string::npos) {
-    s.write_line(kRejected);
+    s.write_line(kNoHierAddress);
     q.clear();
   }
+}
+
+std::optional<std::string> find_hier_address(Program& p, std::string_view board) {
+  std::string key = upper_cased(std::string(trim_blanks(board)));
+  if (key.empty()) return std::nullopt;
+  if (const std::string* slot = cached(p.HIER_CACHE, key)) return *slot;
+  if (!p.fs.exists(p.H_LOOKUP_FILE)) return std::nullopt;  // never made here
+  try {
+    if (std::optional<std::string> route = search_lookup(p, key)) {
+      std::string address = key + *route;
+      p.HIER_CACHE.store(address);
+      return address;
+    }
+  } catch (const Failure&) {
+    // An empty or broken lookup file knows no board.
+  }
+  return std::nullopt;
 }
 
 }  // namespace plovan

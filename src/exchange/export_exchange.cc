@@ -2,13 +2,12 @@
 
 #include <optional>
 
+#include "exchange/home_board.h"
 #include "exchange/message_line.h"
 #include "exchange/update_line.h"
 #include "importers/strip_ssid.h"
 #include "platform/text.h"
 #include "shell/program.h"
-#include "wpdb/wp_database.h"
-#include "wpdb/wp_file.h"
 
 namespace plovan::wp {
 
@@ -16,19 +15,6 @@ namespace {
 
 std::string call_of(std::string_view text) {
   return upper_cased(without_ssid(text.substr(0, text.find('.'))));
-}
-
-// This board's own entry, its fields as the merge reads them.
-std::optional<WpEntry> own_entry(Program& p) {
-  std::optional<std::string> file = wp_file_name(p, "C~" + p.ZQ_SIGN + " ");
-  if (!file || !p.fs.exists(*file)) return std::nullopt;
-  std::string content = read_file(p, *file);
-  for (const EntryLine& l : split_entry_lines(content)) {
-    if (!l.is_entry()) continue;
-    WpEntry e = read_entry_line(l.readable()).entry;
-    if (call_of(field_value(e.C)) == call_of(p.ZQ_SIGN)) return e;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -45,18 +31,24 @@ WpEntry without_home_ssid(WpEntry e) {
   return e;
 }
 
+std::string this_board_route(Program& p) {
+  std::optional<std::string> address = board_address(p, p.ZQ_SIGN);
+  if (!address) return p.ZQ_SIGN;
+  std::string q = without_ssid(*address);
+  return call_of(q) == call_of(p.ZQ_SIGN) ? q : p.ZQ_SIGN;
+}
+
 std::string update_message(Program& p, std::string_view to_at, const std::string& now, std::string_view bid,
                            std::string_view lines, std::string_view line_end) {
   if (lines.empty()) return {};
   Address to = parse_address(to_at);
   std::string end(line_end);
-  std::string route = "R:" + now + "Z @:" + p.ZQ_SIGN;
-  if (std::optional<WpEntry> own = own_entry(p)) {
-    std::string q = without_ssid(field_value(own->Q));
-    if (q.find('.') != std::string::npos && call_of(q) == call_of(p.ZQ_SIGN)) route = "R:" + now + "Z @:" + q;
-    if (std::string qth(field_value(own->L)); !qth.empty()) route += " [" + qth + "]";
-    if (std::string zip(field_value(own->Z)); !zip.empty() && zip.find(' ') == std::string::npos)
-      route += " Z:" + zip;
+  std::string route = "R:" + now + "Z @:" + this_board_route(p);
+  // A QTH and ZIP only from this board's own entry: never a user's of the
+  // same callsign.
+  if (std::optional<EntryReading> own = board_own_entry(p, p.ZQ_SIGN)) {
+    if (!own->location.empty()) route += " [" + own->location + "]";
+    if (!own->zip.empty() && own->zip.find(' ') == std::string::npos) route += " Z:" + own->zip;
   }
   std::string out = "SP " + to.call + (to.at.empty() ? "" : " @ " + to.at) + " < " + p.ZQ_SIGN + " $" +
                     std::string(bid) + end;

@@ -24,10 +24,15 @@ char update_type_of(std::string_view this_board, const WpEntry& e);
 /// ("VE3RPT-1.#ON.CAN.NA" gives "VE3RPT.#ON.CAN.NA").
 WpEntry without_home_ssid(WpEntry e);
 
+/// This board's address as its R: lines give it: ZQ_SIGN completed from its
+/// lookup line, else from its own entry; ZQ_SIGN alone when neither has one.
+std::string this_board_route(Program& p);
+
 /// |lines| in one message as the peers send it: "SP TO @ BOARD < ZQ_SIGN
 /// $BID" (|to_at| is "TO@BOARD"), the title "WP Update", this board's R: line
-/// dated |now| (YYMMDD/HHMM, UTC) with the address, QTH and ZIP of its own
-/// entry when on file, an empty line, the lines, "/EX". Nothing when
+/// dated |now| (YYMMDD/HHMM, UTC) with its address (this_board_route) and the
+/// QTH and ZIP of the board's own entry when on file, an empty line, the
+/// lines, "/EX". Nothing when
 /// |lines| is empty.
 std::string update_message(Program& p, std::string_view to_at, const std::string& now, std::string_view bid,
                            std::string_view lines, std::string_view line_end);

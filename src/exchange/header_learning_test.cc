@@ -80,11 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "UI",
                      {{'S', kW5bbs}}},
         LearningCase{
-            "a board's SSID is left out and an older board's call alone is its home",
+            "a board's SSID is left out and an older board's call alone is completed from the lookup file",
             {},
             "SP WP < K1ABC\r\nHi\r\nR:261201/0000 @:VE3RPT-1.#ON.CAN.NA\r\nR:261130/0000 @:W1ABC\r\n/EX\r\n",
             "UI",
-            {{'T', "C~VE3RPT Q~VE3RPT.#ON.CAN.NA O~261201 \r\n"}, {'C', "C~W1ABC Q~W1ABC O~261130 \r\n"}}},
+            {{'T', "C~VE3RPT Q~VE3RPT.#ON.CAN.NA O~261201 \r\n"},
+             {'C', "C~W1ABC Q~W1ABC.#NEB.MA.USA.NA O~261130 \r\n"}}},
         LearningCase{
             "the update lines of a message are filed beside what its headers teach",
             {},

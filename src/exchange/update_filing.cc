@@ -2,12 +2,35 @@
 
 #include <string>
 
+#include "entry/hier_lookup.h"
+#include "exchange/home_board.h"
 #include "exchange/message_lines.h"
 #include "importers/merge.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 
 namespace plovan::wp {
+
+namespace {
+
+// The update line's home board named without its address, completed where
+// the exchange completes it; false (after the filing step's rejection lines)
+// when nothing knows the board.
+bool complete_home(Program& p, UpdateLine& u) {
+  if (u.home.find('.') != std::string::npos) return true;
+  if (std::optional<std::string> address = board_address(p, u.home)) {
+    u.home = *address;
+    return true;
+  }
+  Screen& s = p.screen();
+  s.line_end();
+  s.write("Checking ");
+  s.write_line("C~" + u.call + " ");
+  s.write_line(kNoHierAddress);
+  return false;
+}
+
+}  // namespace
 
 void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts) {
   ++counts.passed_over;
@@ -28,9 +51,16 @@ void pass_over_update(Program& p, const std::string& text, PassedOver why, char 
 }
 
 void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
+  // Only the station's own data make this board's entry.
+  if (is_this_board(p, u.call)) return pass_over_update(p, update_text(u), PassedOver::kThisBoard, u.type, counts);
   ++counts.taken;
   ++p.tally.taken;
-  entry_of(u, p.entry);
+  UpdateLine completed = u;
+  if (!complete_home(p, completed)) {
+    finish_entry(p);
+    return;
+  }
+  entry_of(completed, p.entry);
   if (!merge_entry(p)) finish_entry(p);
 }
 

@@ -100,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "On 111120 N0XYZ/U @ N0XYZ zip ? ? ?\n",
                    "UI",
                    {{'Z', "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~111120 \r\n"}}},
-        FilingCase{"a first entry of a WP file is not looked up",
+        FilingCase{"a first entry of a WP file gets its home board's address too",
                    {},
                    "On 111120 K1XYZ/U @ W1ABC zip ? Ann ?\n",
                    "UI",
-                   {{'Z', "C~K1XYZ Q~W1ABC O~111120 N~Ann \r\n"}}},
+                   {{'Z', "C~K1XYZ Q~W1ABC.#NEB.MA.USA.NA O~111120 N~Ann \r\n"}}},
         FilingCase{"a home board the lookup file lacks is not filed",
                    {{'Z', kOther}},
                    "On 111120 K1XYZ/U @ W9NONE zip ? Ann ?\n",
@@ -162,7 +162,7 @@ TEST(UpdateImport, CountsTakenAndPassedOverLinesAndSaysWhyAnUpdateLineIsPassedOv
   EXPECT_TRUE(screen_holds(t, "Passed over (ZIP over 8 characters) On 111120 KR8ZY/U @ KR8ZY zip 123456789"));
   EXPECT_FALSE(screen_holds(t, "Passed over (not an update line)"));
   EXPECT_TRUE(screen_holds(t, "Rejected  Bad callsign"));
-  EXPECT_TRUE(screen_holds(t, "Bad formatC~ABCDEF Q~W1ABC O~"));
+  EXPECT_TRUE(screen_holds(t, "Bad formatC~ABCDEF Q~W1ABC.#NE"));
   EXPECT_TRUE(screen_holds(t, "Add C~N4ZKF Q~N4ZKF.#NFL.FL.USA.NOAM O~111120 N~Dave Z~32118 L~32955"));
   EXPECT_EQ(t.console.polls(), 6);  // once a line: a stop takes effect between two lines
 }

@@ -113,6 +113,8 @@ std::string_view passed_over_text(PassedOver why) {
       return "dated after tomorrow";
     case PassedOver::kTypeNotTaken:
       return "update type not taken";
+    case PassedOver::kThisBoard:
+      return "this board's own entry";
   }
   return {};
 }

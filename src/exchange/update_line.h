@@ -53,6 +53,7 @@ enum class PassedOver {
   kBadCallsign,      // the callsign (without its SSID "-n") not of letters and digits
   kFutureDate,       // dated after tomorrow (a peer's date 0 comes as 700101, 2070)
   kTypeNotTaken,     // a type the import was not asked to take (the reader's verdict)
+  kThisBoard,        // about this board itself, whose entry only its own data make (the filing's verdict)
 };
 
 /// The reason as the output says it, such as "ZIP over 8 characters".

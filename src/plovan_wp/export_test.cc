@@ -145,9 +145,10 @@ TEST(UpdateRoundTrip, ExportReadBackIntoAnEmptyStationGivesTheSameEntries) {
   EXPECT_EQ(counts.taken, 4);
   // A name or a ZIP comes back to its first blank, as the merge reads it;
   // empty fields, the E~ field and the entries that were not sent are not
-  // on file.
+  // on file; a home board sent alone comes back with its address from the
+  // lookup file.
   EXPECT_EQ(to.fs.content(wp_file('C')),
-            "C~K1ABC Q~W1ABC O~950101 N~ANN \r\n"
+            "C~K1ABC Q~W1ABC.#NEB.MA.USA.NA O~950101 N~ANN \r\n"
             "C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY Z~07 L~NEWARK  NJ \r\n"
             "C~N2ABC Q~N2XYZ.#NY.USA.NOAM O~991231 \r\n");
   EXPECT_EQ(to.fs.content(wp_file('Z')), k0Z);

@@ -32,9 +32,10 @@ TEST(ImportUpdatesCommand, WritesTheFilingLinesAndTheSummaryOfEveryCount) {
   std::vector<std::string> out = r.lines();
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(),
-            "plovan-wp: import-updates UPDATE.TXT MORE.TXT: 3 taken, 2 added, 1 replaced, 0 unchanged, 0 "
+            "plovan-wp: import-updates UPDATE.TXT MORE.TXT: 3 taken, 2 added, 0 replaced, 0 unchanged, 1 "
             "rejected, 4 "
             "passed over");
+  // KR8ZY's board alone is known to neither the lookup file nor the WP.
   EXPECT_EQ(std::count(out.begin(), out.end(), "Checking C~KR8ZY"), 2);
   EXPECT_EQ(fs.content("WP\\0Y.WP"), "C~KR8ZY Q~KR8ZY.#NEOH.OH.USA.NOAM O~111121 N~John Z~44101 \r\n");
   EXPECT_EQ(fs.content("WP\\0F.WP"), "C~N4ZKF Q~N4ZKF.#NFL.FL.USA.NOAM O~111120 N~Dave Z~32118 L~32955 \r\n");
@@ -98,7 +99,7 @@ TEST(ImportUpdatesCommand, TakesGuessesWithTheTypesUGI) {
   plovan::testing::WpResult r =
       plovan::testing::run_wp(fs, {"import-updates", "--quiet", "--types=ugi", "UPDATE.TXT"});
   EXPECT_EQ(r.out,
-            "plovan-wp: import-updates UPDATE.TXT: 3 taken, 3 added, 0 replaced, 0 unchanged, 0 rejected, 3 "
+            "plovan-wp: import-updates UPDATE.TXT: 3 taken, 2 added, 0 replaced, 0 unchanged, 1 rejected, 3 "
             "passed over\n");
   EXPECT_EQ(fs.content("WP\\0C.WP"), "C~N0DEC Q~N0ARY.#NCA.CA.USA.NOAM O~111120 \r\n");
 }

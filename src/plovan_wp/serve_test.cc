@@ -208,12 +208,12 @@ TEST(ServeCommand, FilesTheOldUpdateFormInAnyMessageToWpAndUpdateLinesOnlyInAWpU
   MemoryFileSystem fs;
   plovan::testing::put_demo_station(fs);
   fs.put("IN.TXT",
-         "SP WP < K5ABC\r\nhello\r\nW5UA Fort Worth W5BBS\r\n"
+         "SP WP < K5ABC\r\nhello\r\nW5UA Fort Worth W6HUB\r\n"
          "On 261201 K1ABC/U @ W1ABC zip ? Ann ?\r\n/EX\r\n"
          "SP K5ABC < W5BBS\r\nWP Update\r\nK1ZZZ Boston W1ABC\r\n/EX\r\n");
   WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(fs.content("WP\\0A.WP").find("C~W5UA Q~W5BBS O~"), std::string::npos);
+  EXPECT_NE(fs.content("WP\\0A.WP").find("C~W5UA Q~W6HUB.#NCA.CA.USA.NA O~"), std::string::npos);
   EXPECT_NE(fs.content("WP\\0A.WP").find(" L~Fort Worth \r\n"), std::string::npos);
   EXPECT_FALSE(fs.has("WP\\0C.WP"));
   EXPECT_FALSE(fs.has("WP\\0Z.WP"));

@@ -33,7 +33,8 @@ WP_0Z = b'C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n'
 
 # What an empty station holds after reading the update lines back: a name
 # or a ZIP to its first blank, as the merge and find read it.
-BACK_0C = (b'C~K1ABC Q~W1ABC O~950101 N~ANN \r\n'
+# K1ABC's board, sent alone, comes back with its address from the lookup file.
+BACK_0C = (b'C~K1ABC Q~W1ABC.#NEB.MA.USA.NA O~950101 N~ANN \r\n'
            b'C~W2ABC Q~W2XYZ.#NJ.USA.NOAM O~050101 N~MARY Z~07 L~K\x94LN  AM RHEIN \r\n'
            b'C~N2ABC Q~N2XYZ.#NY.USA.NOAM O~991231 \r\n')
 

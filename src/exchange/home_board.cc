@@ -1,0 +1,74 @@
+#include "exchange/home_board.h"
+
+#include "entry/hier_lookup.h"
+#include "exchange/message_line.h"
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "shell/program.h"
+#include "wpdb/wp_database.h"
+#include "wpdb/wp_file.h"
+
+namespace plovan::wp {
+
+namespace {
+
+// The entry line of |call| in |text| (first found, as the filing step
+// finds it), from line start |at|.
+std::string_view line_at(std::string_view text, std::size_t at) {
+  std::size_t end = text.find_first_of("\r\n", at);
+  return text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+std::optional<std::string> own_line(Program& p, const std::string& call) {
+  std::string key = "C~" + call + " ";
+  std::optional<std::string> name = wp_file_name(p, key);
+  if (!name) return std::nullopt;
+  p.CURRENT_FILE_NAME = *name;
+  if (p.wp_files.in_job()) {
+    // A WP file the job holds, or one on the disk held from now on; a
+    // missing one is not touched, since touching it would make it.
+    if (p.wp_files.held(*name) == nullptr && !p.fs.exists(*name)) return std::nullopt;
+    WpFile file(p.wp_files, *name);
+    std::size_t at = file.find_line(key);
+    if (at == std::string::npos) return std::nullopt;
+    return std::string(line_at(file.text(), at));
+  }
+  if (!p.fs.exists(*name)) return std::nullopt;
+  std::string content = read_file(p, *name);
+  std::size_t at = content.starts_with(key) ? 0 : content.find("\n" + key);
+  if (at == std::string::npos) return std::nullopt;
+  return std::string(line_at(content, at == 0 ? 0 : at + 1));
+}
+
+}  // namespace
+
+std::optional<EntryReading> board_own_entry(Program& p, std::string_view board) {
+  std::string call = upper_cased(without_ssid(trim_blanks(board)));
+  if (call.empty()) return std::nullopt;
+  std::string saved = p.CURRENT_FILE_NAME;
+  std::optional<std::string> line;
+  try {
+    line = own_line(p, call);
+  } catch (const Failure&) {
+    // A WP file that cannot be read holds no entry to complete from.
+  }
+  p.CURRENT_FILE_NAME = saved;
+  if (!line) return std::nullopt;
+  EntryReading e = read_entry_line(*line);
+  if (e.q_value.find('.') == std::string::npos) return std::nullopt;
+  if (upper_cased(without_ssid(e.home_bbs)) != call) return std::nullopt;
+  return e;
+}
+
+std::optional<std::string> board_address(Program& p, std::string_view board) {
+  if (std::optional<std::string> found = find_hier_address(p, board)) return found;
+  if (std::optional<EntryReading> own = board_own_entry(p, board)) return own->q_value;
+  return std::nullopt;
+}
+
+bool is_this_board(const Program& p, std::string_view call) {
+  if (p.ZQ_SIGN.empty()) return false;
+  return upper_cased(without_ssid(trim_blanks(call))) == upper_cased(without_ssid(p.ZQ_SIGN));
+}
+
+}  // namespace plovan::wp
