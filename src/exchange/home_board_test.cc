@@ -45,7 +45,7 @@ void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.what; }
 
 class HomeBoard : public ::testing::TestWithParam<HomeCase> {};
 
-TEST_P(HomeBoard, IsCompletedOrPassedOverAsTheExchangeSays) {
+TEST_P(HomeBoard, IsCompletedOrPassedOver) {
   const HomeCase& c = GetParam();
   MemoryFileSystem fs;
   plovan::testing::put_demo_station(fs);
@@ -60,23 +60,25 @@ TEST_P(HomeBoard, IsCompletedOrPassedOverAsTheExchangeSays) {
       EXPECT_EQ(fs.content(name), content) << name;
     }
   }
-  if (!c.said.empty()) EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  if (!c.said.empty()) {
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HomeBoard,
     ::testing::Values(
-        HomeCase{"a user after its board's R: line in the same message gets the address filed from it",
+        HomeCase{"a user after its board's R: line in the message gets its address",
                  {},
                  wp_update("N0PBB", kPeerRoute + "\r\n" + kBob),
                  {{"WP\\0B.WP", "C~N0PBB Q~N0PBB.#TST.DE.USA.NA O~270103 L~Testville \r\n" + kBobFiled}},
                  "Add C~K0BOB Q~N0PBB.#TST.DE.USA.NA"},
-        HomeCase{"a user whose board's own entry is on file gets its address",
+        HomeCase{"a user whose board's entry is on file gets its address",
                  {{"WP\\0B.WP", kN0pbb}},
                  wp_update("N0PBB", "\r\n" + kBob),
                  {{"WP\\0B.WP", kN0pbb + kBobFiled}},
                  ""},
-        HomeCase{"the lookup file comes before the board's entry on file",
+        HomeCase{"the lookup file comes before the board's entry",
                  {{"WP\\0C.WP", "C~W1ABC Q~W1ABC.#OLD.MA.USA.NA O~900101 \r\n"}},
                  wp_update("W1ABC", "\r\nOn 270103 K1BOB/U @ W1ABC zip ? Bob ?\r\n"),
                  {{"WP\\0B.WP", "C~K1BOB Q~W1ABC.#NEB.MA.USA.NA O~270103 N~Bob \r\n"}},
@@ -91,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                  wp_update("N0PBB", "\r\n" + kBob),
                  {{"WP\\0B.WP", "C~N0PBB Q~W1ABC.#NEB.MA.USA.NA O~270102 \r\n"}},
                  "Rejected   no hier.address on file"},
-        HomeCase{"a board nothing knows is rejected, even as the first entry of its WP file",
+        HomeCase{"a board nothing knows is rejected, even as a first entry",
                  {},
                  wp_update("N0PBB", "\r\n" + kBob),
                  {{"WP\\0B.WP", ""}},
                  "Rejected   no hier.address on file"},
-        HomeCase{"a neighbour's line about this board's own callsign is passed over",
+        HomeCase{"a neighbour's line about this board is passed over",
                  {{"WP\\0L.WP", kOwn}},
                  wp_update("N0PBB", kPeerRoute + "\r\nOn 270103 N0CALL/U @ N0XYZ zip 12345 Joe Dover\r\n"),
                  {{"WP\\0L.WP", kOwn}},
@@ -124,7 +126,7 @@ void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.what; }
 
 class MessageRoute : public ::testing::TestWithParam<RouteCase> {};
 
-TEST_P(MessageRoute, CarriesThisBoardsAddressAndOnlyItsOwnQthAndZip) {
+TEST_P(MessageRoute, CarriesThisBoardsAddressAndOwnQthAndZip) {
   const RouteCase& c = GetParam();
   MemoryFileSystem fs;
   plovan::testing::put_demo_station(fs);
@@ -143,15 +145,14 @@ TEST_P(MessageRoute, CarriesThisBoardsAddressAndOnlyItsOwnQthAndZip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MessageRoute,
-    ::testing::Values(RouteCase{"the board's callsign alone without a lookup line, never a user's ZIP", "",
-                                "", " @:N0CALL"},
-                      RouteCase{"the address of the board's own lookup line", "N0CALL   .#NE.MA.USA.NA\r\n",
-                                "", " @:N0CALL.#NE.MA.USA.NA"},
-                      RouteCase{"the address, QTH and ZIP of the board's own entry", "", kOwn,
-                                " @:N0CALL.#NE.MA.USA.NA [Plovan] Z:01001"},
-                      RouteCase{"the lookup line's address before the entry's",
-                                "N0CALL   .#NEW.MA.USA.NA\r\n", kOwn,
-                                " @:N0CALL.#NEW.MA.USA.NA [Plovan] Z:01001"}),
+    ::testing::Values(
+        RouteCase{"the callsign alone without a lookup line, no user's ZIP", "", "", " @:N0CALL"},
+        RouteCase{"the address of the board's lookup line", "N0CALL   .#NE.MA.USA.NA\r\n", "",
+                  " @:N0CALL.#NE.MA.USA.NA"},
+        RouteCase{"the address, QTH and ZIP of the board's entry", "", kOwn,
+                  " @:N0CALL.#NE.MA.USA.NA [Plovan] Z:01001"},
+        RouteCase{"the lookup line's address before the entry's", "N0CALL   .#NEW.MA.USA.NA\r\n", kOwn,
+                  " @:N0CALL.#NEW.MA.USA.NA [Plovan] Z:01001"}),
     plovan::testing::CaseName());
 
 }  // namespace
