@@ -304,6 +304,16 @@ void check_fix_options(const Args& args) {
     throw usage_failure("--dry-run and --backup go with --fix");
 }
 
+// The lookup file PARMS.ZQ names is the station's too: a missing or empty
+// one is said, as a problem, since every import would reject its home
+// boards. A PARMS.ZQ that names none is one of a WP directory alone.
+bool lookup_file_problem(Context& c) {
+  if (c.p.H_LOOKUP_FILE.empty()) return false;
+  std::optional<std::string> why = unusable_lookup_file(c.p);
+  if (why) c.out << "plovan-wp: check: " << c.shown(*why) << "\n";
+  return why.has_value();
+}
+
 int check(Context& c, const Args& args) {
   bool fix = args.flag("--fix");
   bool dry_run = args.flag("--dry-run");
@@ -329,8 +339,9 @@ int check(Context& c, const Args& args) {
         c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.would) << "\n";
       print_unresolved(c, plan);
     }
+    bool lookup_bad = lookup_file_problem(c);
     fail_on_unreadable(scan);
-    return scan.problems.empty() ? 0 : 1;
+    return scan.problems.empty() && !lookup_bad ? 0 : 1;
   }
 
   // Under the lock, so that no run writes between the reading and the repair.
@@ -367,8 +378,9 @@ int check(Context& c, const Args& args) {
   Scan after = scan_wp_directory(p);
   c.out << "plovan-wp: check --fix: " << plan.changes.size() << " changes; " << after.problems.size()
         << " problems left\n";
+  bool lookup_bad = lookup_file_problem(c);
   fail_on_unreadable(scan);
-  return after.problems.empty() ? 0 : 1;
+  return after.problems.empty() && !lookup_bad ? 0 : 1;
 }
 
 }  // namespace
@@ -398,6 +410,8 @@ extern const Command check_command{
         "regular file); a WP file's name on a directory, FIFO or device, or a WP\n"
         "file that cannot be read. While another run holds the WP directory, its\n"
         "temporary files are its own: they are passed over, as standard error says.\n"
+        "The lookup file H_LOOKUP_FILE names, missing, empty or unreadable, is said\n"
+        "after the count, as a problem.\n"
         "--fix repairs what needs no guessing, under the WP directory's lock: of\n"
         "one callsign's lines the better stays: one without a problem of its own\n"
         "(a line the merge rejects, a date not six digits, no hierarchical\n"

@@ -98,4 +98,22 @@ std::string failure_text(const Failure& f) {
   return text + " in " + f.file;
 }
 
+std::optional<std::string> unusable_lookup_file(Program& p) {
+  const std::string named = "the lookup file " + p.H_LOOKUP_FILE + " (H_LOOKUP_FILE in PARMS.ZQ)";
+  if (p.H_LOOKUP_FILE.empty()) return "PARMS.ZQ names no lookup file: add its H_LOOKUP_FILE line";
+  std::string content;
+  try {
+    if (!p.fs.exists(p.H_LOOKUP_FILE))
+      return named + " is missing: put the board's lookup file there, or correct H_LOOKUP_FILE";
+    content = p.fs.open(p.H_LOOKUP_FILE, OpenMode::kRead)->read_all();
+  } catch (const Failure& f) {
+    return named + " cannot be read: " + numbered_error(f.number);
+  }
+  if (content.find_first_not_of(std::string_view(" \r\n\x1a", 4)) == std::string::npos)
+    return named +
+           " is empty: every home board would be rejected; fill it (plovan-wp init --ha makes "
+           "this board's line)";
+  return std::nullopt;
+}
+
 }  // namespace plovan::wp

@@ -130,6 +130,11 @@ const std::vector<const Command*>& commands();
 /// The texts of |parts| one after the other.
 std::string concat(std::initializer_list<std::string_view> parts);
 
+/// Why the lookup file (H_LOOKUP_FILE) cannot complete a home board: it is
+/// missing, empty (nothing but blanks, line ends and Ctrl-Z) or cannot be
+/// read, said with what to do; nothing when it can. Nothing is made.
+std::optional<std::string> unusable_lookup_file(Program& p);
+
 /// The error with its number and text, as the messages name it ("error 53
 /// (file not found)").
 std::string numbered_error(int number);

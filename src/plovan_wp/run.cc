@@ -65,6 +65,14 @@ int run(Context& c, const Args& args) {
   if (job == "O") source = words[1];
   if (job == "W") source = words[1].empty() ? "the current directory" : words[1];
   if (job == "R") source = (words.size() > 1 ? words[1] : "") + "KORVID.REJ";
+  // Without a lookup file every home board is rejected: a night that files
+  // nothing must not pass as done (the menu makes it empty, as it always has).
+  if (job == "U" || job == "H") {
+    if (std::optional<std::string> why = unusable_lookup_file(c.p)) {
+      log_before_run(options, *why);
+      throw CommandFailure{kRunFailed, *why};
+    }
+  }
   return run_job(c, options, "run " + job + " " + source, body);
 }
 
@@ -97,10 +105,13 @@ extern const Command run_command{
         "the first WP file until the last one it changed is written; plovan waits\n"
         "for the same lock. A lock that cannot be taken for another reason than\n"
         "another run holding it ends the run, naming why.\n"
+        "U and H start only with a lookup file that holds a line: a missing or\n"
+        "empty one (or an unreadable one) is said on standard error and in the\n"
+        "log, and the run ends with status 1 (the menu makes it empty instead).\n"
         "Exit status: 0 the job reached the end of its source; 1 it ended on the\n"
         "error screen (its text on standard error), an entry failed, a WP file\n"
-        "could not be written, the lock could not be taken, or the WP directory\n"
-        "cannot be used; 2 a WP file's capacity was exceeded; 3 another run holds\n"
+        "could not be written, the lock could not be taken, the WP directory\n"
+        "cannot be used, or U or H has no lookup file; 2 a WP file's capacity was exceeded; 3 another run holds\n"
         "the WP directory; 64 a bad command line.\n",
     .run = run,
     .check = check_job};

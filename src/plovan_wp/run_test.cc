@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/line_console.h"
@@ -205,6 +208,39 @@ TEST(RunEnds, WithTheStatusOfHowTheJobEnded) {
     }
     if (c.status == 3) {
       EXPECT_FALSE(fs.has("WP\\0L.WP"));  // nothing filed
+    }
+  }
+}
+
+TEST(RunEnds, WithStatus1WhenUOrHHasNoLookupFileAndSaysSoInTheLogAndMakesNone) {
+  const std::vector<std::pair<const char*, std::string>> lookups = {
+      {nullptr, "is missing: put the board's lookup file there, or correct H_LOOKUP_FILE"},
+      {"", "is empty: every home board would be rejected"},
+      {"\r\n  \r\n\x1a", "is empty: every home board would be rejected"}};
+  for (const auto& [content, said] : lookups) {
+    for (const char* job : {"U", "H"}) {
+      SCOPED_TRACE(std::string(job) + " " + (content == nullptr ? "missing" : "empty"));
+      MemoryFileSystem fs;
+      testing::put_demo_station(fs);
+      fs.remove("HLOOKUP.ZQ");
+      if (content != nullptr) fs.put("HLOOKUP.ZQ", content);
+      // The log is a file of the host, as a run's log always is.
+      const std::string log = ::testing::TempDir() + "plovan-run-lookup.log";
+      std::remove(log.c_str());
+      testing::WpResult r = run_wp(fs, {"run", "--log", log, job});
+      EXPECT_EQ(r.status, 1);
+      const std::string line =
+          "plovan-wp: the lookup file HLOOKUP.ZQ (H_LOOKUP_FILE in PARMS.ZQ) " + std::string(said);
+      EXPECT_EQ(r.err.substr(0, line.size()), line);
+      std::ifstream logged(log);
+      std::string log_text((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+      std::remove(log.c_str());
+      EXPECT_NE(log_text.find(line), std::string::npos) << log_text;
+      EXPECT_EQ(fs.has("HLOOKUP.ZQ"), content != nullptr);
+      for (const auto& [name, bytes] : all_files(fs)) EXPECT_FALSE(name.starts_with("WP\\")) << name;
+      testing::WpResult checked = run_wp(fs, {"check"});
+      EXPECT_EQ(checked.status, 1);
+      EXPECT_NE(checked.out.find("plovan-wp: check: " + line.substr(11)), std::string::npos) << checked.out;
     }
   }
 }
