@@ -50,10 +50,10 @@ TEST(TheClock, GivesImportUpdatesItsTomorrowByTheLocalDay) {
 
 TEST(TheClock, DatesServesOldUpdateFormToday) {
   MemoryFileSystem fs = station();
-  fs.put("IN.TXT", "SP WP < K5ABC\r\nhello\r\nW5UA Fort Worth W5BBS\r\n/EX\r\n");
+  fs.put("IN.TXT", "SP WP < K5ABC\r\nhello\r\nW5UA Fort Worth W6HUB\r\n/EX\r\n");
   testing::WpResult r = run_at(kNewYearsEve, fs, {"serve", "--quiet", "IN.TXT"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(fs.content("WP\\0A.WP").find("C~W5UA Q~W5BBS O~261231 "), std::string::npos)
+  EXPECT_NE(fs.content("WP\\0A.WP").find("C~W5UA Q~W6HUB.#NCA.CA.USA.NA O~261231 "), std::string::npos)
       << fs.content("WP\\0A.WP");
 }
 

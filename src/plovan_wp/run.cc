@@ -69,7 +69,7 @@ int run(Context& c, const Args& args) {
   // nothing must not pass as done (the menu makes it empty, as it always has).
   if (job == "U" || job == "H") {
     if (std::optional<std::string> why = unusable_lookup_file(c.p)) {
-      log_before_run(options, *why);
+      log_before_run(c.p, options, *why);
       throw CommandFailure{kRunFailed, *why};
     }
   }

@@ -50,10 +50,10 @@ RunOptions take_run_options(const Args& args) {
   return o;
 }
 
-void log_before_run(const RunOptions& options, const std::string& message) {
+void log_before_run(const Program& p, const RunOptions& options, const std::string& message) {
   if (!options.log) return;
   std::ofstream log(*options.log, std::ios::app | std::ios::binary);
-  if (log) log << iso_time_now() << " plovan-wp: " << message << '\n';
+  if (log) log << iso_time_now(p.clock) << " plovan-wp: " << message << '\n';
 }
 
 namespace {

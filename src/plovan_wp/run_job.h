@@ -34,9 +34,9 @@ struct RunOptions {
 std::vector<Option> with_run_options(std::vector<Option> own);
 
 /// Appends |message| ("plovan-wp: " before it) to the log of |options|, if
-/// it names one and it can be opened, as a run's lines are logged: for a
-/// failure before the run starts.
-void log_before_run(const RunOptions& options, const std::string& message);
+/// it names one and it can be opened, as a run's lines are logged (the time
+/// by the clock of |p|): for a failure before the run starts.
+void log_before_run(const Program& p, const RunOptions& options, const std::string& message);
 
 /// The run's options as |args| gives them.
 RunOptions take_run_options(const Args& args);
