@@ -1,7 +1,7 @@
 #include "exchange/home_board.h"
 
 #include "entry/hier_lookup.h"
-#include "exchange/message_line.h"
+#include "importers/strip_ssid.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "shell/program.h"
