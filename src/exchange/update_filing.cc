@@ -52,7 +52,8 @@ void pass_over_update(Program& p, const std::string& text, PassedOver why, char 
 
 void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   // Only the station's own data make this board's entry.
-  if (is_this_board(p, u.call)) return pass_over_update(p, update_text(u), PassedOver::kThisBoard, u.type, counts);
+  if (is_this_board(p, u.call))
+    return pass_over_update(p, update_text(u), PassedOver::kThisBoard, u.type, counts);
   ++counts.taken;
   ++p.tally.taken;
   UpdateLine completed = u;
