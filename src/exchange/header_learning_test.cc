@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "UI",
                      {{'S', kW5bbs}}},
         LearningCase{
-            "a board's SSID is left out and an older board's call alone is completed from the lookup file",
+            "a board's SSID is left out and a lone older board gets its lookup address",
             {},
             "SP WP < K1ABC\r\nHi\r\nR:261201/0000 @:VE3RPT-1.#ON.CAN.NA\r\nR:261130/0000 @:W1ABC\r\n/EX\r\n",
             "UI",
