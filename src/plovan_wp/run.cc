@@ -111,7 +111,8 @@ extern const Command run_command{
         "Exit status: 0 the job reached the end of its source; 1 it ended on the\n"
         "error screen (its text on standard error), an entry failed, a WP file\n"
         "could not be written, the lock could not be taken, the WP directory\n"
-        "cannot be used, or U or H has no lookup file; 2 a WP file's capacity was exceeded; 3 another run holds\n"
+        "cannot be used, or U or H has no lookup file; 2 a WP file's capacity was exceeded; 3 another run "
+        "holds\n"
         "the WP directory; 64 a bad command line.\n",
     .run = run,
     .check = check_job};
