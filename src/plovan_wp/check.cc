@@ -225,14 +225,9 @@ void back_up(Program& p, const std::string& dir, const Plan& plan) {
   }
 }
 
-// Why the repair stopped, one line each: every WP file its end could not
-// write, and every directory it could not make durable.
-struct RepairStopped {
-  std::vector<std::string> lines;
-};
-
-// The WP files changed by |work| written at its end, each all or nothing.
-void in_one_job(Program& p, const std::function<void()>& work) {
+// The WP files changed by |work| written at its end, each all or nothing;
+// what could not be written or made durable.
+HeldFiles::EndReport in_one_job(Program& p, const std::function<void()>& work) {
   p.wp_files.start_job();
   try {
     work();
@@ -240,23 +235,15 @@ void in_one_job(Program& p, const std::function<void()>& work) {
     p.wp_files.end_job();
     throw;
   }
-  HeldFiles::EndReport end = p.wp_files.end_job();
-  if (end.all_durable()) return;
-  RepairStopped stopped;
-  for (const HeldFiles::Unwritten& u : end.unwritten)
-    stopped.lines.push_back("the repair stopped: " + failure_text(u.failure) + ": " + u.name +
-                            " stays as it was");
-  for (const Failure& f : end.unsynced)
-    stopped.lines.push_back("the repair stopped: " + failure_text(f) +
-                            ": the WP files written there are not yet safe from a power cut");
-  throw stopped;
+  return p.wp_files.end_job();
 }
 
 // Writes the plan, each file all or nothing: first the files that receive
 // moved lines (keeping what moves away from them), then every changed file
-// as it is to be.
-void carry_out(Program& p, const Plan& plan) {
-  in_one_job(p, [&] {
+// as it is to be. Stops after the first step that could not write all;
+// returns what it could not.
+HeldFiles::EndReport carry_out(Program& p, const Plan& plan) {
+  HeldFiles::EndReport end = in_one_job(p, [&] {
     for (const auto& [name, edit] : plan.edits) {
       if (!edit.receives) continue;
       const ScannedFile* f = plan.scan.file_named(name);
@@ -268,14 +255,17 @@ void carry_out(Program& p, const Plan& plan) {
       }
     }
   });
-  in_one_job(p, [&] {
+  if (!end.all_durable()) return end;
+  end = in_one_job(p, [&] {
     for (const auto& [name, edit] : plan.edits) {
       const ScannedFile* f = plan.scan.file_named(name);
       if (edit.empty() || f == nullptr || (edit.receives && edit.dropped.empty())) continue;
       WpFile(p.wp_files, name).replace(content_after(f, edit, false));
     }
   });
+  if (!end.all_durable()) return end;
   for (const std::string& tmp : plan.scan.temporaries) remove_temporary(p.fs, tmp);
+  return end;
 }
 
 void print_problems(Context& c, const Scan& scan) {
@@ -350,23 +340,28 @@ int check(Context& c, const Args& args) {
   print_problems(c, scan);
   Plan plan{p, scan, {}, {}, {}, {}};
   plan.make();
-  RepairStopped stopped;
+  // Why the repair stopped, one line each.
+  std::vector<std::string> stopped;
   try {
     if (backup) back_up(p, *backup, plan);
-    carry_out(p, plan);
+    HeldFiles::EndReport end = carry_out(p, plan);
+    for (const HeldFiles::Unwritten& u : end.unwritten)
+      stopped.push_back("the repair stopped: " + failure_text(u.failure) + ": " + u.name +
+                        " stays as it was");
+    for (const Failure& f : end.unsynced)
+      stopped.push_back("the repair stopped: " + failure_text(f) +
+                        ": the WP files written there are not yet safe from a power cut");
   } catch (const Failure& f) {
     if (f.call == Call::kRemove && is_temporary_name(f.file)) {
-      stopped.lines.push_back("a temporary file stays: " + failure_text(f));
+      stopped.push_back("a temporary file stays: " + failure_text(f));
     } else {
-      stopped.lines.push_back("the repair stopped: " + failure_text(f));
+      stopped.push_back("the repair stopped: " + failure_text(f));
     }
-  } catch (const RepairStopped& s) {
-    stopped = s;
   }
-  if (!stopped.lines.empty()) {
+  if (!stopped.empty()) {
     // Every WP file is as it was or as repaired: the count is what the
     // disk holds now, not what was planned.
-    for (const std::string& line : stopped.lines) c.err << "plovan-wp: " << c.shown(line) << "\n";
+    for (const std::string& line : stopped) c.err << "plovan-wp: " << c.shown(line) << "\n";
     Scan after = scan_wp_directory(p);
     c.out << "plovan-wp: check --fix: stopped before its " << plan.changes.size()
           << " changes were all made; " << after.problems.size() << " problems left\n";
