@@ -162,5 +162,36 @@ TEST(Exchange, TheLedgerSaysWhatWentInWhichMessageAndSendsAgainFromANightOn) {
   EXPECT_EQ(run_wp(a, {"sent", "NONE.ST"}).status, 1);
 }
 
+TEST(Exchange, PassesANeighboursLinesOnWithTheirTypeAndNeverBackToIt) {
+  MemoryFileSystem a = station_a();
+  ASSERT_EQ(run_wp(a, kNightly).status, 0);
+  MemoryFileSystem b;
+  plovan::testing::put_demo_station(b);
+  b.put("IN.TXT", a.content("OUT.TXT"));
+  ASSERT_EQ(run_wp(b, {"serve", "--quiet", "IN.TXT"}).status, 0);
+  std::string origins = b.content("WPORIGIN.ST");
+  EXPECT_TRUE(origins.starts_with("plovan-wp origins 1\n")) << origins;
+  EXPECT_NE(origins.find("\nK1ZZZ 261201 W1ABC U W1ABC\n"), std::string::npos) << origins;
+
+  // Back to W1ABC: nothing of its own; on to another board: as they came.
+  WpResult back = run_wp(b, {"export", "--changed", "W1ABC.ST", "--message", "WP@W1ABC.#NEB.MA.USA.NA"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.out.find("W1ABC.#NEB"), std::string::npos) << back.out;
+  EXPECT_NE(back.err.find("3 left out as they came from the board the lines go to"), std::string::npos)
+      << back.err;
+  WpResult on = run_wp(b, {"export", "--changed", "K9XYZ.ST", "--message", "WP@K9XYZ"});
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_NE(on.out.find("\r\nOn 261201 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe Lowell\r\n"),
+            std::string::npos)
+      << on.out;
+  EXPECT_NE(on.out.find("\r\nOn 261130 KA1ABC/U @ W1ABC"), std::string::npos) << on.out;
+  EXPECT_NE(on.out.find(" W1ABC/I @ W1ABC.#NEB.MA.USA.NA zip 02101 ? Boston\r\n"), std::string::npos)
+      << on.out;
+  // An entry that is no longer the line filed takes the rule of today.
+  b.put("WP\\0Z.WP", "C~K1ZZZ Q~W1ABC.#NEB.MA.USA.NA O~261205 N~Zoe \r\n");
+  on = run_wp(b, {"export", "--message", "WP@K9XYZ"});
+  EXPECT_NE(on.out.find("\r\nOn 261205 K1ZZZ/G @ W1ABC"), std::string::npos) << on.out;
+}
+
 }  // namespace
 }  // namespace plovan::wp

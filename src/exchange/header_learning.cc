@@ -4,6 +4,7 @@
 
 #include "entry/entry_date.h"
 #include "exchange/message_reader.h"
+#include "exchange/served_memory.h"
 #include "exchange/update_line.h"
 #include "importers/strip_ssid.h"
 #include "shell/program.h"
@@ -104,7 +105,13 @@ void import_with_headers(Program& p, MessageLines& source, std::string_view type
                          UpdateCounts& counts) {
   p.RUN_MODE = 2;
   HeaderImport sink(p, types, tomorrow, counts);
-  read_messages(source, sink);
+  // Each message whole before it is filed: its lines are filed as from the
+  // board of its bottom R: line, which is known only at its end.
+  WholeMessages whole(sink, [&](const WholeMessage& m) {
+    counts.from = origin_board(m);
+    return true;
+  });
+  read_messages(source, whole);
 }
 
 }  // namespace plovan::wp

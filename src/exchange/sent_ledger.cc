@@ -56,7 +56,14 @@ SentLedger read_ledger(std::string_view text) {
 std::string ledger_text(const SentLedger& ledger) {
   std::string out(kHeader);
   out += '\n';
-  for (const SentLine& s : ledger) out += s.night + " " + s.bid + " " + s.line + "\n";
+  for (const SentLine& s : ledger) {
+    out += s.night;
+    out += ' ';
+    out += s.bid;
+    out += ' ';
+    out += s.line;
+    out += '\n';
+  }
   return out;
 }
 

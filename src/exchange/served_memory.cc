@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "entry/entry_date.h"
+#include "importers/strip_ssid.h"
 #include "platform/text.h"
 
 namespace plovan::wp {
@@ -57,6 +58,13 @@ std::string message_key(const WholeMessage& m) {
     for (std::string_view part : {r.date, r.time, r.address, r.qth, r.zip}) add(part);
   for (const auto& [text, too_long] : m.lines) add(text);
   return "#" + hex(a.value()) + hex(b.value());
+}
+
+std::string origin_board(const WholeMessage& m) {
+  if (!m.routes.empty()) return m.routes.back().board;
+  if (!m.head.reply_at.empty())
+    return upper_cased(without_ssid(m.head.reply_at.substr(0, m.head.reply_at.find('.'))));
+  return upper_cased(without_ssid(m.head.from));
 }
 
 void WholeMessages::end() {

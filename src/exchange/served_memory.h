@@ -37,6 +37,11 @@ struct WholeMessage {
 /// and a digest of its command line, headers, title, R: lines and body.
 std::string message_key(const WholeMessage& m);
 
+/// The board |m| came from: the board of its bottom R: line (the first to
+/// carry it), else its sender's (the From: header's board, else the sender
+/// itself, a board sending its own message).
+std::string origin_board(const WholeMessage& m);
+
 /// Holds each message of a file until its end, then hands it to |keep|;
 /// only a message |keep| takes goes on to |to|, told as read_messages tells
 /// it.

@@ -62,7 +62,10 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
     return;
   }
   entry_of(completed, p.entry);
+  const std::int64_t on_file = p.tally.added + p.tally.replaced + p.tally.unchanged;
   if (!merge_entry(p)) finish_entry(p);
+  if (counts.filed && p.tally.added + p.tally.replaced + p.tally.unchanged > on_file)
+    counts.filed(completed, counts.from);
 }
 
 void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
@@ -87,6 +90,7 @@ void import_updates(Program& p, MessageLines& source, std::string_view types, st
   std::string text;
   bool too_long = false;
   p.RUN_MODE = 2;
+  counts.from.clear();  // lines of no message
   while (source.next(text, too_long)) import_update_line(p, text, too_long, types, tomorrow, counts);
 }
 

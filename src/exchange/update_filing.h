@@ -5,6 +5,7 @@
 // hierarchical address looked up where the merge looks it up).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,17 @@ namespace plovan::wp {
 
 class MessageLines;
 
+struct UpdateLine;
+
 struct UpdateCounts {
   std::int64_t taken = 0;        // update lines of a wanted type handed to validate_entry
   std::int64_t passed_over = 0;  // every other line of the message
+  /// When set, told of each line filed (added, replacing an older line, or
+  /// on file as it is) with |from| below.
+  std::function<void(const UpdateLine&, std::string_view from)> filed;
+  /// The board the message being filed came from (its bottom R: line's,
+  /// else its sender's); empty for lines of no message.
+  std::string from;
 };
 
 /// The update types taken when none are asked for: the user's own data and

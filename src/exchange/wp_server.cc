@@ -34,7 +34,11 @@ void WpServer::serve(MessageLines& source) {
 
 void WpServer::serve(MessageLines& source, const WholeMessages::Keep& keep) {
   p_.RUN_MODE = 2;
-  WholeMessages whole(*this, keep);
+  WholeMessages whole(*this, [&](const WholeMessage& m) {
+    if (!keep(m)) return false;
+    counts_.updates.from = origin_board(m);
+    return true;
+  });
   read_messages(source, whole);
 }
 

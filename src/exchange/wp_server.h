@@ -47,12 +47,14 @@ class WpServer : public MessageSink {
   /// Reads every message of |source|.
   void serve(MessageLines& source);
   /// Reads the messages of |source| that |keep| takes, each once it is
-  /// read whole.
+  /// read whole, its lines filed as from the board it came from.
   void serve(MessageLines& source, const WholeMessages::Keep& keep);
   /// Hands the requests not yet answered to be answered.
   void finish();
 
   const ServeCounts& counts() const { return counts_; }
+  /// The counts of the lines filed, for the record of where they came from.
+  UpdateCounts& update_counts() { return counts_.updates; }
 
   void route(const RouteLine& r) override;
   void head(const MessageHead& h) override;

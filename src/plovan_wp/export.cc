@@ -9,6 +9,7 @@
 #include "entry/validate.h"
 #include "exchange/export_exchange.h"
 #include "exchange/message_ids.h"
+#include "exchange/message_line.h"
 #include "exchange/sent_ledger.h"
 #include "exchange/update_line.h"
 #include "platform/file_system.h"
@@ -45,6 +46,7 @@ std::string ExportLimits::said() const {
   say(short_calls, " left out for a callsign under 3 characters");
   say(long_homes, " left out for a home board over 40 characters");
   say(long_zips, " left out for a ZIP over 8 characters");
+  say(came_from, " left out as they came from the board the lines go to");
   return text;
 }
 
@@ -63,7 +65,7 @@ bool cut_value(std::string& field, std::size_t most) {
 
 long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
                               std::string_view line_end, std::string& out, ExportLimits& limits,
-                              std::string_view this_board) {
+                              std::string_view this_board, const ExportTo& to) {
   long long count = 0;
   select_entries(wp_text, s, [&](const EntryReading& r) {
     if (r.callsign.size() < kMinCall) return void(++limits.short_calls);
@@ -73,7 +75,11 @@ long long export_update_lines(std::string_view wp_text, const ExportSelection& s
     WpEntry e = without_home_ssid(r.entry);
     if (cut_value(e.N, kMaxName)) ++limits.names_cut;
     if (cut_value(e.L, kMaxQth)) ++limits.qths_cut;
-    std::optional<std::string> line = update_line_of(e, type != 0 ? type : update_type_of(this_board, e));
+    std::optional<Origin> origin = to.origins ? to.origins->of(r.callsign, r.date, r.q_value) : std::nullopt;
+    // No line goes back to the board it came from.
+    if (origin && !to.board.empty() && origin->from == to.board) return void(++limits.came_from);
+    char as = type != 0 ? type : origin ? origin->type : update_type_of(this_board, e);
+    std::optional<std::string> line = update_line_of(e, as);
     if (!line) return;
     out += *line;
     out += line_end;
@@ -196,9 +202,19 @@ int run(Context& c, const Args& args) {
   } else {
     ExportLimits limits;
     std::string_view line_end = lf ? "\n" : "\r\n";
+    // The lines keep the type they came with, and with --message none goes
+    // back to the board it came from.
+    LineOrigins origins;
+    try {
+      origins = LineOrigins::read(p);
+    } catch (const Failure& f) {
+      throw CommandFailure{kExportFailed,
+                           std::string(kOriginsFile) + " cannot be read: " + numbered_error(f.number)};
+    }
+    ExportTo to{message ? origin_key(parse_address(*message).at) : std::string(), &origins};
     for (const std::string& name : wp_directory_files(p, true))
       count += export_update_lines(read_wp_file(p, name), selection, type ? (*type)[0] : 0, line_end, lines,
-                                   limits, p.ZQ_SIGN);
+                                   limits, p.ZQ_SIGN, to);
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
     if (message) ids.emplace(p);
     std::string bid = ids ? ids->peek() : "-";
@@ -265,8 +281,9 @@ extern const Command export_command{
              "a night with none leaves it as it is"},
             {"--lf", nullptr, "end the lines in LF alone"},
             {"--type", "U|G|I",
-             "the update type written; when not given, what the entry says: U when its home board is this "
-             "board (ZQ_SIGN), I when it is a board's own, G otherwise",
+             "the update type written; when not given, the type a line filed from a neighbour came with "
+             "(WPORIGIN.ST), else what the entry says: U when its home board is this board (ZQ_SIGN), I when "
+             "it is a board's own, G otherwise",
              nullptr,
              [](std::string_view name, const std::string& value) {
                if (upper_cased(value) != "U" && upper_cased(value) != "G" && upper_cased(value) != "I")
@@ -289,7 +306,7 @@ extern const Command export_command{
              "the lines in one message as the boards send them: SP TO @ BOARD < ZQ_SIGN $BID (a BID of its "
              "own, counted in WPBID.ST), the title WP Update, this board's R: line, an empty line, the "
              "lines, "
-             "/EX; nothing when there is no line to send",
+             "/EX; nothing when there is no line to send; no line goes to BOARD that came from it",
              nullptr,
              [](std::string_view name, const std::string& value) {
                if (value.find('@') == std::string::npos)

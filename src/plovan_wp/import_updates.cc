@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exchange/header_learning.h"
+#include "exchange/line_origins.h"
 #include "exchange/message_lines.h"
 #include "exchange/update_filing.h"
 #include "exchange/update_line.h"
@@ -12,6 +13,7 @@
 #include "plovan_wp/command.h"
 #include "plovan_wp/run_job.h"
 #include "shell/program.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan::wp {
 
@@ -43,6 +45,11 @@ int run(Context& c, const Args& args) {
   const std::string tomorrow = local_date(c.p.clock, 1);
   bool missing = false;
   auto job = [&](Program& p) {
+    // The record of where the lines came from is the station's state,
+    // read and written under the WP directory's lock.
+    begin_file_work(p);
+    LineOrigins origins = LineOrigins::read(p);
+    origins.watch(counts);
     for (const std::string& name : files) {
       std::unique_ptr<File> file;
       try {
@@ -63,6 +70,9 @@ int run(Context& c, const Args& args) {
         import_updates(p, source, types, tomorrow, counts);
       }
     }
+    // The records tell of WP lines on the disk: written after them.
+    write_file_work(p);
+    origins.write(p);
   };
   int status = run_job(c, options, label, job, [&](const std::string& filed) {
     return std::to_string(counts.taken) + " taken, " + filed + ", " + std::to_string(counts.passed_over) +

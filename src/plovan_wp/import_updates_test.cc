@@ -52,11 +52,12 @@ TEST(ImportUpdatesCommand, FilesTheDemoStationsMessageAsItsReadmeSays) {
   EXPECT_EQ(r.lines().back(),
             "plovan-wp: import-updates UPDATE.TXT: 5 taken, 2 added, 1 replaced, 1 unchanged, 1 rejected, 10 "
             "passed over");
+  // The users of other boards pass on as the U lines they came as.
   r = plovan::testing::run_wp(fs, {"export", "--since", "260101"});
   EXPECT_EQ(r.out,
             "On 261220 W1ABC/I @ W1ABC.#NEB.MA.USA.NA zip 02101 ? Boston MA\r\n"
-            "On 261220 KA1XYZ/G @ N0XYZ.#ABC.DE.USA.NA zip 03101 Kate Manchester NH\r\n"
-            "On 261221 K1ZZZ/G @ W1ABC.#NEB.MA.USA.NA zip ? Zoe ?\r\n");
+            "On 261220 KA1XYZ/U @ N0XYZ.#ABC.DE.USA.NA zip 03101 Kate Manchester NH\r\n"
+            "On 261221 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe ?\r\n");
 }
 
 TEST(ImportUpdatesCommand, EndsWithTheStatusOfHowTheRunEnded) {

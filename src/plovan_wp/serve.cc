@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/line_origins.h"
 #include "exchange/message_ids.h"
 #include "exchange/message_lines.h"
 #include "exchange/served_memory.h"
@@ -60,6 +61,7 @@ int run(Context& c, const Args& args) {
     // under the WP directory's lock, as the WP files are.
     begin_file_work(p);
     ServedMemory memory = served_memory(p, days);
+    LineOrigins origins = LineOrigins::read(p);
     MessageIds ids(p);
     RepliesFile replies(p, replies_file);
     server = std::make_unique<WpServer>(
@@ -69,6 +71,7 @@ int run(Context& c, const Args& args) {
           for (ReplyRequest& r : requests) r.bid = ids.next();
           answer_requests(p, requests, answered, [&](std::string_view reply) { replies.append(reply); });
         });
+    origins.watch(server->update_counts());
     auto once = [&](const WholeMessage& m) {
       if (!memory.seen(message_key(m))) return true;
       ++seen;
@@ -83,6 +86,7 @@ int run(Context& c, const Args& args) {
     // first, and a WP file that stays old sends no reply at all (the
     // messages are served again next time).
     write_file_work(p);
+    origins.write(p);
     ids.commit();
     replies.commit();
     committed = true;

@@ -58,11 +58,12 @@ namespace {
 void write_held_files(Program& p, bool keep_lock) {
   if (!p.wp_job.lock) return;
   p.job_end = p.wp_files.end_job();
-  if (keep_lock) {
+  if (keep_lock && p.job_end.all_durable()) {
     p.wp_files.start_job();
-  } else {
-    p.wp_job.lock.reset();
+    return;
   }
+  // A WP file that stays old ends the job, and the lock with it.
+  p.wp_job.lock.reset();
   if (p.job_end.all_durable()) return;
   // The error screen shows the first WP file that stays old (or the
   // directory not made durable), not a capacity message.

@@ -36,6 +36,7 @@ AT_FDCWD = -100
 AT_REMOVEDIR = 0x200
 META = ("create", "unlink", "rename", "exchange", "trunc")
 WP_NAME = re.compile(r"^[0-9].\.WP$", re.IGNORECASE)
+STATE_NAME = re.compile(r"^WP[A-Z]+\.ST(\.~TMP)?$")
 CALL = re.compile(r"^(\d+\s+)?(\w+)\((.*)\)\s+=\s+(-?\d+|0x[0-9a-f]+)")
 MAX_CHOICES = 512
 
@@ -74,13 +75,20 @@ class Trace:
             self.next_ino += 1
         self._parse(log)
 
+    def _station_state(self, path):
+        """The exchange's own state (WPORIGIN.ST, WPSERVED.ST, WPBID.ST) in
+        the station's directory beside the WP directory, replaced all or
+        nothing as the WP files are."""
+        return os.path.dirname(path) == os.path.dirname(self.wp_dir) and STATE_NAME.match(os.path.basename(path))
+
     def _path(self, dirfd, arg, cwd, fds):
         name = unhex(arg).decode("latin-1")
         base = cwd if dirfd == AT_FDCWD else fds[dirfd][1]
         return os.path.normpath(os.path.join(base, name))
 
     def _emit(self, kind, *args, path=None):
-        if path is not None and kind != "sync" and not path.startswith(self.wp_dir + os.sep):
+        if path is not None and kind != "sync" and not path.startswith(self.wp_dir + os.sep) \
+                and not self._station_state(path):
             self.outside.append((kind, path))
         self.events.append((kind,) + args)
 
@@ -140,7 +148,7 @@ class Trace:
                     else:
                         ns[b] = ns.pop(a)
                         self._emit("rename", a, b, path=b)
-                    if not a.startswith(self.wp_dir + os.sep):
+                    if not a.startswith(self.wp_dir + os.sep) and not self._station_state(a):
                         self.outside.append(("rename", a))
                 elif name in ("unlink", "unlinkat"):
                     if name == "unlink":

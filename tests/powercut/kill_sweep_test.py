@@ -68,7 +68,10 @@ def main():
                     faults.append("before %s #%d: the run was not killed" % (name, nth))
                 subprocess.run([headless, "run", st] + NEXT_JOB, check=True, stdout=subprocess.DEVNULL)
                 for root, _, files in os.walk(st):
-                    faults += ["before %s #%d: %s left" % (name, nth, f) for f in files if f.upper().endswith(".~TMP")]
+                    # The temporary of the station's own state is replaced by its
+                    # next write, which the menu's job does not make.
+                    faults += ["before %s #%d: %s left" % (name, nth, f) for f in files
+                               if f.upper().endswith(".~TMP") and not crash_states.STATE_NAME.match(f)]
                 now = crash_states.snapshot(st)
                 for path, kept in versions.items():
                     if now.get(path) not in kept:

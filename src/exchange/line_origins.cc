@@ -1,0 +1,112 @@
+#include "exchange/line_origins.h"
+
+#include <stdexcept>
+
+#include "entry/entry_date.h"
+#include "exchange/message_line.h"
+#include "exchange/update_filing.h"
+#include "exchange/update_line.h"
+#include "importers/strip_ssid.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "shell/program.h"
+#include "wpdb/wp_database.h"
+
+namespace plovan::wp {
+
+namespace {
+
+constexpr std::string_view kHeader = "plovan-wp origins 1";
+
+std::vector<std::string_view> words_of(std::string_view line) {
+  std::vector<std::string_view> words;
+  while (!line.empty()) {
+    std::size_t end = line.find(' ');
+    words.push_back(line.substr(0, end));
+    line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
+  }
+  return words;
+}
+
+}  // namespace
+
+std::string origin_key(std::string_view call) {
+  return upper_cased(without_ssid(call.substr(0, call.find('.'))));
+}
+
+LineOrigins::LineOrigins(std::string_view text) {
+  int number = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (++number == 1) {
+      if (line != kHeader) throw std::runtime_error("line 1 is not \"" + std::string(kHeader) + "\"");
+      continue;
+    }
+    if (line.empty()) continue;
+    std::vector<std::string_view> w = words_of(line);
+    if (w.size() != 5 || !six_digits(w[1]) || w[3].size() != 1 ||
+        std::string_view("UGI").find(w[3][0]) == std::string_view::npos)
+      throw std::runtime_error("line " + std::to_string(number) + " is not CALL YYMMDD HOME T FROM");
+    by_call_[std::string(w[0])] = {
+        std::string(w[1]), std::string(w[2]), {w[3][0], w[4] == "-" ? "" : std::string(w[4])}};
+  }
+  written_ = LineOrigins::text();
+}
+
+LineOrigins LineOrigins::read(Program& p) {
+  if (!p.fs.exists(kOriginsFile)) return LineOrigins();
+  try {
+    return LineOrigins(read_file(p, kOriginsFile));
+  } catch (const std::runtime_error&) {
+    // Records that cannot be read are no reason to stop a night: the lines
+    // then take the rule of today until they are filed again.
+    return LineOrigins();
+  }
+}
+
+void LineOrigins::filed(const UpdateLine& u, std::string_view from) {
+  std::string call = origin_key(u.call);
+  auto at = by_call_.find(call);
+  if (at != by_call_.end() && date_order(at->second.date) >= date_order(u.date)) return;
+  by_call_[call] = {u.date, origin_key(u.home), {u.type, origin_key(from)}};
+}
+
+std::optional<Origin> LineOrigins::of(std::string_view call, std::string_view date,
+                                      std::string_view home) const {
+  auto at = by_call_.find(origin_key(call));
+  if (at == by_call_.end() || at->second.date != date || at->second.home != origin_key(home))
+    return std::nullopt;
+  return at->second.origin;
+}
+
+void LineOrigins::watch(UpdateCounts& counts) {
+  counts.filed = [this](const UpdateLine& u, std::string_view from) { filed(u, from); };
+}
+
+std::string LineOrigins::text() const {
+  std::string out(kHeader);
+  out += '\n';
+  for (const auto& [call, r] : by_call_) {
+    for (const std::string* word : {&call, &r.date, &r.home}) {
+      out += *word;
+      out += ' ';
+    }
+    out += r.origin.type;
+    out += ' ';
+    out += r.origin.from.empty() ? "-" : r.origin.from;
+    out += '\n';
+  }
+  return out;
+}
+
+void LineOrigins::write(Program& p) {
+  std::string now = text();
+  if (now == written_) return;
+  replace_file(p.fs, kOriginsFile, now);
+  written_ = std::move(now);
+}
+
+}  // namespace plovan::wp
