@@ -31,10 +31,11 @@ std::string tag_fault(std::string_view text) {
     std::size_t rank = kTagOrder.find(text[i]);
     bool unknown = rank == std::string_view::npos;
     if (unknown || (last != std::string_view::npos && rank <= last)) {
-      std::string column = std::to_string(i + 1);
-      std::string tag(text.substr(i, 2));
-      return unknown ? "unknown field tag " + tag + " in column " + column
-                     : "field " + tag + " out of order in column " + column;
+      std::string fault(unknown ? "unknown field tag " : "field ");
+      fault.append(text.substr(i, 2));
+      fault.append(unknown ? " in column " : " out of order in column ");
+      fault.append(std::to_string(i + 1));
+      return fault;
     }
     last = rank;
   }
