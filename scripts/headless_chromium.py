@@ -106,11 +106,13 @@ class Chromium:
                 return m['params']
 
     def open(self, url):
-        """Loads |url| and waits for its load event."""
-        while not self._events.empty():
-            self._events.get_nowait()
-        self.call('Page.navigate', {'url': url}, session=True)
-        self.wait_for('Page.loadEventFired')
+        """Loads |url| afresh (a new document even when only its fragment
+        differs from the one shown) and waits for its load event."""
+        for address in ('about:blank', url):
+            while not self._events.empty():
+                self._events.get_nowait()
+            self.call('Page.navigate', {'url': address}, session=True)
+            self.wait_for('Page.loadEventFired')
 
     def evaluate(self, expression):
         r = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True, 'awaitPromise': True},

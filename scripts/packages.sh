@@ -28,6 +28,8 @@ plovan_missing_packages() {
   command -v nroff >/dev/null 2>&1 || missing+=(groff-base)
   command -v gzip >/dev/null 2>&1 || missing+=(gzip)
   command -v lintian >/dev/null 2>&1 || missing+=(lintian)
+  # The browser test of export's web page: Debian's Chromium, headless.
+  command -v chromium >/dev/null 2>&1 || missing+=(chromium)
   echo "${missing[*]}"
 }
 

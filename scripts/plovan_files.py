@@ -2,6 +2,7 @@
 the 96-byte records of the board's user file and the WP file naming rule of
 the two capacity formats."""
 
+import os
 import struct
 
 RECORD = 96
@@ -39,3 +40,45 @@ def wp_file_name(call, small=False):
         if lo <= c <= hi:
             return ("0" if small else digit) + call[-1] + ".WP"
     return None
+
+
+def sample_station(station, entries, seed=29, sign='W1BBS', extra_lines=()):
+    """A MASTER/LARGE station of |entries| generated entries (and the entry
+    lines |extra_lines|) in |station|: PARMS.ZQ, WP\\ with each line in the
+    WP file its callsign names; the board |sign| has its own entry. Returns
+    the callsigns."""
+    import random
+    rnd = random.Random(seed)
+    routes = ['#NEB.MA.USA.NA', '#WMA.MA.USA.NA', '#WNY.NY.USA.NA', '#EPA.PA.USA.NA', '#NCA.CA.USA.NA',
+              '#SCA.CA.USA.NA', '#ON.CAN.NA', '#ABC.DE.USA.NA', '#NTX.TX.USA.NA', '#MI.USA.NA']
+    boards = ['%s%d%s' % (rnd.choice(['W', 'K', 'N', 'KB', 'WA']), rnd.randrange(10),
+                          ''.join(rnd.choice('ABCDEFGHIJKLMNOPQRSTUVWXYZ') for _ in range(3))) + '.' +
+              rnd.choice(routes) for _ in range(200)]
+    names = ['JOE', 'ANN', 'HIRAM', 'Kate', 'BILL', 'Zoe', 'MARIA', 'TOM', 'LI', 'OLGA', 'PETE', 'SUE']
+    towns = ['Boston MA', 'Newington CT', 'Buffalo NY', 'Manchester NH', 'Erie PA', 'San Jose CA', 'Toronto ON',
+             'Dover DE', 'Austin TX', 'Lansing MI', '']
+    lines = ['C~%s Q~%s O~950601 E~ N~CLUB Z~02101 L~Boston MA ' % (sign, sign + '.#NEB.MA.USA.NA')]
+    calls = {sign}
+    while len(calls) < entries + 1:
+        call = '%s%d%s' % (rnd.choice(['W', 'K', 'N', 'KA', 'KB', 'WA', 'WB', 'VE', 'N0', 'AA']), rnd.randrange(10),
+                           ''.join(rnd.choice('ABCDEFGHIJKLMNOPQRSTUVWXYZ') for _ in range(rnd.choice((2, 3)))))
+        if call in calls or wp_file_name(call) is None:
+            continue
+        calls.add(call)
+        year = rnd.randrange(1985, 2027)
+        date = '%02d%02d%02d' % (year % 100, rnd.randrange(1, 13), rnd.randrange(1, 29))
+        lines.append('C~%s Q~%s O~%s E~ N~%s Z~%05d L~%s ' % (call, rnd.choice(boards), date, rnd.choice(names),
+                                                           rnd.randrange(100000), rnd.choice(towns)))
+    lines.extend(extra_lines)
+    os.makedirs(os.path.join(station, 'WP'), exist_ok=True)
+    with open(os.path.join(station, 'PARMS.ZQ'), 'wb') as f:
+        f.write(b';ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\n;WP_FILE_SIZE = 32000\r\nZQ_SIGN = %s\r\n' %
+                sign.encode())
+    files = {}
+    for line in lines:
+        call = line[2:line.index(' ')]
+        files.setdefault(wp_file_name(call), []).append(line)
+    for name, file_lines in files.items():
+        with open(os.path.join(station, 'WP', name), 'wb') as f:
+            f.write(''.join(l + '\r\n' for l in file_lines).encode('latin-1'))
+    return sorted(calls)

@@ -59,11 +59,13 @@ th button::after{content:none!important}
 constexpr std::string_view kScript = R"(
 (function () {
   "use strict";
+  var CHUNK = 200, DATE = 2;
+  var data = JSON.parse(document.getElementById("entries").textContent);
   var tbody = document.getElementById("rows");
   var input = document.getElementById("q");
   var count = document.getElementById("count");
+  var more = document.getElementById("more");
   var heads = document.querySelectorAll("#wp thead th");
-  var DATE = 2;
   function up(s) { return s.replace(/[a-z]+/g, function (m) { return m.toUpperCase(); }); }
   function match(p, t) {
     var pi = 0, ti = 0, star = -1, resume = 0;
@@ -78,40 +80,48 @@ constexpr std::string_view kScript = R"(
   }
   window.plovanWildcardMatch = function (p, t) { return match(up(p), up(t)); };
   function element(e) { return e.charAt(0) === "#" ? e.slice(1) : e; }
-  var rows = [];
-  for (var i = 0; i < tbody.rows.length; i++) {
-    var tr = tbody.rows[i], c = tr.cells, q = up(c[1].textContent), dot = q.indexOf(".");
-    var route = dot < 0 ? "" : q.slice(dot + 1);
-    rows.push({ tr: tr, at: i, keys: [], call: up(c[0].textContent), home: dot < 0 ? q : q.slice(0, dot),
-      route: route === "" ? [] : route.split(".").map(element), zip: up(c[4].textContent),
-      qth: up(c[5].textContent) });
-  }
-  var total = rows.length, order = rows, sortKey = DATE, ascending = false;
+  var rows = data.map(function (d, i) {
+    var q = up(d[1]), dot = q.indexOf("."), route = dot < 0 ? "" : q.slice(dot + 1);
+    return { d: d, at: i, keys: [], call: up(d[0]), home: dot < 0 ? q : q.slice(0, dot),
+      route: route === "" ? [] : route.split(".").map(element), zip: up(d[4]), qth: up(d[5]) };
+  });
+  var total = rows.length, order = rows, kept = rows, drawn = 0, sortKey = DATE, ascending = false;
   function holds(r, p, rp, qp) {
     if (match(p, r.call) || match(p, r.home) || match(p, r.zip) || match(qp, r.qth)) return true;
     for (var j = 0; j < r.route.length; j++) if (match(rp, r.route[j])) return true;
     return false;
   }
   function entries(n) { return n === 1 ? " entry" : " entries"; }
-  function show() {
-    var p = up(input.value.trim()), rp = element(p), qp = "*" + p + "*", kept = document.createDocumentFragment(), n = 0;
-    for (var i = 0; i < order.length; i++) {
-      if (p === "" || holds(order[i], p, rp, qp)) { kept.appendChild(order[i].tr); n++; }
+  function draw(upto) {
+    var rowsHere = document.createDocumentFragment();
+    for (; drawn < upto && drawn < kept.length; drawn++) {
+      var tr = document.createElement("tr"), d = kept[drawn].d;
+      for (var k = 0; k < d.length; k++) tr.insertCell().textContent = d[k];
+      rowsHere.appendChild(tr);
     }
-    tbody.textContent = "";
-    tbody.appendChild(kept);
-    count.textContent = p === "" ? total + entries(total) : n + " of " + total + entries(total);
+    tbody.appendChild(rowsHere);
+    more.hidden = drawn >= kept.length;
+    more.textContent = "Show " + Math.min(CHUNK, kept.length - drawn) + " more of " + (kept.length - drawn);
   }
+  function show() {
+    var p = up(input.value.trim()), rp = element(p), qp = "*" + p + "*";
+    kept = p === "" ? order : order.filter(function (r) { return holds(r, p, rp, qp); });
+    tbody.textContent = "";
+    drawn = 0;
+    draw(CHUNK);
+    count.textContent = p === "" ? total + entries(total) : kept.length + " of " + total + entries(total);
+  }
+  window.plovanShown = function () { return kept.map(function (r) { return r.d; }); };
   function keyOf(r, k) {
     var v = r.keys[k];
-    if (v === undefined) v = r.keys[k] = up(r.tr.cells[k].textContent);
+    if (v === undefined) v = r.keys[k] = up(r.d[k]);
     return v;
   }
   function sortBy(k) {
     ascending = k === sortKey ? !ascending : true;
     sortKey = k;
     order = rows.slice();
-    // The rows come newest first, in the filing step's order of dates.
+    // The entries come newest first, in the filing step's order of dates.
     if (k === DATE) { if (ascending) order.reverse(); }
     else order.sort(function (a, b) {
       var x = keyOf(a, k), y = keyOf(b, k);
@@ -139,6 +149,11 @@ constexpr std::string_view kScript = R"(
     var text = fromAddress();
     if (text !== input.value) { input.value = text; show(); }
   });
+  more.addEventListener("click", function () { draw(drawn + CHUNK); });
+  // More rows as the reader scrolls to the end of them; all of them on paper.
+  if (window.IntersectionObserver)
+    new IntersectionObserver(function (seen) { if (seen[0].isIntersecting) draw(drawn + CHUNK); }).observe(more);
+  window.addEventListener("beforeprint", function () { draw(kept.length); });
   input.value = fromAddress();
   show();
 })();
@@ -167,13 +182,13 @@ HtmlPage::HtmlPage(const Context& c, const CalendarTime& now) : c_(c), picture_(
 void HtmlPage::add_file(const std::string& name, std::string_view content, const ExportSelection& s) {
   picture_.files.push_back({page_text(short_name(c_.p, name)), static_cast<std::int64_t>(content.size())});
   select_entries(content, s, [&](const EntryReading& r) {
-    std::string html = "<tr>";
+    std::string json = "[";
     for (const std::string* value : {&r.callsign, &r.q_value, &r.date, &r.name, &r.zip, &r.location}) {
-      html += "<td>";
-      append_escaped(html, page_text(*value));
+      if (json.size() > 1) json += ',';
+      append_json_in_html(json, page_text(*value));
     }
-    html += "\n";
-    rows_.push_back({r.order, std::move(html)});
+    json += ']';
+    rows_.push_back({r.order, std::move(json)});
     // This board's address: its own entry, whose home board is itself.
     auto call = [](std::string_view text) { return upper_cased(without_ssid(text)); };
     const std::string board = call(c_.p.ZQ_SIGN);
@@ -192,7 +207,7 @@ std::string HtmlPage::text() const {
 
   const std::string board = page_text(c_.p.ZQ_SIGN.empty() ? "this station" : c_.p.ZQ_SIGN);
   std::string page;
-  page.reserve(rows_.size() * 100 + 16384);
+  page.reserve(rows_.size() * 90 + 16384);
   page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'sha256-" +
           sha256_base64(kScript) + "'; style-src 'sha256-" + sha256_base64(kStyle) +
@@ -222,9 +237,17 @@ std::string HtmlPage::text() const {
     page += std::string("<th aria-sort=\"") + (k == kDateColumn ? "descending" : "none") +
             "\"><button type=\"button\">" + kColumns[k] + "</button></th>";
   }
-  page += "</tr></thead>\n<tbody id=\"rows\">\n";
-  for (const Row* r : newest_first) page += r->html;
-  page += "</tbody>\n</table>\n<section id=\"capacity\">\n<h2>How full the WP files are</h2>\n";
+  page += "</tr></thead>\n<tbody id=\"rows\"></tbody>\n</table>\n";
+  page +=
+      "<button id=\"more\" type=\"button\" hidden></button>\n"
+      "<noscript><p>The list of entries needs JavaScript.</p></noscript>\n";
+  // The entries as data, not markup: the script shows a part at a time.
+  page += "<script id=\"entries\" type=\"application/json\">[";
+  for (std::size_t i = 0; i < newest_first.size(); ++i) {
+    page += i == 0 ? "\n" : ",\n";
+    page += newest_first[i]->json;
+  }
+  page += "\n]</script>\n<section id=\"capacity\">\n<h2>How full the WP files are</h2>\n";
   page += capacity_svg(picture_, false);
   if (picture_.any_marked()) {
     page += "<p class=\"remedy\">";

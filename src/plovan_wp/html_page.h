@@ -26,7 +26,8 @@ class HtmlPage {
   /// The entries added.
   long long entries() const { return static_cast<long long>(rows_.size()); }
   /// The whole page: the entries newest first (the filing step's date
-  /// order, the order of the WP files among equals), every text escaped;
+  /// order, the order of the WP files among equals) as the data its script
+  /// shows, every text escaped;
   /// a Content-Security-Policy that lets only its own script and style run,
   /// by their hashes.
   std::string text() const;
@@ -34,7 +35,7 @@ class HtmlPage {
  private:
   struct Row {
     double order;
-    std::string html;  // the row's cells, escaped
+    std::string json;  // the entry's fields, a JSON array
   };
   const Context& c_;
   std::string made_at_;

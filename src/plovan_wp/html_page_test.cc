@@ -54,13 +54,14 @@ void put_station(MemoryFileSystem& fs) {
   fs.put("WP\\0S.WP", "C~W1BBS Q~W1BBS-2.#NEB.MA.USA.NA O~000000 \r\n" + std::string(170, 'x') + "\r\n");
 }
 
-// The rows of |page| between <tbody> and </tbody>.
+// The entries of |page|'s data, one a line.
 std::vector<std::string> rows_of(const std::string& page) {
-  std::size_t at = page.find("<tbody id=\"rows\">\n");
-  std::size_t end = page.find("</tbody>");
+  const std::string start = "<script id=\"entries\" type=\"application/json\">[\n";
+  std::size_t at = page.find(start) + start.size();
+  std::size_t end = page.find("\n]</script>", at);
   std::vector<std::string> rows;
-  std::istringstream in(page.substr(at + 18, end - at - 18));
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  std::istringstream in(page.substr(at, end - at));
+  for (std::string line; std::getline(in, line);) rows.push_back(line.substr(0, line.find_last_of(']') + 1));
   return rows;
 }
 
@@ -74,15 +75,19 @@ TEST(WebPage, ShowsEveryEntryNewestFirstEscapedWithTheStationAndTheCount) {
   // Every entry find shows, a line the merge rejects and one without a date
   // among them, newest first by the filing step's dates (000000 and no date
   // the oldest, in the order of the WP files).
+  // In the data no "<" or "&" can end the element or stand for another text.
   EXPECT_EQ(rows_of(page), (std::vector<std::string>{
-                               "<tr><td>K1AB<td>K1BBS<td>050101<td><td><td>",
-                               "<tr><td>K1AA<td>W1BBS.#NEB.MA.USA.NA<td>991231<td>&lt;script&gt;alert(1)&lt;/"
-                               "script&gt;<td>&quot;&amp;&#39;<td>&lt;/script&gt;&lt;b&gt;x",
-                               "<tr><td>K1XYZAB<td>NODIGIT<td>0501<td><td><td>",
-                               "<tr><td>W1BBS<td>W1BBS-2.#NEB.MA.USA.NA<td>000000<td><td><td>",
+                               R"(["K1AB","K1BBS","050101","","",""])",
+                               R"(["K1AA","W1BBS.#NEB.MA.USA.NA","991231",)"
+                               R"("\u003cscript\u003ealert(1)\u003c/script\u003e","\"\u0026'",)"
+                               R"("\u003c/script\u003e\u003cb\u003ex"])",
+                               R"(["K1XYZAB","NODIGIT","0501","","",""])",
+                               R"(["W1BBS","W1BBS-2.#NEB.MA.USA.NA","000000","","",""])",
                            }));
-  // One script and one style, both the page's own, named by the policy.
-  EXPECT_EQ(page.find("<script"), page.rfind("<script"));
+  // Two scripts, the data and the page's own, and one style, named by the
+  // policy.
+  EXPECT_EQ(page.find("<script"), page.find("<script id=\"entries\" type=\"application/json\">"));
+  EXPECT_EQ(page.find("<script>"), page.rfind("<script"));
   EXPECT_EQ(page.find("<style"), page.rfind("<style"));
   EXPECT_NE(page.find("script-src 'sha256-"), std::string::npos);
   EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg"));
