@@ -92,9 +92,9 @@ constexpr std::string_view kScript = R"(
     return false;
   }
   function entries(n) { return n === 1 ? " entry" : " entries"; }
-  function draw(upto) {
+  function draw(last) {
     var rowsHere = document.createDocumentFragment();
-    for (; drawn < upto && drawn < kept.length; drawn++) {
+    for (; drawn < last && drawn < kept.length; drawn++) {
       var tr = document.createElement("tr"), d = kept[drawn].d;
       for (var k = 0; k < d.length; k++) tr.insertCell().textContent = d[k];
       rowsHere.appendChild(tr);
