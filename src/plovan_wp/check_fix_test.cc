@@ -122,6 +122,29 @@ TEST(CheckFix, KeepsOfTwoDatesTheLineTheFilingStepKeeps) {
   }
 }
 
+// A WP file of a few bytes keeps them inside its text: moving its line
+// must carry those bytes, not what lay where the file was first read.
+TEST(CheckFix, MovesTheLinesOfShortWpFilesByteForByte) {
+  struct Case {
+    const char* from;
+    const char* line;
+    const char* to;
+  } cases[] = {
+      {"WP\\0M.WP", "C~", "WP\\0~.WP"},
+      {"WP\\0B.WP", "C~K1AA Q~A.B ", "WP\\0A.WP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MemoryFileSystem fs;
+    fs.put("PARMS.ZQ", kParms);
+    fs.put(c.from, std::string(c.line) + "\r\n");
+    fs.put("WP\\0C.WP", kOther + "C~K2AC Q~K2BBS.#X.NA O~950101 \r\n");  // a longer file read after
+    testing::WpResult r = run_wp(fs, {"check", "--fix"});
+    EXPECT_LE(r.status, 1) << r.err;
+    EXPECT_EQ(fs.content(c.to), std::string(c.line) + "\r\n");
+  }
+}
+
 TEST(CheckFix, NeverWritesAWpFileItCouldNotReadAndEndsWithStatus2NamingIt) {
   for (const char* command : {"--fix", "--dry-run"}) {
     SCOPED_TRACE(command);

@@ -43,7 +43,7 @@ struct Problem {
 struct ScannedFile {
   std::string name;
   std::string content;
-  std::vector<EntryLine> lines;
+  std::vector<EntryLine> lines;    // views of |content| where it stands in Scan::files
   std::vector<std::string> calls;  // the C~ field of each line; empty for lines not beginning with C~
 };
 
