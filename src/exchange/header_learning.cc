@@ -28,11 +28,17 @@ class HeaderImport : public MessageSink {
   HeaderImport(Program& p, std::string_view types, std::string_view tomorrow, UpdateCounts& counts)
       : p_(p), types_(types), tomorrow_(tomorrow), counts_(counts), learning_(p, types, tomorrow, counts) {}
   void route(const RouteLine& r) override { learning_.route(r); }
-  void head(const MessageHead& h) override { learning_.sender(h.from); }
+  void head(const MessageHead& h) override {
+    set_update_sender(counts_, h.from);
+    learning_.sender(h.from);
+  }
   void line(const std::string& text, bool too_long) override {
     import_update_line(p_, text, too_long, types_, tomorrow_, counts_);
   }
-  void end() override { learning_.end_message(); }
+  void end() override {
+    learning_.end_message();
+    end_update_message(counts_);
+  }
 
  private:
   Program& p_;

@@ -19,8 +19,8 @@ std::string_view line_at(std::string_view text, std::size_t at) {
   return text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
 }
 
-std::optional<std::string> own_line(Program& p, const std::string& call) {
-  std::string key = "C~" + call + " ";
+// The line that begins with |key| ("C~CALL "), if its WP file holds one.
+std::optional<std::string> own_line_of(Program& p, const std::string& key) {
   std::optional<std::string> name = wp_file_name(p, key);
   if (!name) return std::nullopt;
   p.CURRENT_FILE_NAME = *name;
@@ -48,7 +48,7 @@ std::optional<EntryReading> board_own_entry(Program& p, std::string_view board) 
   std::string saved = p.CURRENT_FILE_NAME;
   std::optional<std::string> line;
   try {
-    line = own_line(p, call);
+    line = own_line_of(p, "C~" + call + " ");
   } catch (const Failure&) {
     // A WP file that cannot be read holds no entry to complete from.
   }
@@ -64,6 +64,18 @@ std::optional<std::string> board_address(Program& p, std::string_view board) {
   if (std::optional<std::string> found = find_hier_address(p, board)) return found;
   if (std::optional<EntryReading> own = board_own_entry(p, board)) return own->q_value;
   return std::nullopt;
+}
+
+bool entry_on_file(Program& p, const std::string& c_field) {
+  std::string saved = p.CURRENT_FILE_NAME;
+  bool found = false;
+  try {
+    found = own_line_of(p, c_field).has_value();
+  } catch (const Failure&) {
+    // A WP file that cannot be read fails again, and is told, when filed into.
+  }
+  p.CURRENT_FILE_NAME = saved;
+  return found;
 }
 
 bool is_this_board(const Program& p, std::string_view call) {

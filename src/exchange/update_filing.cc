@@ -6,8 +6,11 @@
 #include "exchange/home_board.h"
 #include "exchange/message_lines.h"
 #include "importers/merge.h"
+#include "importers/strip_ssid.h"
+#include "platform/text.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
+#include "wpdb/wp_file.h"
 
 namespace plovan::wp {
 
@@ -30,13 +33,61 @@ bool complete_home(Program& p, UpdateLine& u) {
   return false;
 }
 
+// Why a station that would be a new entry is passed over, if it would be
+// one beyond the limit of new entries.
+PassedOver over_limit(Program& p, const UpdateCounts& counts, const std::string& c_field) {
+  bool message_full = counts.message_new >= counts.most_new;
+  bool sender_full = false;
+  if (!counts.sender.empty()) {
+    auto known = counts.sender_new.find(counts.sender);
+    std::int64_t before = known == counts.sender_new.end() ? 0 : known->second;
+    sender_full = before + counts.message_new >= counts.most_new;
+  }
+  if (!message_full && !sender_full) return PassedOver::kNone;
+  if (entry_on_file(p, c_field)) return PassedOver::kNone;  // a replacement is no new entry
+  return message_full ? PassedOver::kMessageLimit : PassedOver::kSenderLimit;
+}
+
+// Files p.entry. A WP file over its capacity ends only the entries bound for
+// it: it is named once, and this entry and every later one for it count as
+// failed.
+void file_entry_of_update(Program& p, const std::string& file, UpdateCounts& counts) {
+  std::int64_t added = p.tally.added;
+  try {
+    if (!merge_entry(p)) finish_entry(p);
+  } catch (const Failure&) {
+    if (p.RUN_MODE != 3) throw;
+    p.RUN_MODE = 2;
+    counts.full_files[file] = 1;
+    ++p.tally.failed;
+    p.screen().line_end();
+    p.screen().write_line("Wpage capacity exceeded make larger filesize or edit " + p.wp_file);
+    finish_entry(p);
+  }
+  counts.message_new += p.tally.added - added;
+}
+
 }  // namespace
+
+void set_update_sender(UpdateCounts& counts, std::string_view call) {
+  counts.sender = upper_cased(without_ssid(call));
+}
+
+void end_update_message(UpdateCounts& counts) {
+  if (!counts.sender.empty() && counts.message_new > 0)
+    counts.sender_new[counts.sender] += counts.message_new;
+  counts.message_new = 0;
+  counts.sender.clear();
+}
 
 void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts) {
   ++counts.passed_over;
   if (looks_like_update_line(text)) {
     std::string report = "Passed over (";
-    if (why == PassedOver::kTypeNotTaken) {
+    if (why == PassedOver::kMessageLimit || why == PassedOver::kSenderLimit) {
+      report += "over " + std::to_string(counts.most_new) + " ";
+      report += passed_over_text(why);
+    } else if (why == PassedOver::kTypeNotTaken) {
       report += "update type ";
       report += type;
       report += " not taken";
@@ -54,8 +105,25 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   // Only the station's own data make this board's entry.
   if (is_this_board(p, u.call))
     return pass_over_update(p, update_text(u), PassedOver::kThisBoard, u.type, counts);
+  const std::string c_field = strip_ssid("C~" + u.call + " ");
+  std::optional<std::string> file = wp_file_name(p, c_field);
+  const std::string full = file ? upper_cased(*file) : std::string();
+  const bool bound_for_full = file && counts.full_files.count(full) != 0;
+  if (!bound_for_full) {
+    PassedOver why = over_limit(p, counts, c_field);
+    if (why != PassedOver::kNone) {
+      ++counts.over_limit;
+      return pass_over_update(p, update_text(u), why, u.type, counts);
+    }
+  }
   ++counts.taken;
   ++p.tally.taken;
+  if (bound_for_full) {
+    ++counts.full_files[full];
+    ++p.tally.failed;
+    finish_entry(p);
+    return;
+  }
   UpdateLine completed = u;
   if (!complete_home(p, completed)) {
     finish_entry(p);
@@ -63,7 +131,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   }
   entry_of(completed, p.entry);
   const std::int64_t on_file = p.tally.added + p.tally.replaced + p.tally.unchanged;
-  if (!merge_entry(p)) finish_entry(p);
+  file_entry_of_update(p, full, counts);
   if (counts.filed && p.tally.added + p.tally.replaced + p.tally.unchanged > on_file)
     counts.filed(completed, counts.from);
 }
@@ -92,6 +160,7 @@ void import_updates(Program& p, MessageLines& source, std::string_view types, st
   p.RUN_MODE = 2;
   counts.from.clear();  // lines of no message
   while (source.next(text, too_long)) import_update_line(p, text, too_long, types, tomorrow, counts);
+  end_update_message(counts);
 }
 
 }  // namespace plovan::wp

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/message_lines.h"
+#include "platform/text.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"
@@ -183,13 +184,20 @@ TEST(UpdateImport, PassesOverALineOver255BytesWholeAndReadsTheNextOne) {
   }
 }
 
-TEST(UpdateImport, EndsOnTheCapacityMessageWhenAWpFileIsFull) {
+TEST(UpdateImport, NamesAFullWpFileOnceAndFilesTheEntriesBoundForOthers) {
   TestProgram t;
-  EXPECT_THROW(import_message(t, {{'Y', kOld}}, "On 111120 W8ABY/U @ W8ABY.#NEOH.OH.USA.NOAM zip ? ? ?\r\n",
-                              kDefaultUpdateTypes, 10),
-               Failure);
-  EXPECT_EQ(t.p.RUN_MODE, 3);
+  UpdateCounts counts;
+  EXPECT_NO_THROW(counts = import_message(t, {{'Y', kOld}},
+                                          "On 111120 W8ABY/U @ W8ABY.#NEOH.OH.USA.NOAM zip ? ? ?\r\n"
+                                          "On 111120 W8ABZ/U @ W1ABC zip ? ? ?\r\n"
+                                          "On 111120 W9ABY/U @ W1ABC zip ? ? ?\r\n",
+                                          kDefaultUpdateTypes, 10));
+  EXPECT_EQ(t.p.RUN_MODE, 2);
   EXPECT_EQ(t.fs.content(wp_file('Y')), kOld);
+  EXPECT_EQ(t.fs.content(wp_file('Z')), "C~W8ABZ Q~W1ABC.#NEB.MA.USA.NA O~111120 \r\n");
+  EXPECT_EQ(counts.full_files, (std::map<std::string, std::int64_t>{{upper_cased(wp_file('Y')), 2}}));
+  EXPECT_EQ(t.p.tally.failed, 2);
+  EXPECT_EQ(plovan::testing::rows_starting(t, "Wpage capacity exceeded").size(), 1U);
 }
 
 }  // namespace

@@ -113,6 +113,10 @@ std::string_view passed_over_text(PassedOver why) {
       return "dated after tomorrow";
     case PassedOver::kTypeNotTaken:
       return "update type not taken";
+    case PassedOver::kMessageLimit:
+      return "new entries from one message";
+    case PassedOver::kSenderLimit:
+      return "new entries from one sender";
     case PassedOver::kThisBoard:
       return "this board's own entry";
   }

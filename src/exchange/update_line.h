@@ -53,6 +53,8 @@ enum class PassedOver {
   kBadCallsign,      // the callsign (without its SSID "-n") not of letters and digits
   kFutureDate,       // dated after tomorrow (a peer's date 0 comes as 700101, 2070)
   kTypeNotTaken,     // a type the import was not asked to take (the reader's verdict)
+  kMessageLimit,     // a new entry beyond the most one message may bring (the filing's verdict)
+  kSenderLimit,      // a new entry beyond the most one sender may bring in a run (the same)
   kThisBoard,        // about this board itself, whose entry only its own data make (the filing's verdict)
 };
 

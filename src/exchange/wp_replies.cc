@@ -37,9 +37,10 @@ std::string answer_line_of(const WpEntry& e) {
 std::size_t answers_held_by(const std::string& query) { return has_wildcard(query) ? kMaxAnswers + 1 : 1; }
 
 void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered,
-                     const std::function<void(std::string_view)>& write) {
+                     const std::function<void(std::string_view)>& write, std::size_t most_lines) {
   // Every query line, and which of them each callsign answers.
   std::vector<std::vector<std::string>> answers;
+  std::vector<std::int64_t> found_by;  // every entry each query line found
   std::map<std::string, std::vector<std::size_t>> exact;
   std::vector<std::pair<std::string, std::size_t>> wildcards;
   std::map<std::string, std::string> addresses;  // a reply's bare board and the address on file
@@ -53,6 +54,7 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
         wildcards.emplace_back(q, answers.size());
       }
       answers.emplace_back();
+      found_by.push_back(0);
     }
     if (!r.at.empty() && r.at.find('.') == std::string::npos) {
       addresses[r.at];
@@ -60,7 +62,9 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
     }
   }
   auto take = [&](std::size_t query, const WpEntry& e) {
-    if (answers[query].size() <= kMaxAnswers) answers[query].push_back(answer_line_of(e));
+    // No reply shows more than |most_lines| of one query's answers.
+    if (answers[query].size() < most_lines) answers[query].push_back(answer_line_of(e));
+    ++found_by[query];
   };
   // The WP files as the job leaves them: those it holds (changed or made)
   // as it holds them, the others as on the disk.
@@ -95,14 +99,25 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
       at = found->second;
     out = "SP " + r.to + (at.empty() ? "" : " @ " + at) + " < " + p.ZQ_SIGN +
           (r.bid.empty() ? "" : " $" + r.bid) + "\r\nWP Reply\r\n";
+    std::size_t room = most_lines;
+    std::int64_t more = 0;
     for (const std::string& pattern : r.queries) {
-      std::vector<std::string>& lines = answers[query++];
-      for (std::size_t i = 0; i < std::min(lines.size(), kMaxAnswers); ++i) out += lines[i] + "\r\n";
-      if (lines.empty()) out += "*** " + pattern + " not found.\r\n";
-      if (lines.size() > kMaxAnswers) out += "*** More than 100 entries for " + pattern + ".\r\n";
+      std::vector<std::string>& lines = answers[query];
+      std::size_t shown = std::min(lines.size(), room);
+      for (std::size_t i = 0; i < shown; ++i) out += lines[i] + "\r\n";
+      room -= shown;
+      more += found_by[query] - static_cast<std::int64_t>(shown);
+      if (lines.empty() && room > 0) {
+        out += "*** " + pattern + " not found.\r\n";
+        --room;
+      }
       lines = {};
+      ++query;
       ++answered;
     }
+    if (more > 0)
+      out += "*** " + std::to_string(more) + " more entries found (at most " + std::to_string(most_lines) +
+             " lines a reply).\r\n";
     out += "/EX\r\n";
     write(out);
   }

@@ -20,7 +20,8 @@ struct WpEntry;
 
 namespace plovan::wp {
 
-/// The most answers a query line gets.
+/// The most answer lines a reply holds, whatever the number of its query
+/// lines, when no option says otherwise: a radio link is slow.
 inline constexpr std::size_t kMaxAnswers = 100;
 
 /// One message's queries and where its reply goes.
@@ -47,8 +48,11 @@ std::size_t answers_held_by(const std::string& query);
 /// the job in progress leaves them, each line ended by CR LF, to |write| one reply at a time;
 /// adds the query lines answered to |answered|. The WP files are read once
 /// whatever the number of queries.
+/// A reply holds at most |most_lines| answer lines (an entry found or a
+/// miss), then one line saying how many more entries were found.
 void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std::int64_t& answered,
-                     const std::function<void(std::string_view)>& write);
+                     const std::function<void(std::string_view)>& write,
+                     std::size_t most_lines = kMaxAnswers);
 
 /// The replies file, appended to all or nothing: the old content and the
 /// new replies go to a new temporary file beside it, which commit makes

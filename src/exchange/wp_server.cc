@@ -45,6 +45,7 @@ void WpServer::serve(MessageLines& source, const WholeMessages::Keep& keep) {
 void WpServer::route(const RouteLine& r) { learning_.route(r); }
 
 void WpServer::head(const MessageHead& h) {
+  set_update_sender(counts_.updates, h.from);
   learning_.sender(h.from);
   head_ = h;
   asked_ = ReplyRequest{};
@@ -101,6 +102,7 @@ void WpServer::end() {
   asked_ = ReplyRequest{};
   reply_to_.reset();
   learning_.end_message();
+  end_update_message(counts_.updates);
 }
 
 }  // namespace plovan::wp

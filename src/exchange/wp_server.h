@@ -51,6 +51,8 @@ class WpServer : public MessageSink {
   void serve(MessageLines& source, const WholeMessages::Keep& keep);
   /// Hands the requests not yet answered to be answered.
   void finish();
+  /// The most new entries one message, and one sender, may bring.
+  void limit_new_entries(std::int64_t most) { counts_.updates.most_new = most; }
 
   const ServeCounts& counts() const { return counts_; }
   /// The counts of the lines filed, for the record of where they came from.

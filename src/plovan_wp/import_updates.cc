@@ -31,6 +31,43 @@ std::string take_update_types(const Args& args) {
 
 namespace {
 
+// A count from 1 to a billion, as the options of counts take it.
+std::int64_t count_of(std::string_view name, const std::string& value) {
+  if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoll(value) < 1 || std::stoll(value) > 1000000000)
+    throw UsageError{std::string(name) + " takes a count from 1, not " + value};
+  return std::stoll(value);
+}
+
+}  // namespace
+
+Option most_new_option() {
+  return {"--most-new", "N",
+          "the most new entries one message, and one sender in the run, may bring; the rest are passed over "
+          "(500 when not given)",
+          nullptr, [](std::string_view name, const std::string& value) { count_of(name, value); }};
+}
+
+std::int64_t take_most_new(const Args& args) {
+  std::optional<std::string> value = args.value("--most-new");
+  return value ? count_of("--most-new", *value) : kMostNewEntries;
+}
+
+int after_full_files(Context& c, const UpdateCounts& counts, int status) {
+  for (const auto& [name, entries] : counts.full_files)
+    c.err << "plovan-wp: Wpage capacity exceeded make larger filesize or edit " << c.shown(name) << ": "
+          << entries << (entries == 1 ? " entry" : " entries") << " not filed\n";
+  if (!counts.full_files.empty() && (status == kRunDone || status == kRunFailed)) return kRunOverCapacity;
+  return status;
+}
+
+std::string over_limit_counted(const UpdateCounts& counts) {
+  if (counts.over_limit == 0) return {};
+  return ", " + std::to_string(counts.over_limit) + " new entries over the limit";
+}
+
+namespace {
+
 int run(Context& c, const Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
@@ -42,6 +79,7 @@ int run(Context& c, const Args& args) {
   std::string label = "import-updates";
   for (const std::string& name : files) label += " " + name;
   UpdateCounts counts;
+  counts.most_new = take_most_new(args);
   const std::string tomorrow = local_date(c.p.clock, 1);
   bool missing = false;
   auto job = [&](Program& p) {
@@ -76,8 +114,9 @@ int run(Context& c, const Args& args) {
   };
   int status = run_job(c, options, label, job, [&](const std::string& filed) {
     return std::to_string(counts.taken) + " taken, " + filed + ", " + std::to_string(counts.passed_over) +
-           " passed over";
+           " passed over" + over_limit_counted(counts);
   });
+  status = after_full_files(c, counts, status);
   return missing && status == kRunDone ? kRunFailed : status;
 }
 
@@ -92,6 +131,7 @@ extern const Command import_updates_command{
         {"--headers", nullptr,
          "also learn from each message's R: lines: every board they name (I, with the date, address, QTH "
          "and ZIP of its line) and the sender (G, at home at the bottom board)"},
+        most_new_option(),
     }),
     .operands = "FILE...",
     .least = 1,
@@ -120,7 +160,10 @@ extern const Command import_updates_command{
         "standard error and the others are filed; the run then ends with status 1.\n"
         "The output, the lock and the exit statuses are those of run; the summary\n"
         "line counts: T taken, N added, M replaced, K unchanged (on file as new or\n"
-        "newer), J rejected, F failed (when any), P passed over.\n",
+        "newer), J rejected, F failed (when any), P passed over, and O new entries\n"
+        "over the limit of --most-new when any. A WP file over its capacity ends\n"
+        "only the entries bound for it (each failed; the file named once, and on\n"
+        "standard error at the end, with status 2); the rest is still filed.\n",
     .run = run};
 
 }  // namespace plovan::wp

@@ -66,7 +66,7 @@ TEST(ImportUpdatesCommand, EndsWithTheStatusOfHowTheRunEnded) {
       {"full WP file",
        {"import-updates", "UPDATE.TXT"},
        2,
-       "plovan-wp: Wpage capacity exceeded make larger filesize or edit WP\\0F.WP"},
+       "plovan-wp: Wpage capacity exceeded make larger filesize or edit WP\\0F.WP: 1 entry not filed"},
       {"locked WP directory",
        {"import-updates", "--no-wait", "UPDATE.TXT"},
        3,

@@ -39,11 +39,22 @@ ServedMemory served_memory(Program& p, int days) {
   }
 }
 
+// A reply's answer lines: a count from 1 to 1000, so that a batch of
+// replies stays bounded in memory.
+void check_most_answers(std::string_view name, const std::string& value) {
+  if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(value) < 1 || std::stoi(value) > 1000)
+    throw UsageError{std::string(name) + " takes a count from 1 to 1000, not " + value};
+}
+
 int run(Context& c, const Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
   std::string types = take_update_types(args);
   std::string replies_file = args.value("--replies").value_or(kDefaultReplies);
+  const std::int64_t most_new = take_most_new(args);
+  const std::size_t most_answers =
+      args.value("--most-answers") ? std::stoul(*args.value("--most-answers")) : kMaxAnswers;
   const int days = args.value("--forget-after") ? std::stoi(*args.value("--forget-after")) : kServedDays;
   const std::vector<std::string>& files = args.operands();
   c.load_parameters(kRunFailed);
@@ -69,9 +80,11 @@ int run(Context& c, const Args& args) {
         [&](const std::vector<ReplyRequest>& asked) {
           std::vector<ReplyRequest> requests = asked;
           for (ReplyRequest& r : requests) r.bid = ids.next();
-          answer_requests(p, requests, answered, [&](std::string_view reply) { replies.append(reply); });
+          answer_requests(
+              p, requests, answered, [&](std::string_view reply) { replies.append(reply); }, most_answers);
         });
     origins.watch(server->update_counts());
+    server->limit_new_entries(most_new);
     auto once = [&](const WholeMessage& m) {
       if (!memory.seen(message_key(m))) return true;
       ++seen;
@@ -94,7 +107,7 @@ int run(Context& c, const Args& args) {
     // kill between the two renames answers it again next time.
     replace_file(p.fs, kServedFile, memory.text());
   };
-  return run_job(c, options, label, job, [&](const std::string& filed) {
+  int status = run_job(c, options, label, job, [&](const std::string& filed) {
     ServeCounts n = server ? server->counts() : ServeCounts{};
     // A run that ended before its replies were in place wrote none.
     if (!committed) {
@@ -103,8 +116,10 @@ int run(Context& c, const Args& args) {
     }
     return counted(n.messages + seen, "messages read") + ", " + counted(seen, "served before") + ", " +
            filed + ", " + counted(answered, "queries answered") + ", " +
-           counted(n.replies, "replies written") + ", " + counted(n.unanswered, "messages unanswered");
+           counted(n.replies, "replies written") + ", " + counted(n.unanswered, "messages unanswered") +
+           over_limit_counted(n.updates);
   });
+  return server ? after_full_files(c, server->counts().updates, status) : status;
 }
 
 }  // namespace
@@ -115,6 +130,11 @@ extern const Command serve_command{
     .options = with_run_options({
         types_option("the update types filed, of U, G and I; UI when not given"),
         {"--replies", "FILE", "the replies file, WPREPLY.TXT when not given"},
+        most_new_option(),
+        {"--most-answers", "N",
+         "the most answer lines of one reply, whatever its query lines ask (100 when not given, at most "
+         "1000)",
+         nullptr, check_most_answers},
         {"--forget-after", "DAYS",
          "how long a message served is remembered (WPSERVED.ST), 60 days when not given", nullptr,
          check_days},
@@ -145,7 +165,8 @@ extern const Command serve_command{
         "  WP Reply\n"
         "  On YYMMDD CALL @ HA zip ZIP NAME QTH      one line an entry found\n"
         "  *** CALL not found.                       for a miss\n"
-        "  *** More than 100 entries for PATTERN.    after 100 answers\n"
+        "  *** N more entries found (at most 100 lines a reply).\n"
+        "                                            after 100 lines in all\n"
         "  /EX\n"
         "It goes to the DE CALL @ BOARD line's address, else to the sender at the\n"
         "board of the bottom R: line (its address from the line, else from the\n"
@@ -158,7 +179,10 @@ extern const Command serve_command{
         "The output, the lock and the exit statuses are those of run; the summary\n"
         "line counts: messages read, served before, N added, M replaced, K\n"
         "unchanged, J rejected, F failed (when any), queries answered, replies\n"
-        "written, messages unanswered.\n",
+        "written, messages unanswered, and the new entries over the limit of\n"
+        "--most-new when any. A WP file over its capacity ends only the entries\n"
+        "bound for it (each failed; the file named once, and on standard error at\n"
+        "the end, with status 2); the other messages are still filed and answered.\n",
     .run = run};
 
 }  // namespace plovan::wp

@@ -101,8 +101,8 @@ TEST(ServeCommand, AnswersEachQueryLineOfAMessageInOrderAndOnlyInMessagesToWp) {
             "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n/EX\r\n");
 }
 
-TEST(ServeCommand, GivesAQueryLineAtMost100Answers) {
-  for (int entries : {100, 101}) {
+TEST(ServeCommand, GivesAReplyAtMost100AnswerLinesInAllAndSaysHowManyMore) {
+  for (int entries : {99, 100, 101}) {
     SCOPED_TRACE(entries);
     MemoryFileSystem fs = station();
     std::string wp;
@@ -114,14 +114,19 @@ TEST(ServeCommand, GivesAQueryLineAtMost100Answers) {
     fs.put("IN.TXT", "SP WP < K5ABC\r\nq\r\nK* ?\r\nK0AA ?\r\n/EX\r\n");
     ASSERT_EQ(run_wp(fs, {"serve", "IN.TXT"}).status, 0);
     std::string replies = fs.content("WPREPLY.TXT");
-    std::string more = "*** More than 100 entries for K*.\r\n";
-    EXPECT_EQ(replies.find(more) != std::string::npos, entries == 101);
     std::size_t lines = 0;
     for (std::size_t at = replies.find("\r\nOn "); at != std::string::npos;
          at = replies.find("\r\nOn ", at + 1))
       ++lines;
-    EXPECT_EQ(lines, 101u);  // the cap's 100 and the exact query's one
-    EXPECT_TRUE(replies.ends_with("On 261201 K0AA @ W5BBS zip ? ? ?\r\n/EX\r\n"));
+    // The wildcard's answers and the exact query's one, 100 lines in all.
+    EXPECT_EQ(lines, std::min<std::size_t>(entries + 1, 100));
+    if (entries == 99) {
+      EXPECT_TRUE(replies.ends_with("On 261201 K0AA @ W5BBS zip ? ? ?\r\n/EX\r\n")) << replies;
+    } else {
+      EXPECT_TRUE(replies.ends_with("\r\n*** " + std::to_string(entries - 99) +
+                                    " more entries found (at most 100 lines a reply).\r\n/EX\r\n"))
+          << replies;
+    }
   }
 }
 
