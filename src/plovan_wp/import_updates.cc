@@ -35,7 +35,7 @@ namespace {
 std::int64_t count_of(std::string_view name, const std::string& value) {
   if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
       std::stoll(value) < 1 || std::stoll(value) > 1000000000)
-    throw UsageError{std::string(name) + " takes a count from 1, not " + value};
+    throw usage_failure(concat({name, " takes a count from 1, not ", value}));
   return std::stoll(value);
 }
 

@@ -44,7 +44,7 @@ ServedMemory served_memory(Program& p, int days) {
 void check_most_answers(std::string_view name, const std::string& value) {
   if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(value) < 1 || std::stoi(value) > 1000)
-    throw UsageError{std::string(name) + " takes a count from 1 to 1000, not " + value};
+    throw usage_failure(concat({name, " takes a count from 1 to 1000, not ", value}));
 }
 
 int run(Context& c, const Args& args) {
