@@ -34,7 +34,7 @@ struct UpdateCounts {
   /// The board the message being filed came from (its bottom R: line's,
   /// else its sender's); empty for lines of no message.
   std::string from;
-  std::int64_t over_limit = 0;   // of those passed over: new entries beyond the limit
+  std::int64_t over_limit = 0;  // of those passed over: new entries beyond the limit
 
   // The limit of new entries and what the message and its sender brought.
   std::int64_t most_new = kMostNewEntries;
