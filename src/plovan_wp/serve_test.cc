@@ -260,6 +260,27 @@ TEST(ServeCommand, NeedsTheBoardsCallsignAsExportOfAMessageDoes) {
   EXPECT_EQ(r.err, "plovan-wp: PARMS.ZQ names no ZQ_SIGN, the board the message comes from\n");
 }
 
+// A WP file that cannot be written is named, costs its entries, and leaves
+// the replies unwritten, to be sent when the message is served again.
+TEST(ServeCommand, NamesAWpFileItCouldNotWriteAndSendsNoReplyOfIt) {
+  MemoryFileSystem fs = station();
+  fs.put("IN.TXT",
+         "SP WP < K5ABC\r\nWP Update\r\nOn 261201 K1ABC/U @ W5BBS.#NTX.TX.USA.NA zip 75001 Al Dallas\r\n"
+         "W5UA ?\r\n/EX\r\n");
+  fs.fail(MemoryFileSystem::Op::kRename, error::kDiskFull);  // the WP files are renamed in first
+  WpResult r = run_wp(fs, {"serve", "IN.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.err,
+      "plovan-wp: error 61 (disk full) renaming to WP\\0C.WP: WP\\0C.WP stays as it was, 1 of the run's "
+      "entries did not reach the disk\n");
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: serve IN.TXT: 1 messages read, 0 served before, 1 added, 0 replaced, 0 unchanged, 0 "
+            "rejected, 1 failed, 0 queries answered, 0 replies written, 0 messages unanswered");
+  EXPECT_FALSE(fs.has("WP\\0C.WP"));
+  EXPECT_FALSE(fs.has("WPREPLY.TXT"));
+}
+
 TEST(ServeCommand, AppendsItsRepliesAllOrNothing) {
   const std::string kOld = "SP K1ABC < N0CALL\r\nWP Reply\r\n*** K1XYZ not found.\r\n/EX\r\n";
   struct Case {
