@@ -11,8 +11,8 @@ bench's generators (bench_data.py) and plovan_files.py.
 import datetime
 import random
 
-from bench_data import (BUCKET_LETTERS, LETTERS, NAMES, TOWNS, Calls, msys_line, route, served_message, tovak_line, update_message,
-                        yymmdd)
+from bench_data import (BUCKET_LETTERS, LETTERS, NAMES, TOWNS, Calls, msys_line, route, served_message,
+                        tovak_line, update_message, yymmdd)
 from plovan_files import user_record, wp_file_name
 
 ENDS = ["\r\n"] * 6 + ["\n", "\r"]
