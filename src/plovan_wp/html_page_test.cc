@@ -111,5 +111,28 @@ TEST(WebPage, TakesSinceAndOnlyHaAndNoUpdateLineOptions) {
   EXPECT_EQ(run_wp(fs, {"export", "--format", "pdf"}).status, 64);
 }
 
+// The nightly step of the manual: the page into the web server's
+// directory, all or nothing, so a night that fails leaves the last page.
+TEST(WebPage, ANightsPageReplacesTheLastWholeOrNotAtAll) {
+  MemoryFileSystem fs;
+  put_station(fs);
+  fs.add_directory("WWW");
+  fs.put("NIGHTLY.WP", "export --format html -o WWW/INDEX.HTM\r\n");
+  testing::WpResult r = run_wp(fs, {"nightly"});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  const std::string page = fs.content("WWW\\INDEX.HTM");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page;
+  EXPECT_TRUE(page.ends_with("</html>\n"));
+  // Tonight's page cannot be written whole (the disk full half way): the
+  // last one stays, and nothing is left beside it.
+  fs.put("WP\\0B.WP", "C~K1AB Q~K1BBS O~060101 \r\n");
+  fs.fail(MemoryFileSystem::Op::kWrite, 28, 1, true);
+  r = run_wp(fs, {"nightly"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write WWW/INDEX.HTM"), std::string::npos) << r.err;
+  EXPECT_EQ(fs.content("WWW\\INDEX.HTM"), page);
+  EXPECT_FALSE(fs.has("WWW\\INDEX.HTM.~TMP"));
+}
+
 }  // namespace
 }  // namespace plovan
