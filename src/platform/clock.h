@@ -3,7 +3,9 @@
 // and tomorrow for the update lines, an R: line's stamp, a log's time, a
 // backup's name), with a real face and, for the tests, a fixed one.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace plovan {
 
@@ -49,6 +51,12 @@ class FixedClock final : public Clock {
   CalendarTime local_;
   CalendarTime utc_;
 };
+
+/// The moment |text| names as "YYYY-MM-DDTHH:MM" (UTC, seconds 0), as the
+/// PLOVAN_CLOCK variable sets a clock that stands still (a trial of many
+/// nights in one day, a test); nothing when |text| is not of that form or
+/// names no day of the calendar.
+std::optional<CalendarTime> fixed_moment(std::string_view text);
 
 /// The day of |t| as YYMMDD.
 std::string yymmdd_of(const CalendarTime& t);
