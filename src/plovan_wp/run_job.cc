@@ -109,6 +109,25 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
                         << c.shown(wp_directory_named(p)) << '\n';
                   c.err.flush();
                 }};
+  // The failure that ended the job itself, as it was told before the job's
+  // end wrote its files: a WP file that end cannot write is the failure the
+  // error screen shows, and this one would go untold.
+  std::string job_failure;
+  bool over_capacity = false;
+  auto watched = [&](Program& jp) {
+    try {
+      job(jp);
+    } catch (const Failure& f) {
+      // Not a write of the job's files before its end (serve's): that one
+      // is told file by file.
+      if (jp.job_end.all_durable()) {
+        // RUN_MODE 3 is set only with the capacity failure that ends the run.
+        over_capacity = jp.RUN_MODE == 3;
+        job_failure = failure_message(jp, f);
+      }
+      throw;
+    }
+  };
   // The failure that ends the job, shown as the menu shows it (muted for a
   // command of plovan-wp's own) and told on standard error.
   auto failed_with = [&](const Failure& f) {
@@ -117,17 +136,16 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
       c.console.mute(true);
     }
     show_error_screen(p, f.number);
-    // RUN_MODE 3 is set only with the capacity failure that ends the run.
-    status = p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
+    status = over_capacity || p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
     // What the job's end could not write is told file by file below.
-    if (p.job_end.all_durable()) message = failure_message(p, f);
+    message = p.job_end.all_durable() ? failure_message(p, f) : job_failure;
   };
   try {
     // The error screen is shown outside the handler: a stop signal noticed
     // in its wait ends the run as a stop.
     std::optional<Failure> failure;
     try {
-      locked = !run_wp_job(p, job, lock);
+      locked = !run_wp_job(p, watched, lock);
     } catch (const Failure& f) {
       failure = f;
     } catch (const std::bad_alloc&) {

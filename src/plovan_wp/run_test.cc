@@ -310,6 +310,26 @@ TEST(RunEnds, WithStatus1NamingEveryWpFileItsEndCouldNotWriteAndTheEntriesLost) 
   }
 }
 
+// A job that ends on the error screen and then cannot write a WP file at
+// its end tells both.
+TEST(RunEnds, TellingTheFailureThatEndedItBesideTheFilesItsEndCouldNotWrite) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  fs.put("WP\\0C.WP", "C~KL1C \r\n" + std::string(32000, 'x'));
+  fs.fail(MemoryFileSystem::Op::kRename, error::kPermissionDenied);  // the first WP file, 0B.WP
+  testing::WpResult r = run_wp(fs, {"run", "U"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      r.err,
+      "plovan-wp: error 70 (permission denied) renaming to WP\\0B.WP: WP\\0B.WP stays as it was, 1 of the "
+      "run's entries did not reach the disk\n"
+      "plovan-wp: Wpage capacity exceeded make larger filesize or edit WP\\0C.WP\n");
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: run U USER.ZQ: 4 added, 0 replaced, 0 unchanged, 7 rejected, 1 failed");
+  EXPECT_FALSE(fs.has("WP\\0B.WP"));
+  EXPECT_TRUE(fs.has("WP\\0L.WP"));
+}
+
 // A stop signal that comes with a failure ends the run as a stop, summary
 // included, though the error screen's wait is where it is noticed.
 TEST(RunEnds, AsAStopWhenAStopSignalComesWithAFailure) {
