@@ -35,6 +35,8 @@ bool DirListings::read(const std::string& dir, Listing& out) {
     out.exact.insert(std::move(name));
   }
   ::closedir(d);
+  // The order the directory lists its entries in never decides a match.
+  for (auto& [folded, names] : out.folded) std::sort(names.begin(), names.end());
   return true;
 }
 
@@ -81,7 +83,8 @@ void DirListings::added(const std::string& dir, const std::string& name) {
   if (it == listings_.end()) return;
   Listing& l = it->second;
   if (!l.exact.insert(name).second) return;  // known already: nothing changed
-  l.folded[upper_cased(name)].push_back(name);
+  std::vector<std::string>& names = l.folded[upper_cased(name)];
+  names.insert(std::lower_bound(names.begin(), names.end(), name), name);
   restat(dir, l);
 }
 

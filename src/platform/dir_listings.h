@@ -26,7 +26,7 @@ class DirListings {
  private:
   struct Listing {
     std::unordered_set<std::string> exact;
-    // Upper case -> the entries of that name in any case, the first read first.
+    // Upper case -> the entries of that name in any case, in byte order.
     std::unordered_map<std::string, std::vector<std::string>> folded;
     std::int64_t mtime_ns = 0;
     std::uint64_t inode = 0;

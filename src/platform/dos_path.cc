@@ -51,13 +51,13 @@ std::string match_name(const std::string& dir, const std::string& name, bool* di
     return name;
   }
   *dir_exists = true;
-  std::string found = name;
+  // Of several names in other cases the first in byte order, so that the
+  // order the directory lists them in never decides which file is meant.
+  std::string found;
   while (struct dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
+    if (::strcasecmp(e->d_name, name.c_str()) == 0 && (found.empty() || e->d_name < found)) found = e->d_name;
   }
+  if (found.empty()) found = name;
   ::closedir(d);
   return found;
 }

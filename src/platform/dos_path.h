@@ -45,7 +45,8 @@ std::string dos_directory_part(const std::string& name);
 std::string_view dos_name_part(std::string_view name);
 
 /// The entry of host directory |dir| whose name equals |name| regardless of
-/// case (|name| itself when it exists), or |name| when none does. Sets
+/// case (|name| itself when it exists, else the first such in byte order),
+/// or |name| when none does. Sets
 /// |dir_exists| to whether |dir| could be read.
 std::string match_name(const std::string& dir, const std::string& name, bool* dir_exists);
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/dir_listings.h"
 #include "platform/failure.h"
 #include "platform/posix_file_system.h"
 
@@ -66,6 +67,17 @@ TEST_F(HostDirectory, PrefersAnExactMatchOverOtherCases) {
   touch("a/parms.zq");
   EXPECT_EQ(paths().resolve("C:\\A\\parms.zq").path, root_ + "/a/parms.zq");
   EXPECT_EQ(paths().resolve("C:\\A\\PARMS.ZQ").path, root_ + "/a/PARMS.ZQ");
+}
+
+TEST_F(HostDirectory, TakesTheFirstNameInByteOrderOfSeveralOtherCasesWhateverTheDirectorysOrder) {
+  // Two copies of one station list their entries in different orders; both
+  // must open the same file.
+  for (const char* name : {"a/0k.Wp", "a/0K.wP", "a/0k.wP", "b/pArms.zq", "b/Parms.zq"}) touch(name);
+  DirListings listings;
+  for (DirListings* kept : {static_cast<DirListings*>(nullptr), &listings}) {
+    EXPECT_EQ(paths().resolve("C:\\A\\0K.WP", kept).path, root_ + "/a/0K.wP");
+    EXPECT_EQ(paths().resolve("C:\\B\\PARMS.ZQ", kept).path, root_ + "/b/Parms.zq");
+  }
 }
 
 TEST_F(HostDirectory, KeepsANewNameAsBuilt) {
