@@ -176,6 +176,24 @@ int run(Context& c, const Args& args) {
   c.require_wp_directory(false);
 
   Program& p = c.p;
+  // A night's export writes the station's state (its STATE, the BIDs) as
+  // serve does: under the WP directory's lock, and from the WP files as no
+  // run is changing them.
+  std::unique_ptr<DirectoryLock> lock;
+  if ((changed || message) && !dry_run) {
+    const std::string dir = p.ZQWPAG_DIR.empty() ? "the current directory" : p.ZQWPAG_DIR;
+    try {
+      lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
+      if (!lock) {
+        c.err << "plovan-wp: waiting for another run to free the WP directory " << c.shown(dir) << '\n';
+        c.err.flush();
+        lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
+      }
+    } catch (const Failure& f) {
+      throw CommandFailure{kExportFailed,
+                           "cannot lock the WP directory " + c.shown(dir) + ": " + numbered_error(f.number)};
+    }
+  }
   std::string lines;
   long long count = 0;
   std::optional<std::string> old_state;
