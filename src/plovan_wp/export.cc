@@ -96,7 +96,7 @@ std::string read_wp_file(Program& p, const std::string& name) {
   try {
     return read_file(p, name);
   } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed, numbered_error(f.number) + " in " + name};
+    throw CommandFailure{kExportFailed, failure_text(f)};
   }
 }
 
@@ -104,7 +104,7 @@ void write_all_or_nothing(Program& p, const std::string& name, const std::string
   try {
     replace_file(p.fs, name, content);
   } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed, "cannot write " + name + ": " + numbered_error(f.number)};
+    throw CommandFailure{kExportFailed, "cannot write " + name + ": " + failure_text(f)};
   }
 }
 
@@ -226,8 +226,7 @@ int run(Context& c, const Args& args) {
     try {
       origins = LineOrigins::read(p);
     } catch (const Failure& f) {
-      throw CommandFailure{kExportFailed,
-                           std::string(kOriginsFile) + " cannot be read: " + numbered_error(f.number)};
+      throw CommandFailure{kExportFailed, std::string(kOriginsFile) + " cannot be read: " + failure_text(f)};
     }
     ExportTo to{message ? origin_key(parse_address(*message).at) : std::string(), &origins};
     for (const std::string& name : wp_directory_files(p, true))
@@ -261,8 +260,7 @@ int run(Context& c, const Args& args) {
     try {
       ids->commit();
     } catch (const Failure& f) {
-      throw CommandFailure{kExportFailed,
-                           std::string("cannot write ") + kBidFile + ": " + numbered_error(f.number)};
+      throw CommandFailure{kExportFailed, std::string("cannot write ") + kBidFile + ": " + failure_text(f)};
     }
   }
   if (!output) {

@@ -162,7 +162,7 @@ TEST(ExportCommand, WritesItsFileAllOrNothing) {
   fs.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull);
   plovan::testing::WpResult r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "plovan-wp: cannot write OUT.TXT: error 61 (disk full)\n");
+  EXPECT_EQ(r.err, "plovan-wp: cannot write OUT.TXT: error 61 (disk full) writing OUT.TXT.~TMP\n");
   EXPECT_EQ(fs.content("OUT.TXT"), "an older export\r\n");
 
   r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});

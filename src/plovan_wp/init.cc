@@ -162,7 +162,7 @@ int init(Context& c, const Args& args) {
     fs.sync_directory_of(making);
     if (!dir.empty()) fs.sync_directory_of(prefix.substr(0, prefix.size() - 1));
   } catch (const Failure& f) {
-    throw CommandFailure{kInitFailed, "cannot make " + making + ": " + numbered_error(f.number)};
+    throw CommandFailure{kInitFailed, "cannot make " + making + ": " + failure_text(f)};
   }
 
   c.out << "plovan-wp: made the station " << s.sign << " in " << place << ":\n"

@@ -64,7 +64,7 @@ std::vector<Step> read_steps(Context& c, const std::string& name) {
   try {
     content = c.p.fs.open(name, OpenMode::kRead)->read_all();
   } catch (const Failure& f) {
-    throw CommandFailure{1, name + " cannot be read: " + numbered_error(f.number)};
+    throw CommandFailure{1, name + " cannot be read: " + failure_text(f)};
   }
   std::vector<Step> steps;
   int number = 0;
