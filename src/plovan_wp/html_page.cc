@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "entry/hier_lookup.h"
 #include "importers/strip_ssid.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
@@ -172,7 +173,8 @@ std::string page_text(std::string_view bytes) {
 
 }  // namespace
 
-HtmlPage::HtmlPage(const Context& c, const CalendarTime& now) : c_(c), picture_(capacity_settings(c.p)) {
+HtmlPage::HtmlPage(Context& c, const CalendarTime& now) : c_(c), picture_(capacity_settings(c.p)) {
+  if (!c.p.ZQ_SIGN.empty()) looked_up_ = find_hier_address(c.p, c.p.ZQ_SIGN).value_or("");
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UTC", now.year, now.month, now.day, now.hour,
                 now.minute);
@@ -220,9 +222,9 @@ std::string HtmlPage::text() const {
   page += "</style>\n</head>\n<body>\n<header>\n<h1>White pages of ";
   append_escaped(page, board);
   page += "</h1>\n<p class=\"station\">";
-  if (!address_.empty()) {
+  if (const std::string& address = address_.empty() ? looked_up_ : address_; !address.empty()) {
     page += "<span id=\"address\">";
-    append_escaped(page, page_text(address_));
+    append_escaped(page, page_text(address));
     page += "</span> &middot; ";
   }
   page += "made <time>" + made_at_ + "</time> &middot; <span id=\"count\">" + std::to_string(entries()) +

@@ -19,7 +19,9 @@ struct Context;
 class HtmlPage {
  public:
   /// A page of the station |c| works on (its ZQ_SIGN), made at |now| (UTC).
-  HtmlPage(const Context& c, const CalendarTime& now);
+  /// The board's address is its own entry's, when on file with itself as
+  /// home board, else the lookup file's (read here, nothing written).
+  HtmlPage(Context& c, const CalendarTime& now);
   /// Adds WP file |name| with its content: its size to the capacity
   /// picture, and the entries that |s| selects to the table.
   void add_file(const std::string& name, std::string_view content, const ExportSelection& s);
@@ -39,7 +41,8 @@ class HtmlPage {
   };
   const Context& c_;
   std::string made_at_;
-  std::string address_;  // the Q~ value of this board's own entry
+  std::string address_;    // the Q~ value of this board's own entry
+  std::string looked_up_;  // its address in the lookup file
   std::vector<Row> rows_;
   CapacityPicture picture_;
 };

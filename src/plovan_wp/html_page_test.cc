@@ -101,6 +101,17 @@ TEST(WebPage, ShowsEveryEntryNewestFirstEscapedWithTheStationAndTheCount) {
   EXPECT_NE(page.find("then run plovan-wp check --fix"), std::string::npos);
 }
 
+TEST(WebPage, NamesTheBoardsAddressFromTheLookupFileWithoutAnOwnEntry) {
+  MemoryFileSystem fs;
+  fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\nZQ_SIGN = K1BBS\r\nH_LOOKUP_FILE = HLOOKUP.ZQ\r\n");
+  fs.put("HLOOKUP.ZQ", "W1ABC    .#NEB.MA.USA.NA\r\nK1BBS    .#WMA.MA.USA.NA\r\n");
+  fs.put("WP\\0A.WP", "C~K1AA Q~K1BBS O~991231 \r\n");
+  testing::WpResult r = run_wp(fs, {"export", "--format", "html"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("<span id=\"address\">K1BBS.#WMA.MA.USA.NA</span>"), std::string::npos);
+  EXPECT_EQ(fs.content("HLOOKUP.ZQ"), "W1ABC    .#NEB.MA.USA.NA\r\nK1BBS    .#WMA.MA.USA.NA\r\n");
+}
+
 TEST(WebPage, TakesSinceAndOnlyHaAndNoUpdateLineOptions) {
   MemoryFileSystem fs;
   put_station(fs);
