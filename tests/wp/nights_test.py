@@ -4,7 +4,7 @@ NIGHTLY.WP (serve its inbox, then export --changed --message -o into each
 neighbour's file), the files carried to the neighbours' inboxes between the
 nights as a board forwards them. The inboxes are never emptied, so every
 night serves every message again. The clock stands still at each night's
-02:30 (PLOVAN_CLOCK).
+02:30 (PLOVAN_CLOCK); one night is killed by strace at its first export.
 
   nights_test.py PLOVAN_WP
 """
@@ -97,14 +97,21 @@ class AWeekOfNights(unittest.TestCase):
         # What each station's sysop entered, for the check that none comes back.
         self.own = {n: {BOARDS[n][0]} for n in 'ABC'}
 
-    def night(self, n, stations='ABC', only_serve=()):
+    def night(self, n, stations='ABC'):
         for name in stations:
             s = self.st[name]
             s.night = n
-            if name in only_serve:
-                s.run_ok('serve', '--quiet', 'WPIN.TXT')  # the night ends here, as if killed
-            else:
-                s.run_ok('nightly', '--quiet')
+            s.run_ok('nightly', '--quiet')
+
+    def killed_night(self, n, name, before):
+        """Station |name|'s night, killed (SIGKILL) at its first touch of file
+        |before|."""
+        s = self.st[name]
+        s.night = n
+        r = subprocess.run(['strace', '-f', '-qq', '-o', '/dev/null', '-P', s.path(before),
+                            '-e', 'inject=all:signal=KILL', PLOVAN_WP, '-C', s.dir, 'nightly', '--quiet'],
+                           capture_output=True, timeout=60, env=dict(os.environ, PLOVAN_CLOCK='2027-01-%02dT02:30' % n))
+        self.assertIn(r.returncode, (-9, 128 + 9), r.stderr)
 
     def pick_up(self, sender):
         """The board forwards what a station wrote for each neighbour."""
@@ -160,10 +167,11 @@ class AWeekOfNights(unittest.TestCase):
         for call in ('K1TWO', 'K1SIX'):
             self.assertIn(call, b.entries())
 
-        # Night 5: B's night ends after serve (C's K3NEW filed, no export).
+        # Night 5: B's night is killed between serve (C's K3NEW filed) and
+        # the exports, as the first export reads its STATE.
         self.night(5, 'A')
         self.pick_up('A')
-        self.night(5, 'B', only_serve='B')
+        self.killed_night(5, 'B', 'K1AAA.ST')
         self.assertIn('K3NEW', b.entries())
         self.assertFalse(b.has('TO-K1AAA.TXT'))
         self.night(5, 'C')
