@@ -7,6 +7,7 @@
 #include "exchange/update_filing.h"
 #include "exchange/update_line.h"
 #include "importers/strip_ssid.h"
+#include "platform/durable_replace.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "shell/program.h"

@@ -4,6 +4,7 @@
 
 #include "exchange/message_line.h"
 #include "importers/strip_ssid.h"
+#include "platform/durable_replace.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "shell/program.h"

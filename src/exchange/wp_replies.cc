@@ -125,47 +125,45 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
 
 RepliesFile::RepliesFile(Program& p, std::string name) : p_(p), name_(std::move(name)) {}
 
-RepliesFile::~RepliesFile() {
-  if (!temporary_) return;
-  temporary_.reset();
-  try {
-    remove_temporary(p_.fs, temporary_name(name_));
-  } catch (const Failure&) {
-    // A temporary left beside the replies file is overwritten by the next serve.
-  }
-}
+RepliesFile::~RepliesFile() = default;
 
 void RepliesFile::append(std::string_view text) {
-  if (!temporary_) {
+  if (!replacement_) {
     std::unique_ptr<File> old = p_.fs.exists(name_) ? p_.fs.open(name_, OpenMode::kRead) : nullptr;
-    temporary_ = create_temporary(p_.fs, temporary_name(name_));
+    replacement_.emplace(p_.fs, name_);
     if (old) {
       // The old content in blocks: a replies file nobody fetched may be large.
       constexpr std::size_t kBlock = std::size_t{64} * 1024;
       std::string block(kBlock, '\0');
-      for (std::size_t got; (got = old->read_at(length_, block.data(), kBlock)) > 0;) {
-        temporary_->write_at(length_, std::string_view(block).substr(0, got));
-        length_ += static_cast<std::int64_t>(got);
-      }
+      std::int64_t at = 0;
+      for (std::size_t got; (got = read_old(*old, at, block)) > 0; at += static_cast<std::int64_t>(got))
+        replacement_->append(std::string_view(block).substr(0, got));
     }
   }
-  temporary_->write_at(length_, text);
-  length_ += static_cast<std::int64_t>(text.size());
+  replacement_->append(text);
+}
+
+std::size_t RepliesFile::read_old(File& old, std::int64_t at, std::string& block) {
+  try {
+    return old.read_at(at, block.data(), block.size());
+  } catch (const Failure&) {
+    abandon();
+    throw;
+  }
 }
 
 void RepliesFile::commit() {
-  if (!temporary_) return;
-  // As replace_file: a write that reports more than it stored is never put in place.
-  if (temporary_->stored_length() != length_)
-    throw Failure{error::kDeviceIo, temporary_name(name_), Call::kWrite};
-  temporary_->sync();
-  temporary_.reset();
-  try {
-    p_.fs.rename(temporary_name(name_), name_);
-  } catch (const Failure&) {
-    remove_temporary(p_.fs, temporary_name(name_));
-    throw;
-  }
+  if (!replacement_) return;
+  std::optional<Replacement> r = std::move(replacement_);
+  replacement_.reset();
+  r->commit();
+}
+
+void RepliesFile::abandon() {
+  if (!replacement_) return;
+  std::optional<Replacement> r = std::move(replacement_);
+  replacement_.reset();
+  r->abandon();
 }
 
 }  // namespace plovan::wp

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/durable_replace.h"
+
 namespace plovan {
-class File;
 struct Program;
 struct WpEntry;
 }  // namespace plovan
@@ -55,8 +57,8 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
                      std::size_t most_lines = kMaxAnswers);
 
 /// The replies file, appended to all or nothing: the old content and the
-/// new replies go to a new temporary file beside it, which commit makes
-/// durable and renames over it. Without commit the file stays as it was.
+/// new replies go to its durable replacement (durable_replace.h), which
+/// commit puts in place. Without commit the file stays as it was.
 class RepliesFile {
  public:
   RepliesFile(Program& p, std::string name);
@@ -67,14 +69,18 @@ class RepliesFile {
   /// Appends |text|; the first call copies the old content first.
   void append(std::string_view text);
   /// Makes all appended durable and puts it in place; nothing when nothing
-  /// was appended.
+  /// was appended. A failure leaves the file as it was.
   void commit();
+  /// Drops what was appended; raises the failure of the temporary's
+  /// removal when it stays.
+  void abandon();
 
  private:
+  // Reads the old content's block at |at|; a failure abandons.
+  std::size_t read_old(File& old, std::int64_t at, std::string& block);
   Program& p_;
   std::string name_;
-  std::unique_ptr<File> temporary_;
-  std::int64_t length_ = 0;
+  std::optional<Replacement> replacement_;
 };
 
 }  // namespace plovan::wp

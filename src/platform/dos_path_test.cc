@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/dir_listings.h"
+#include "platform/durable_replace.h"
 #include "platform/failure.h"
 #include "platform/posix_file_system.h"
 

@@ -58,41 +58,4 @@ void remove_temporary(FileSystem& fs, const std::string& name) {
   }
 }
 
-std::unique_ptr<File> create_temporary(FileSystem& fs, const std::string& name) {
-  try {
-    return fs.open(name, OpenMode::kCreateNew);
-  } catch (const Failure& f) {
-    if (f.number != error::kFileExists) throw;
-  }
-  fs.remove(name);
-  return fs.open(name, OpenMode::kCreateNew);
-}
-
-void write_whole_durably(File& file, std::string_view content) {
-  auto length = static_cast<std::int64_t>(content.size());
-  file.write_at(0, content);
-  if (file.length() > length) file.truncate(length);
-  // A write may report more than it stored (some file systems do on a
-  // full disk): such a file is never swapped into place.
-  if (file.stored_length() != length) throw Failure{error::kDeviceIo, {}, Call::kWrite};
-  // Durable before it is swapped in, so that a power cut finds the old
-  // content or the new, never an empty file.
-  file.sync();
-}
-
-void replace_file(FileSystem& fs, const std::string& name, std::string_view content) {
-  std::string tmp = temporary_name(name);
-  std::unique_ptr<File> file = create_temporary(fs, tmp);
-  try {
-    write_whole_durably(*file, content);
-    file.reset();
-    fs.rename(tmp, name);
-  } catch (Failure& f) {
-    if (f.file.empty()) f.file = tmp;  // the length check knows no name
-    file.reset();
-    remove_temporary(fs, tmp);
-    throw;
-  }
-}
-
 }  // namespace plovan

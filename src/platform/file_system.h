@@ -81,12 +81,8 @@ class FileSystem {
   /// one fails (53).
   virtual void remove(const std::string& name) = 0;
   /// Renames |from| over |to| in one step: |to| is either the old file or
-  /// the new one, never missing. A |to| that is a symbolic link stays one:
-  /// the file it points to is the one renamed over.
-  virtual void rename(const std::string& from, const std::string& to) = 0;
-  /// Renames |from| over |to| in one step as rename does, but |to| itself:
-  /// a symbolic link there is replaced by the file, never the file it
-  /// points to.
+  /// the new one, never missing. A symbolic link at |to| is replaced by the
+  /// file, never the file it points to.
   virtual void rename_replacing(const std::string& from, const std::string& to) = 0;
   /// Makes the entries of the directory of |name| durable now.
   virtual void sync_directory_of(const std::string& name) = 0;
@@ -134,32 +130,13 @@ class FileSystem {
 /// in memory); writing it is a failure.
 std::unique_ptr<File> text_file(std::string text);
 
-/// Replaces the content of |name| with |content| all or nothing: the new
-/// content goes to a new temporary file beside it, is checked for its
-/// length and made durable, and the temporary is then renamed over it. On
-/// any failure the old file stays whole, the temporary file is removed, and
-/// the failure is raised again (the failure of the removal, naming the
-/// temporary, when it cannot be removed).
-void replace_file(FileSystem& fs, const std::string& name, std::string_view content);
-
-/// The temporary file that replace_file uses for |name|; never a WP file
-/// name (it ends in ".~TMP").
+/// The temporary file that a durable replacement (durable_replace.h) uses
+/// first for |name|; never a WP file name (it ends in ".~TMP").
 std::string temporary_name(const std::string& name);
 
 /// True when |name| (with or without its directory, in any case) is a
 /// temporary file's name: one a killed run may have left.
 bool is_temporary_name(std::string_view name);
-
-/// Makes temporary file |name| anew, empty: whatever stands at its name (one
-/// left by a killed run, a planted link) is removed first, and removing a
-/// name never follows a link.
-std::unique_ptr<File> create_temporary(FileSystem& fs, const std::string& name);
-
-/// Writes |content| over |file| from its first byte and cuts the file
-/// there, checks that the file holds as many bytes (a write that lies is a
-/// failure, error 57) and makes it durable: all a file needs before it is
-/// swapped in for another.
-void write_whole_durably(File& file, std::string_view content);
 
 /// Removes temporary file |name|, trying again once more; a file already
 /// gone counts as removed. Raises the Failure of the last try when it stays.

@@ -1,6 +1,9 @@
 #include "platform/held_files.h"
 
+#include <set>
+
 #include "platform/dos_path.h"
+#include "platform/durable_replace.h"
 #include "platform/text.h"
 
 namespace plovan {
@@ -48,60 +51,7 @@ void HeldFiles::edited(Held& held) {
   held.changed = true;
   if (in_job_) return;
   held.changed = false;
-  write(held);
-}
-
-namespace {
-
-// Removes temporary |tmp| after a failure; one that stays is removed by
-// the next job, and the failure to show is the write's.
-void drop_temporary(FileSystem& fs, const std::string& tmp) {
-  try {
-    remove_temporary(fs, tmp);
-  } catch (const Failure&) {
-  }
-}
-
-// At most this many temporaries are open at once at a job's end.
-constexpr std::size_t kBatch = 64;
-
-}  // namespace
-
-HeldFiles::Writing HeldFiles::start_writing(const Held& held) {
-  Writing w{&held, temporary_name(held.name), nullptr};
-  w.file = create_temporary(fs_, w.tmp);
-  try {
-    auto length = static_cast<std::int64_t>(held.text.size());
-    if (length > 0) w.file->write_at(0, held.text);
-    // A write may report more than it stored (some file systems do on a
-    // full disk): such a file is never renamed into place.
-    if (w.file->stored_length() != length) throw Failure{error::kDeviceIo, w.tmp, Call::kWrite};
-    w.file->start_sync();
-  } catch (const Failure&) {
-    w.file.reset();
-    drop_temporary(fs_, w.tmp);
-    throw;
-  }
-  return w;
-}
-
-void HeldFiles::finish_writing(Writing& w) {
-  try {
-    // Durable before it is renamed in, so that a power cut finds the old
-    // content or the new, never an empty or torn file.
-    w.file->sync();
-    w.file.reset();
-    fs_.rename_replacing(w.tmp, w.held->name);
-  } catch (const Failure&) {
-    w.file.reset();
-    drop_temporary(fs_, w.tmp);
-    throw;
-  }
-}
-
-void HeldFiles::write(const Held& held) {
-  Writing w = start_writing(held);
-  finish_writing(w);
+  replace_file(fs_, held.name, held.text);
 }
 
 HeldFiles::EndReport HeldFiles::end_job() {
@@ -109,37 +59,20 @@ HeldFiles::EndReport HeldFiles::end_job() {
   std::map<std::string, Held> held = std::move(held_);
   held_.clear();
   std::vector<const Held*> changed;
-  for (const auto& [key, h] : held)
-    if (h.changed) changed.push_back(&h);
-  EndReport report;
-  std::vector<Unwritten>& unwritten = report.unwritten;
-  std::map<std::string, std::vector<const Held*>> written;  // by directory
-  // All temporaries of a batch are written before the first is made
-  // durable: the disk then takes their data together.
-  for (std::size_t from = 0; from < changed.size(); from += kBatch) {
-    std::vector<Writing> batch;
-    for (std::size_t i = from; i < changed.size() && i < from + kBatch; ++i) {
-      try {
-        batch.push_back(start_writing(*changed[i]));
-      } catch (const Failure& f) {
-        unwritten.push_back({changed[i]->name, f, changed[i]->entries});
-      }
-    }
-    for (Writing& w : batch) {
-      try {
-        finish_writing(w);
-        written[dos_directory_part(w.held->name)].push_back(w.held);
-      } catch (const Failure& f) {
-        unwritten.push_back({w.held->name, f, w.held->entries});
-      }
-    }
+  std::vector<Replacing> files;
+  for (const auto& [key, h] : held) {
+    if (!h.changed) continue;
+    changed.push_back(&h);
+    files.push_back({h.name, h.text});
   }
-  // One sync of the directory makes all its renames durable.
-  for (const auto& [dir, files] : written) {
-    try {
-      fs_.sync_directory_of(files.front()->name);
-    } catch (const Failure& f) {
-      report.unsynced.push_back(f);
+  EndReport report;
+  std::set<std::string> unsynced;  // the directories told of
+  for (const NotReplaced& n : replace_files(fs_, files)) {
+    const Held& h = *changed[n.index];
+    if (!n.replaced) {
+      report.unwritten.push_back({h.name, n.failure, h.entries, n.left_temporary});
+    } else if (unsynced.insert(dos_directory_part(h.name)).second) {
+      report.unsynced.push_back(n.failure);
     }
   }
   return report;

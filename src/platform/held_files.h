@@ -1,10 +1,9 @@
 #pragma once
 // The files a job changes (the WP files), held in memory: each read whole
 // the first time the job touches it and changed only in memory; at the
-// job's end each changed one is written once, as a new temporary beside it
-// checked for its length, made durable and renamed over it, and then its
-// directory is made durable. Nothing is written in place, so a kill or a
-// power cut leaves every file as one whole version it had.
+// job's end each changed one is written once by the one durable
+// replacement (durable_replace.h), and then its directory is made durable. Nothing is written in place, so a
+// kill or a power cut leaves every file as one whole version it had.
 
 #include <cstdint>
 #include <map>
@@ -31,8 +30,9 @@ class HeldFiles {
   /// A file the end of a job could not write: it stays as it was.
   struct Unwritten {
     std::string name;
-    Failure failure;           // names the file or its temporary, and the call
-    std::int64_t entries = 0;  // its entries of this job, not on the disk
+    Failure failure;             // names the file or its temporary, and the call
+    std::int64_t entries = 0;    // its entries of this job, not on the disk
+    std::string left_temporary;  // its temporary, when it could not be removed
   };
 
   /// What the end of a job could not make durable.
@@ -78,21 +78,6 @@ class HeldFiles {
   EndReport end_job();
 
  private:
-  // A temporary on its way to replace a held file.
-  struct Writing {
-    const Held* held;
-    std::string tmp;
-    std::unique_ptr<File> file;
-  };
-  // The temporary of |held| made, written, checked for its length and on
-  // its way to the disk; a failure removes it and is raised.
-  Writing start_writing(const Held& held);
-  // The temporary made durable and renamed over its file; a failure removes
-  // it and is raised.
-  void finish_writing(Writing& w);
-  // Writes |held| over its file, all or nothing; raises the failure.
-  void write(const Held& held);
-
   FileSystem& fs_;
   bool in_job_ = false;
   std::map<std::string, Held> held_;  // by upper-cased name

@@ -244,37 +244,6 @@ void PosixFileSystem::remove(const std::string& name) {
   listings_.removed(host.dir, host.name);
 }
 
-namespace {
-
-// Where a change of |path| lands: the file a symbolic link points to (the
-// operator's own choice of where the WP file lies), or |path| itself.
-std::string landing_of(const std::string& path, const std::string& name, bool* link) {
-  struct stat st;
-  *link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-  if (!*link) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) throw Failure{error_number_for_errno(errno), name, Call::kRename};
-  std::string target = real;
-  std::free(real);
-  return target;
-}
-
-}  // namespace
-
-void PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  HostPath a = resolve(from, Call::kRename);
-  HostPath b = resolve(to, Call::kRename);
-  // A WP file that is a symbolic link stays one: the file it points to is
-  // replaced. On another file system than the temporary the rename fails,
-  // and nothing changes.
-  bool link = false;
-  std::string target = landing_of(b.path, to, &link);
-  if (::rename(a.path.c_str(), target.c_str()) != 0)
-    throw Failure{error_number_for_errno(errno, a.parent_exists && b.parent_exists), to, Call::kRename};
-  listings_.removed(a.dir, a.name);
-  if (!link) listings_.added(b.dir, b.name);
-}
-
 void PosixFileSystem::rename_replacing(const std::string& from, const std::string& to) {
   HostPath a = resolve(from, Call::kRename);
   HostPath b = resolve(to, Call::kRename);

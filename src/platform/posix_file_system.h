@@ -20,7 +20,6 @@ class PosixFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   bool is_link(const std::string& name) override;
   void remove(const std::string& name) override;
-  void rename(const std::string& from, const std::string& to) override;
   void rename_replacing(const std::string& from, const std::string& to) override;
   void sync_directory_of(const std::string& name) override;
   std::optional<FileStamp> stamp(const std::string& name) override;

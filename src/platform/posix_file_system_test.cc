@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/durable_replace.h"
 #include "platform/held_files.h"
 
 namespace plovan {
@@ -166,6 +167,26 @@ TEST_F(Station, ReplacesAWpFileWithoutFollowingALinkPlantedAtItsTemporary) {
   EXPECT_FALSE(fs::is_symlink("WP/0L.WP"));
   EXPECT_EQ(content("WP/0L.WP"), "new\r\n");
   EXPECT_FALSE(fs::exists(fs::symlink_status("WP/0L.WP.~TMP")));
+}
+
+TEST_F(Station, ReplacesAFileThatIsALinkWithoutWritingThroughIt) {
+  put("outside/victim", "not the program's\n");
+  fs::create_symlink(root_ + "/outside/victim", "WPOUT.TXT");
+  PosixFileSystem real;
+  replace_file(real, "WPOUT.TXT", "the export\r\n");
+  EXPECT_FALSE(fs::is_symlink("WPOUT.TXT"));
+  EXPECT_EQ(content("WPOUT.TXT"), "the export\r\n");
+  EXPECT_EQ(content("outside/victim"), "not the program's\n");
+}
+
+TEST_F(Station, TakesTheNextTemporaryNameWhenADirectoryStandsAtIt) {
+  put("WP/0B.WP", "old\r\n");
+  fs::create_directories("WP/0B.WP.~TMP/inside");
+  PosixFileSystem real;
+  replace_file(real, "WP\\0B.WP", "new\r\n");
+  EXPECT_EQ(content("WP/0B.WP"), "new\r\n");
+  EXPECT_TRUE(fs::is_directory("WP/0B.WP.~TMP/inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("WP"), fs::directory_iterator()), 2);
 }
 
 TEST_F(Station, AJobReplacesAWpFileThatIsALinkAndNeverWritesThroughALink) {

@@ -13,7 +13,7 @@ int run_program(Program& p) {
   try {
     read_parameters(p);
   } catch (const Failure& f) {
-    show_error_screen(p, f.number);
+    show_error_screen(p, f);
   }
   for (;;) {
     bool more = true;
@@ -21,7 +21,7 @@ int run_program(Program& p) {
     try {
       more = main_menu(p);
     } catch (const Failure& f) {
-      show_error_screen(p, f.number);
+      show_error_screen(p, f);
     } catch (const std::bad_alloc&) {
       show_error_screen(p, error::kOutOfMemory);
     } catch (const BackToMenu&) {

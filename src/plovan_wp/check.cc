@@ -5,6 +5,7 @@
 #include <set>
 
 #include "entry/entry_date.h"
+#include "platform/durable_replace.h"
 #include "plovan_wp/command.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"

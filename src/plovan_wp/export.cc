@@ -12,6 +12,7 @@
 #include "exchange/message_line.h"
 #include "exchange/sent_ledger.h"
 #include "exchange/update_line.h"
+#include "platform/durable_replace.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"

@@ -170,6 +170,15 @@ TEST(ExportCommand, WritesItsFileAllOrNothing) {
   EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 1 entry\n");
   EXPECT_EQ(fs.content("OUT.TXT"),
             "On 810101 N0XYZ/I @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\r\n");  // a board's own
+
+  // A temporary that cannot be removed after the failure is named.
+  fs.fail(MemoryFileSystem::Op::kSync, error::kDeviceIo);
+  fs.fail(MemoryFileSystem::Op::kRemove, error::kDeviceIo, 1);
+  fs.fail(MemoryFileSystem::Op::kRemove, error::kDeviceIo, 2);
+  r = plovan::testing::run_wp(fs, {"export", "-o", "OUT.TXT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plovan-wp: cannot write OUT.TXT: error 57 (device I/O error) removing OUT.TXT.~TMP\n");
+  EXPECT_EQ(fs.content("OUT.TXT"), "On 810101 N0XYZ/I @ N0XYZ.#ABC.DE.USA.NA zip ? ? ?\r\n");
 }
 
 }  // namespace

@@ -106,5 +106,34 @@ TEST(FailedEntries, AFailingSyncOfTheWpDirectoryIsToldAsSuchAndCostsNoEntry) {
             "passed over");
 }
 
+TEST(FailedEntries, ATemporaryThatCannotBeRemovedIsNamedOnStandardError) {
+  struct Case {
+    const char* where;
+    bool killed_runs;  // left by a killed run, or the run's own at its end
+    std::string err;
+  } cases[] = {
+      {"a killed run's", true, "plovan-wp: error 57 (device I/O error) removing WP\\0Q.WP.~TMP\n"},
+      {"the run's own", false,
+       "plovan-wp: error 61 (disk full) writing WP\\0F.WP.~TMP: WP\\0F.WP stays as it was, 1 of the run's "
+       "entries did not reach the disk; its temporary WP\\0F.WP.~TMP could not be removed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    MemoryFileSystem fs;
+    testing::put_demo_station(fs);
+    fs.put("UPDATE.TXT", kUpdates);
+    if (c.killed_runs) {
+      fs.put("WP\\0Q.WP.~TMP", "");
+    } else {
+      fs.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull);
+    }
+    fs.fail(MemoryFileSystem::Op::kRemove, error::kDeviceIo, 1);
+    fs.fail(MemoryFileSystem::Op::kRemove, error::kDeviceIo, 2);
+    testing::WpResult r = run_wp(fs, {"import-updates", "UPDATE.TXT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 }  // namespace
 }  // namespace plovan

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "platform/durable_replace.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
@@ -156,10 +157,9 @@ int init(Context& c, const Args& args) {
     // PARMS.ZQ comes last: a station without it is no station yet, and
     // init may be run on it again.
     making = prefix + "PARMS.ZQ";
+    // Its replacement makes the entries of the station directory durable
+    // (PARMS.ZQ, the lookup file and WP/); then that directory in its own.
     replace_file(fs, making, parameters_text(s));
-    // The entries made durable: PARMS.ZQ, the lookup file and WP/ in the
-    // station directory, and that directory in its own.
-    fs.sync_directory_of(making);
     if (!dir.empty()) fs.sync_directory_of(prefix.substr(0, prefix.size() - 1));
   } catch (const Failure& f) {
     throw CommandFailure{kInitFailed, "cannot make " + making + ": " + failure_text(f)};

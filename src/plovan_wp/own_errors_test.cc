@@ -84,17 +84,19 @@ TEST(OwnErrors, CountOperandsInTheirNumber) {
   EXPECT_TRUE(run_wp(fs, {"run", "O", "X"}).err.starts_with("plovan-wp: run O takes 2 operands\n"));
 }
 
-TEST(Check, ReportsAWpFileNameOnADirectory) {
+TEST(Check, ReportsAWpFileOrATemporarysNameOnADirectory) {
   MemoryFileSystem fs;
   fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\n");
   fs.put("WP\\0B.WP", "C~W1AB Q~W1XYZ.#A.NA O~900101 \r\n");
   fs.add_directory("WP\\0C.WP");
+  fs.add_directory("WP\\0B.WP.~TMP");
   fs.add_directory("WP\\SAVED");
   testing::WpResult r = run_wp(fs, {"check"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
+            "WP\\0B.WP.~TMP:1: not a regular file where a temporary file goes\n"
             "WP\\0C.WP:1: not a regular file: no entry can be filed in it\n"
-            "plovan-wp: check: 1 problem in 1 WP files\n");
+            "plovan-wp: check: 2 problems in 1 WP files\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "entry/entry_date.h"
 #include "exchange/update_line.h"
+#include "platform/durable_replace.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"

@@ -71,6 +71,7 @@ std::vector<std::string> job_end_messages(const Program& p) {
     // A command that files no entries (purge) loses none.
     if (u.entries > 0)
       line += ", " + std::to_string(u.entries) + " of the run's entries did not reach the disk";
+    if (!u.left_temporary.empty()) line += "; its temporary " + u.left_temporary + " could not be removed";
     lines.push_back(line);
   }
   for (const Failure& f : p.job_end.unsynced)
@@ -135,7 +136,7 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
       c.console.flush();
       c.console.mute(true);
     }
-    show_error_screen(p, f.number);
+    show_error_screen(p, f);
     status = over_capacity || p.RUN_MODE == 3 ? kRunOverCapacity : kRunFailed;
     // What the job's end could not write is told file by file below.
     message = p.job_end.all_durable() ? failure_message(p, f) : job_failure;

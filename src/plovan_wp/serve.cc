@@ -12,6 +12,7 @@
 #include "exchange/update_line.h"
 #include "exchange/wp_replies.h"
 #include "exchange/wp_server.h"
+#include "platform/durable_replace.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/import_updates.h"
 #include "plovan_wp/run_job.h"
@@ -90,18 +91,24 @@ int run(Context& c, const Args& args) {
       ++seen;
       return false;
     };
-    for (const std::string& name : files) {
-      MessageLines source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
-      server->serve(source, once);
+    try {
+      for (const std::string& name : files) {
+        MessageLines source(name == "-" ? standard_input() : p.fs.open(name, OpenMode::kRead));
+        server->serve(source, once);
+      }
+      server->finish();
+      // The replies tell of the WP files as they are on the disk: written
+      // first, and a WP file that stays old sends no reply at all (the
+      // messages are served again next time).
+      write_file_work(p);
+      origins.write(p);
+      ids.commit();
+      replies.commit();
+    } catch (const Failure&) {
+      // A temporary of the replies file that stays is named.
+      replies.abandon();
+      throw;
     }
-    server->finish();
-    // The replies tell of the WP files as they are on the disk: written
-    // first, and a WP file that stays old sends no reply at all (the
-    // messages are served again next time).
-    write_file_work(p);
-    origins.write(p);
-    ids.commit();
-    replies.commit();
     committed = true;
     // Last, so that a message is never remembered without its reply; a
     // kill between the two renames answers it again next time.

@@ -1,4 +1,5 @@
 // plovan-wp stats: how full each WP file is, and its entries and dates.
+#include "platform/durable_replace.h"
 #include "platform/file_system.h"
 #include "plovan_wp/capacity_picture.h"
 #include "plovan_wp/table_output.h"
@@ -72,7 +73,7 @@ void write_picture(Context& c, const std::string& name, const CapacityPicture& p
   try {
     replace_file(c.p.fs, name, svg);
   } catch (const Failure& f) {
-    throw CommandFailure{1, "cannot write " + c.shown(name) + ": " + numbered_error(f.number)};
+    throw CommandFailure{1, "cannot write " + c.shown(name) + ": " + c.shown(failure_text(f))};
   }
 }
 

@@ -70,6 +70,7 @@ TEST(WpJob, NamesEveryFileItsEndCouldNotWriteAndTheDirectoryItCouldNotSync) {
     std::string file;  // the one the failure names
     Call call;
     std::int64_t entries;
+    std::string left = {};  // its temporary, when it could not be removed
   };
   struct Case {
     const char* fault;
@@ -121,6 +122,13 @@ TEST(WpJob, NamesEveryFileItsEndCouldNotWriteAndTheDirectoryItCouldNotSync) {
        {{"WP\\1C.WP", error::kDeviceIo, "WP\\1C.WP.~TMP", Call::kSync, 2},
         {"WP\\2C.WP", error::kDeviceIo, "WP\\2C.WP.~TMP", Call::kSync, 1},
         {"WP\\3C.WP", error::kDeviceIo, "WP\\3C.WP.~TMP", Call::kSync, 1}}},
+      {"ENOSPC at the write, and EIO at each removal of the temporary",
+       [](MemoryFileSystem& fs) {
+         fs.fail(Op::kWrite, error::kDiskFull);
+         fs.fail(Op::kRemove, error::kDeviceIo, 1);
+         fs.fail(Op::kRemove, error::kDeviceIo, 2);
+       },
+       {{"WP\\1C.WP", error::kDiskFull, "WP\\1C.WP.~TMP", Call::kWrite, 2, "WP\\1C.WP.~TMP"}}},
       {"EIO at the directory's sync",
        [](MemoryFileSystem& fs) { fs.fail(Op::kSyncDirectory, error::kDeviceIo); },
        {},
@@ -157,18 +165,24 @@ TEST(WpJob, NamesEveryFileItsEndCouldNotWriteAndTheDirectoryItCouldNotSync) {
       EXPECT_EQ(end.unwritten[i].failure.file, want.file);
       EXPECT_EQ(end.unwritten[i].failure.call, want.call) << want.wp_file;
       EXPECT_EQ(end.unwritten[i].entries, want.entries) << want.wp_file;
+      EXPECT_EQ(end.unwritten[i].left_temporary, want.left) << want.wp_file;
     }
     auto unwritten = [&](const std::string& name) {
       for (const Unwritten& u : c.unwritten)
         if (u.wp_file == name) return true;
       return false;
     };
-    // Each file is the old one or the new one, and no temporary stays.
+    // Each file is the old one or the new one, and no temporary stays
+    // without a word.
     EXPECT_EQ(t.fs.content("WP\\1C.WP"),
               unwritten("WP\\1C.WP") ? "old 1C\r\n" : "old 1C\r\nnew\r\nnewer\r\n");
     EXPECT_EQ(t.fs.content("WP\\2C.WP"), unwritten("WP\\2C.WP") ? "old 2C\r\n" : "old 2C\r\nnew\r\n");
     EXPECT_EQ(t.fs.has("WP\\3C.WP"), !unwritten("WP\\3C.WP"));
-    for (const std::string& name : t.fs.names()) EXPECT_FALSE(is_temporary_name(name)) << name;
+    for (const std::string& name : t.fs.names()) {
+      bool told = false;
+      for (const Unwritten& u : c.unwritten) told = told || u.left == name;
+      EXPECT_TRUE(!is_temporary_name(name) || told) << name;
+    }
     std::string named = c.unwritten.empty() ? "WP\\" : c.unwritten.front().wp_file;
     int number = c.unwritten.empty() ? c.unsynced : c.unwritten.front().number;
     EXPECT_EQ(raised->number, number);
@@ -200,6 +214,44 @@ TEST(WpJob, RemovesTheTemporariesAKilledJobLeftBeforeItReadsAWpFile) {
     });
     EXPECT_EQ(t.fs.names(), std::vector<std::string>{t.p.ZQWPAG_DIR + "1C.WP"});
   }
+}
+
+TEST(WpJob, NamesAKilledRunsTemporaryItCouldNotRemoveOnTheErrorScreen) {
+  testing::TestProgram t;
+  t.p.ZQWPAG_DIR = "WP\\";
+  t.fs.put("WP\\1C.WP", "old 1C\r\n");
+  t.fs.put("WP\\2C.WP.~TMP", "left by a killed run");
+  t.fs.fail(Op::kRemove, error::kDeviceIo, 1);
+  t.fs.fail(Op::kRemove, error::kDeviceIo, 2);
+  try {
+    run_wp_job(t.p, [&](Program& p) {
+      begin_file_work(p);
+      add(p, "1C.WP", "new\r\n");
+    });
+    ADD_FAILURE() << "a failure is never success";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.call, Call::kRemove);
+    show_error_screen(t.p, f);
+  }
+  EXPECT_EQ(t.fs.content("WP\\1C.WP"), "old 1C\r\n");
+  // The error screen keeps its one line.
+  EXPECT_EQ(t.row(23), "*** Tesmar *** ERROR # > 57 Message # > WP\\2C.WP.~TMP");
+}
+
+TEST(WpJob, WritesAWpFileWhoseTemporarysNameIsTakenByADirectory) {
+  testing::TestProgram t;
+  t.p.ZQWPAG_DIR = "WP\\";
+  t.fs.put("WP\\0B.WP", "old\r\n");
+  t.fs.add_directory("WP\\0B.WP.~TMP");
+  for (int run = 1; run <= 2; ++run) {
+    run_wp_job(t.p, [&](Program& p) {
+      begin_file_work(p);
+      add(p, "0B.WP", "run " + std::to_string(run) + "\r\n");
+    });
+  }
+  EXPECT_EQ(t.fs.content("WP\\0B.WP"), "old\r\nrun 1\r\nrun 2\r\n");
+  EXPECT_EQ(t.fs.names(), std::vector<std::string>{"WP\\0B.WP"});
+  EXPECT_TRUE(t.p.job_end.all_durable());
 }
 
 }  // namespace

@@ -167,6 +167,14 @@ Scan scan_wp_directory(Program& p, bool run_in_progress) {
   // filed there fails.
   std::string_view stem = dos_name_part(p.ZQWPAG_DIR);
   for (const std::string& other : p.fs.others_beside(p.ZQWPAG_DIR)) {
+    // One under a temporary's name blocks no write (the next name is
+    // taken), but nothing removes it.
+    if (is_temporary_name(other) && other.size() > stem.size() &&
+        same_file_name(std::string_view(other).substr(0, stem.size()), stem)) {
+      s.report(p.ZQWPAG_DIR + other.substr(stem.size()), 1, ProblemKind::kNotAFile,
+               "not a regular file where a temporary file goes");
+      continue;
+    }
     if (other.size() < stem.size() || !same_file_name(std::string_view(other).substr(0, stem.size()), stem))
       continue;
     if (naming_rule_gives(p, std::string_view(other).substr(stem.size())))

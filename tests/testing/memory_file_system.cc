@@ -211,6 +211,9 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& name, OpenMode m
   std::string k = key(name);
   std::string d = dir_of(k);
   if (!d.empty() && d.back() != ':' && dirs_.count(d) == 0) throw fail(error::kPathNotFound);
+  // A directory is no file: it is there, but cannot be opened as one.
+  if (dirs_.count(k) > 0)
+    throw fail(mode == OpenMode::kCreateNew ? error::kFileExists : error::kPathFileAccess);
   auto it = files_.find(k);
   if (mode == OpenMode::kRead) {
     if (it == files_.end()) throw fail(error::kFileNotFound);
@@ -237,12 +240,14 @@ void MemoryFileSystem::make_directory(const std::string& name) {
 
 void MemoryFileSystem::remove(const std::string& name) {
   check(Op::kRemove, name);
+  // As unlink refuses a directory.
+  if (dirs_.count(key(name)) > 0) throw Failure{error::kPathFileAccess, name, Call::kRemove};
   auto it = files_.find(key(name));
   if (it == files_.end()) throw Failure{error::kFileNotFound, name, Call::kRemove};
   files_.erase(it);
 }
 
-void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+void MemoryFileSystem::rename_replacing(const std::string& from, const std::string& to) {
   check(Op::kRename, to);
   auto it = files_.find(key(from));
   if (it == files_.end()) throw Failure{error::kFileNotFound, to, Call::kRename};
@@ -258,8 +263,6 @@ void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     changed(files_[key(to)] = moved);
   }
 }
-
-void MemoryFileSystem::rename_replacing(const std::string& from, const std::string& to) { rename(from, to); }
 
 bool MemoryFileSystem::same_directory(const std::string& a, const std::string& b) {
   return dir_of(key(a + "X")) == dir_of(key(b + "X"));

@@ -56,8 +56,7 @@ class MemoryFileSystem : public FileSystem {
   bool exists(const std::string& name) override;
   bool is_link(const std::string& name) override;
   void remove(const std::string& name) override;
-  void rename(const std::string& from, const std::string& to) override;
-  /// As rename: the memory holds no links.
+  /// Counted as kRename; a file made a link is a link no more.
   void rename_replacing(const std::string& from, const std::string& to) override;
   /// Counted as kSyncDirectory; fails when planned.
   void sync_directory_of(const std::string& name) override;
