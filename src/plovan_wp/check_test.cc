@@ -256,6 +256,16 @@ TEST(CheckFix, LeavesWhatItCannotRepairAndSaysSo) {
   EXPECT_EQ(r.lines().back(), "plovan-wp: check --fix: 0 changes; 2 problems left");
 }
 
+TEST(CheckFix, RepairsAShortWpFileFromItsOwnBytes) {
+  // A file of a few bytes: its lines must not point into a copy gone.
+  MemoryFileSystem fs;
+  fs.put("PARMS.ZQ", kParms);
+  for (const char* name : {"WP\\0Q.WP", "WP\\0R.WP", "WP\\0S.WP"}) fs.put(name, "\x1a");
+  testing::WpResult r = run_wp(fs, {"check", "--fix"});
+  for (const char* name : {"WP\\0Q.WP", "WP\\0R.WP", "WP\\0S.WP"}) EXPECT_EQ(fs.content(name), "\x1a\r\n");
+  EXPECT_EQ(r.lines().back(), "plovan-wp: check --fix: 3 changes; 6 problems left");
+}
+
 TEST(CheckFix, OptionsOnlyWithFix) {
   MemoryFileSystem fs;
   fs.put("PARMS.ZQ", kParms);

@@ -88,10 +88,10 @@ struct Scanner {
     } else if (!same_file_name(*home, f.name)) {
       report(f.name, line.number, ProblemKind::kMisplaced, call + "belongs in " + *home);
     }
-    auto [seen, added] = first_line_of.try_emplace(call, scan.files.size(), line.number);
+    // |f| is the last of scan.files already.
+    auto [seen, added] = first_line_of.try_emplace(call, scan.files.size() - 1, line.number);
     if (!added) {
-      const std::string& first =
-          seen->second.first < scan.files.size() ? scan.files[seen->second.first].name : f.name;
+      const std::string& first = scan.files[seen->second.first].name;
       report(f.name, line.number, ProblemKind::kDuplicate,
              call + "is also on " + first + ":" + std::to_string(seen->second.second));
     }
@@ -108,11 +108,14 @@ struct Scanner {
   void look_at_file(const std::string& name) {
     if (p.fs.is_link(name))
       report(name, 1, ProblemKind::kLink, "a symbolic link: a job that changes it makes it a regular file");
-    ScannedFile f;
+    // In its place before its lines are split: they are views of its
+    // content, which a move of a short string would leave behind.
+    ScannedFile& f = scan.files.emplace_back();
     f.name = name;
     try {
       f.content = read_file(p, name);
     } catch (const Failure& failure) {
+      scan.files.pop_back();
       report(name, 1, ProblemKind::kUnreadable, "cannot be read: " + error_text(failure.number));
       scan.unreadable.push_back(name);
       return;
@@ -138,7 +141,6 @@ struct Scanner {
              "the file is " + std::to_string(size) + " bytes, more than WP_FILE_SIZE " +
                  std::to_string(p.WP_FILE_SIZE));
     }
-    scan.files.push_back(std::move(f));
   }
 };
 

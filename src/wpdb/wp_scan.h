@@ -3,6 +3,7 @@
 // problem with its file and line, and the WP files as read, for the
 // repairs.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,9 @@ struct ScannedFile {
 /// All that one reading of the WP directory found.
 struct Scan {
   std::vector<Problem> problems;
-  std::vector<ScannedFile> files;  // the files the naming rule can give, in name order
+  // The files the naming rule can give, in name order; a deque, since each
+  // file's lines are views of its content, which must never move.
+  std::deque<ScannedFile> files;
   std::vector<std::string> temporaries;
   std::vector<std::string> unreadable;  // WP files that could not be read: never written
   /// True when |name| is one of |unreadable|, regardless of case.
