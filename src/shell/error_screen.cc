@@ -10,7 +10,7 @@ namespace {
 
 // Row 24's message for error |number|; |temporary| is one that stays.
 std::string message_of(const Program& p, int number, const std::string& temporary) {
-  const std::string general = "*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # >";
+  std::string general = "*** Tesmar *** ERROR # > " + std::to_string(number) + " Message # >";
   if (!p.job_end.all_durable()) {
     // The end of a job could not write a WP file, which stays as it was,
     // or make a directory durable: the first is named.
