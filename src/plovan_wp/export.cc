@@ -23,17 +23,6 @@
 
 namespace plovan::wp {
 
-void select_entries(std::string_view wp_text, const ExportSelection& s,
-                    const std::function<void(const EntryReading&)>& take) {
-  for (const EntryLine& l : split_entry_lines(wp_text)) {
-    if (!l.is_entry()) continue;
-    EntryReading r = read_entry_line(l.readable());
-    bool wanted = (s.every_entry || (r.accepted() && r.dated)) && (!s.since || r.order >= *s.since) &&
-                  (!s.only_ha || r.q_value.find('.') != std::string::npos);
-    if (wanted) take(r);
-  }
-}
-
 std::string ExportLimits::said() const {
   std::string text;
   auto say = [&](long long n, std::string_view what) {
@@ -64,7 +53,7 @@ bool cut_value(std::string& field, std::size_t most) {
 
 }  // namespace
 
-long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
+long long export_update_lines(std::string_view wp_text, const EntrySelection& s, char type,
                               std::string_view line_end, std::string& out, ExportLimits& limits,
                               std::string_view this_board, const ExportTo& to) {
   long long count = 0;
@@ -156,7 +145,7 @@ void check_export(const Args& args) {
 }
 
 int run(Context& c, const Args& args) {
-  ExportSelection selection;
+  EntrySelection selection;
   std::optional<std::string> output = args.value("-o");
   bool lf = args.flag("--lf");
   std::optional<std::string> type = args.value("--type");

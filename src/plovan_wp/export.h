@@ -3,7 +3,6 @@
 // that the merge would take and that has a six-digit date, narrowed by date
 // and by the home board's address.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,19 +11,6 @@
 #include "wpdb/wp_database.h"
 
 namespace plovan::wp {
-
-struct ExportSelection {
-  std::optional<double> since;  // date_order of the first day kept
-  bool only_ha = false;         // only home boards with a hierarchical address
-  bool every_entry = false;     // also lines the merge rejects and undated ones, as find shows them
-};
-
-/// Calls |take| with the reading of each entry line of the WP file text
-/// |wp_text| that |s| selects, in the order of the file: the merge would
-/// take it and its date is six digits (unless |s| takes every entry), and
-/// it passes |s|.
-void select_entries(std::string_view wp_text, const ExportSelection& s,
-                    const std::function<void(const EntryReading&)>& take);
 
 /// What the peers' limits did to the update lines of an export.
 struct ExportLimits {
@@ -51,7 +37,7 @@ struct ExportTo {
 /// |line_end|, appended to |out|; returns how many. A line the peers would
 /// drop is left out and one they would cut is cut, and a line that came
 /// from |to|'s board is left out, as |limits| counts.
-long long export_update_lines(std::string_view wp_text, const ExportSelection& s, char type,
+long long export_update_lines(std::string_view wp_text, const EntrySelection& s, char type,
                               std::string_view line_end, std::string& out, ExportLimits& limits,
                               std::string_view this_board = {}, const ExportTo& to = {});
 

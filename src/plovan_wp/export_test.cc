@@ -30,7 +30,7 @@ const std::string k0C =
     "C~ABCDEC Q~W2XYZ O~950101 \r\n";
 const std::string k0Z = "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n";
 
-std::string export_station(TestProgram& t, const ExportSelection& s, char type = 'G',
+std::string export_station(TestProgram& t, const EntrySelection& s, char type = 'G',
                            std::string_view line_end = "\r\n") {
   std::string out;
   ExportLimits limits;
@@ -41,7 +41,7 @@ std::string export_station(TestProgram& t, const ExportSelection& s, char type =
 
 struct ExportCase {
   const char* what;
-  ExportSelection selection;
+  EntrySelection selection;
   std::string lines;
 };
 

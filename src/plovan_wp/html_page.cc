@@ -5,10 +5,10 @@
 
 #include "entry/hier_lookup.h"
 #include "importers/strip_ssid.h"
+#include "platform/sha256.h"
 #include "platform/text.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/markup.h"
-#include "plovan_wp/sha256.h"
 #include "plovan_wp/transcript.h"
 #include "wpdb/wp_database.h"
 
@@ -181,7 +181,7 @@ HtmlPage::HtmlPage(Context& c, const CalendarTime& now) : c_(c), picture_(capaci
   made_at_ = text;
 }
 
-void HtmlPage::add_file(const std::string& name, std::string_view content, const ExportSelection& s) {
+void HtmlPage::add_file(const std::string& name, std::string_view content, const EntrySelection& s) {
   picture_.files.push_back({page_text(short_name(c_.p, name)), static_cast<std::int64_t>(content.size())});
   select_entries(content, s, [&](const EntryReading& r) {
     std::string json = "[";

@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "plovan_wp/capacity_picture.h"
-#include "plovan_wp/export.h"
+#include "wpdb/wp_database.h"
 
 namespace plovan::wp {
 
@@ -24,7 +24,7 @@ class HtmlPage {
   HtmlPage(Context& c, const CalendarTime& now);
   /// Adds WP file |name| with its content: its size to the capacity
   /// picture, and the entries that |s| selects to the table.
-  void add_file(const std::string& name, std::string_view content, const ExportSelection& s);
+  void add_file(const std::string& name, std::string_view content, const EntrySelection& s);
   /// The entries added.
   long long entries() const { return static_cast<long long>(rows_.size()); }
   /// The whole page: the entries newest first (the filing step's date

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sha256.h"
 #include "platform/wildcard.h"
-#include "plovan_wp/sha256.h"
 #include "testing/wp_station.h"
 
 namespace plovan {
@@ -43,7 +43,7 @@ TEST(WebPage, NamesItsScriptAndStyleBySha256) {
       {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
   };
-  for (const auto& [bytes, digest] : cases) EXPECT_EQ(wp::sha256_base64(bytes), digest) << bytes;
+  for (const auto& [bytes, digest] : cases) EXPECT_EQ(sha256_base64(bytes), digest) << bytes;
 }
 
 void put_station(MemoryFileSystem& fs) {

@@ -3,6 +3,8 @@
 // directory and their names; their lines are read as entry/entry_reading.h
 // reads them. Nothing here opens a file for writing or creates one.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +39,19 @@ std::string read_file(Program& p, const std::string& name);
 
 /// The elements of a route ("#NEB.MA.USA.NA": #NEB, MA, USA, NA).
 std::vector<std::string_view> route_elements(std::string_view route);
+
+/// Which entry lines of the WP files a reading command takes.
+struct EntrySelection {
+  std::optional<double> since;  // date_order of the first day kept
+  bool only_ha = false;         // only home boards with a hierarchical address
+  bool every_entry = false;     // also lines the merge rejects and undated ones, as find shows them
+};
+
+/// Calls |take| with the reading of each entry line of the WP file text
+/// |wp_text| that |s| selects, in the order of the file: the merge would
+/// take it and its date is six digits (unless |s| takes every entry), and
+/// it passes |s|.
+void select_entries(std::string_view wp_text, const EntrySelection& s,
+                    const std::function<void(const EntryReading&)>& take);
 
 }  // namespace plovan::wp

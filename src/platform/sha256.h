@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace plovan::wp {
+namespace plovan {
 
 /// The SHA-256 digest of |bytes| in base64, as a policy's 'sha256-...' names it.
 std::string sha256_base64(std::string_view bytes);
 
-}  // namespace plovan::wp
+}  // namespace plovan

@@ -1,9 +1,9 @@
-#include "plovan_wp/sha256.h"
+#include "platform/sha256.h"
 
 #include <array>
 #include <cstdint>
 
-namespace plovan::wp {
+namespace plovan {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string sha256_base64(std::string_view bytes) {
   return base64(digest);
 }
 
-}  // namespace plovan::wp
+}  // namespace plovan
