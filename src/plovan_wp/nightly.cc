@@ -1,7 +1,11 @@
 // plovan-wp nightly: the station's nightly steps from NIGHTLY.WP, one
 // plovan-wp command line a line, run in order under one log; the first step
 // that fails ends the night with its status.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <streambuf>
 
 #include "plovan_wp/command.h"
@@ -19,22 +23,31 @@ struct Step {
   int line_number;
   std::string line;  // as written, for the log
   std::vector<std::string> words;
+  bool may_fail = false;  // "-" before it: the night goes on after its failure
+  bool quiet = false;     // its --quiet: only its summary on standard output, all in the log
 };
 
 // What a step writes on one stream: each line goes on to |out| (unless it
 // is null) as it comes, and with its time by |clock| to |log| (unless it is
-// null).
+// null). With |last_only| only the last line goes to |out|, at the end. A
+// "Rejected" line without a C~ field is logged with the one of its entry's
+// "Checking" line, so that the log names every station rejected.
 class LineTee : public std::streambuf {
  public:
-  LineTee(std::ostream* out, std::ostream* log, const Clock& clock) : out_(out), log_(log), clock_(clock) {}
+  LineTee(std::ostream* out, std::ostream* log, const Clock& clock, bool last_only = false)
+      : out_(out), log_(log), clock_(clock), last_only_(last_only) {}
   ~LineTee() override { finish(); }
   LineTee(const LineTee&) = delete;
   LineTee& operator=(const LineTee&) = delete;
 
-  /// Writes out a last line that has no line end.
+  /// Writes out a last line that has no line end, and the held last line.
   void finish() {
     if (!line_.empty()) write_line();
+    if (last_only_ && out_ != nullptr && !last_.empty()) *out_ << last_ << '\n' << std::flush;
+    last_only_ = false;
   }
+  /// The last line written.
+  const std::string& last() const { return last_; }
 
  protected:
   int_type overflow(int_type ch) override {
@@ -49,23 +62,90 @@ class LineTee : public std::streambuf {
 
  private:
   void write_line() {
-    if (out_ != nullptr) *out_ << line_ << '\n' << std::flush;
-    if (log_ != nullptr) *log_ << iso_time_now(clock_) << ' ' << line_ << '\n' << std::flush;
+    if (out_ != nullptr && !last_only_) *out_ << line_ << '\n' << std::flush;
+    if (log_ != nullptr) {
+      *log_ << iso_time_now(clock_) << ' ' << line_;
+      if (line_.starts_with("Rejected") && !checking_.empty() && line_.find("C~") == std::string::npos)
+        *log_ << " (" << checking_ << ')';
+      *log_ << '\n' << std::flush;
+    }
+    // Each entry's lines begin with an empty line, then "Checking" and its C~ field.
+    if (line_.empty()) checking_.clear();
+    if (line_.starts_with("Checking ")) checking_ = line_.substr(9);
+    last_ = std::move(line_);
     line_.clear();
   }
   std::ostream* out_;
   std::ostream* log_;
   const Clock& clock_;
+  bool last_only_;
   std::string line_;
+  std::string last_;
+  std::string checking_;  // the station of the last "Checking" line
 };
 
-std::vector<Step> read_steps(Context& c, const std::string& name) {
-  std::string content;
+bool is_command(std::string_view name) {
+  return std::any_of(commands().begin(), commands().end(), [&](const Command* c) { return name == c->name; });
+}
+
+// The step of one line of NIGHTLY.WP, or nothing for a blank or comment
+// line; what makes it no step is added to |faults| as NAME:N: what.
+std::optional<Step> step_of(const std::string& name, int number, const std::string& line,
+                            std::vector<std::string>& faults) {
+  const std::string where = name + ":" + std::to_string(number) + ": ";
+  std::optional<std::vector<std::string>> words;
   try {
-    content = c.p.fs.open(name, OpenMode::kRead)->read_all();
-  } catch (const Failure& f) {
-    throw CommandFailure{1, name + " cannot be read: " + failure_text(f)};
+    words = nightly_words(line);
+  } catch (const NightlyLineError& e) {
+    faults.push_back(where + e.message);
+    return std::nullopt;
   }
+  if (!words) return std::nullopt;
+  Step step{number, line, std::move(*words)};
+  std::vector<std::string>& w = step.words;
+  // "-" before a step, alone or glued to its command: its failure does not
+  // end the night.
+  if (w[0] == "-") {
+    step.may_fail = true;
+    w.erase(w.begin());
+  } else if (w[0].size() > 1 && w[0][0] == '-' && is_command(std::string_view(w[0]).substr(1))) {
+    step.may_fail = true;
+    w[0].erase(0, 1);
+  }
+  // The line may begin with the program's name, as in a crontab.
+  if (!w.empty() && w[0] == "plovan-wp") w.erase(w.begin());
+  std::size_t k = 0;
+  for (; k < w.size() && w[k].starts_with("-"); ++k) {
+    if (w[k].starts_with("-C")) {
+      faults.push_back(where + "-C: the steps run in the station's directory");
+      return std::nullopt;
+    }
+  }
+  if (k == w.size()) {
+    faults.push_back(where + "no command");
+    return std::nullopt;
+  }
+  if (w[k] == "nightly") {
+    faults.push_back(where + "nightly within nightly");
+    return std::nullopt;
+  }
+  if (std::optional<std::string> fault = command_line_fault(w)) {
+    faults.push_back(where + fault->substr(0, fault->find('\n')));
+    return std::nullopt;
+  }
+  // A step's --quiet quiets standard output only: the log keeps its lines.
+  auto dashes = std::find(w.begin() + static_cast<std::ptrdiff_t>(k), w.end(), "--");
+  auto quiet = std::find(w.begin() + static_cast<std::ptrdiff_t>(k), dashes, "--quiet");
+  if (quiet != dashes) {
+    step.quiet = true;
+    w.erase(std::remove(w.begin() + static_cast<std::ptrdiff_t>(k), dashes, "--quiet"), dashes);
+  }
+  return step;
+}
+
+// Every step of |content|; every line that cannot be taken in |faults|.
+std::vector<Step> steps_of(const std::string& name, const std::string& content,
+                           std::vector<std::string>& faults) {
   std::vector<Step> steps;
   int number = 0;
   std::size_t at = 0;
@@ -76,50 +156,131 @@ std::vector<Step> read_steps(Context& c, const std::string& name) {
     at = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::optional<std::vector<std::string>> words;
-    try {
-      words = nightly_words(line);
-    } catch (const NightlyLineError& e) {
-      throw usage_failure(name + ":" + std::to_string(number) + ": " + e.message);
-    }
-    if (!words) continue;
-    // The line may begin with the program's name, as in a crontab.
-    if ((*words)[0] == "plovan-wp") words->erase(words->begin());
-    const std::string where = name + ":" + std::to_string(number) + ": ";
-    std::size_t k = 0;
-    for (; k < words->size() && (*words)[k].starts_with("-"); ++k)
-      if ((*words)[k].starts_with("-C"))
-        throw usage_failure(where + "-C: the steps run in the station's directory");
-    if (k == words->size()) throw usage_failure(where + "no command");
-    if ((*words)[k] == "nightly") throw usage_failure(where + "nightly within nightly");
-    steps.push_back({number, line, std::move(*words)});
+    if (std::optional<Step> step = step_of(name, number, line, faults)) steps.push_back(std::move(*step));
   }
   return steps;
 }
 
+// What the steps' summary lines count, for the night's own.
+struct NightCounts {
+  std::int64_t run = 0;
+  std::int64_t failed = 0;
+  std::map<std::string, std::int64_t> filed;  // added, replaced, unchanged, rejected, passed over
+  std::int64_t replies = 0;
+  std::vector<std::pair<std::string, std::int64_t>> sent;  // each neighbour's lines, in the steps' order
+
+  // "N word" in a summary line, 0 when it is not there.
+  static std::int64_t count_before(const std::string& line, const std::string& words) {
+    std::size_t at = line.find(" " + words);
+    if (at == std::string::npos) return 0;
+    std::size_t start = line.find_last_not_of("0123456789", at - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    return start < at ? std::stoll(line.substr(start, at - start)) : 0;
+  }
+
+  void take(const Step& step, const std::string& summary) {
+    if (!summary.starts_with("plovan-wp: ")) return;
+    for (const char* what : {"added", "replaced", "unchanged", "rejected", "passed over"})
+      filed[what] += count_before(summary, what);
+    replies += count_before(summary, "replies written");
+    const std::vector<std::string>& w = step.words;
+    if (w.empty() || std::find(w.begin(), w.end(), "export") == w.end()) return;
+    std::int64_t lines = count_before(summary, "entries") + count_before(summary, "entry");
+    // The neighbour: the board of --message, else the state or the file.
+    std::string to;
+    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+      std::string_view word = w[i];
+      if (word == "--message") to = w[i + 1].substr(w[i + 1].find('@') + 1);
+      if (to.empty() && (word == "--changed" || word == "-o")) to = w[i + 1];
+    }
+    if (!to.empty()) sent.emplace_back(to, lines);
+  }
+};
+
+// The night's one summary line.
+std::string night_summary(const std::string& name, const NightCounts& n) {
+  std::string out = "plovan-wp: nightly: " + name + ": " + std::to_string(n.run) +
+                    (n.run == 1 ? " step run, " : " steps run, ") + std::to_string(n.failed) + " failed";
+  std::string filed;
+  for (const char* what : {"added", "replaced", "unchanged", "rejected", "passed over"}) {
+    auto it = n.filed.find(what);
+    filed += (filed.empty() ? "" : ", ") + std::to_string(it == n.filed.end() ? 0 : it->second) + " " + what;
+  }
+  out += "; " + filed + "; " + std::to_string(n.replies) + " replies written";
+  for (const auto& [to, lines] : n.sent) out += "; " + std::to_string(lines) + " lines sent to " + to;
+  return out;
+}
+
+// Opens the log |name| for appending; a missing directory of it is made,
+// and said. A log that cannot be opened ends the night before its first
+// step, saying what to do.
+void open_log(Context& c, const std::string& name, std::ofstream& log, std::string& made) {
+  std::filesystem::path dir = std::filesystem::path(name).parent_path();
+  std::error_code ec;
+  if (!dir.empty() && !std::filesystem::exists(dir, ec)) {
+    if (std::filesystem::create_directory(dir, ec)) {
+      made = "plovan-wp: nightly: made the log directory " + dir.string();
+      c.err << made << '\n';
+    }
+  }
+  log.open(name, std::ios::app | std::ios::binary);
+  if (!log)
+    throw CommandFailure{1, "nightly: cannot open the log file " + name + ": make its directory (mkdir -p " +
+                                (dir.empty() ? std::string(".") : dir.string()) +
+                                ") and give it to the user the night runs as (chown)"};
+}
+
 int nightly(Context& c, const Args& args) {
   bool quiet = args.flag("--quiet");
+  bool check_only = args.flag("--check");
   std::optional<std::string> log_name = args.value("--log");
   const std::vector<std::string>& operands = args.operands();
   const std::string name = operands.empty() ? kNightlyFile : operands[0];
 
-  // Every line is read before the first step runs: a line that cannot be
-  // taken runs nothing.
-  std::vector<Step> steps = read_steps(c, name);
   std::ofstream log;
-  if (log_name) {
-    log.open(*log_name, std::ios::app | std::ios::binary);
-    if (!log) throw CommandFailure{1, "cannot open the log file " + *log_name};
-  }
-  std::ostream* log_stream = log_name ? &log : nullptr;
+  std::string made;
+  if (log_name && !check_only) open_log(c, *log_name, log, made);
+  std::ostream* log_stream = log_name && !check_only ? &log : nullptr;
   LineTee own(&c.out, log_stream, c.p.clock);
   std::ostream said(&own);
+  LineTee own_err(&c.err, log_stream, c.p.clock);
+  std::ostream said_err(&own_err);
+  if (log_stream != nullptr && !made.empty()) *log_stream << iso_time_now(c.p.clock) << ' ' << made << '\n';
 
+  std::string content;
+  try {
+    content = c.p.fs.open(name, OpenMode::kRead)->read_all();
+  } catch (const Failure& f) {
+    said_err
+        << "plovan-wp: nightly: " << name << " cannot be read: " << numbered_error(f.number)
+        << "; make it in the station's directory (plovan-wp init writes one) and give it to the user the "
+           "night runs as\n";
+    return 1;
+  }
+  // Every line is checked (the command, its options and their values)
+  // before the first step runs: a line that cannot be taken runs nothing.
+  std::vector<std::string> faults;
+  std::vector<Step> steps = steps_of(name, content, faults);
+  for (const std::string& fault : faults) said_err << "plovan-wp: nightly: " << fault << '\n';
+  if (!faults.empty()) {
+    said_err << "plovan-wp: nightly: " << name << ": " << faults.size()
+             << (faults.size() == 1 ? " line cannot be run" : " lines cannot be run")
+             << "; no step was run\n";
+    return kUsageStatus;
+  }
+  if (check_only) {
+    said << "plovan-wp: nightly --check: " << name << ": " << steps.size()
+         << (steps.size() == 1 ? " step" : " steps") << " can be run\n";
+    return 0;
+  }
+
+  NightCounts counts;
+  int night_status = 0;
   for (const Step& step : steps) {
     said << "plovan-wp: nightly: " << name << ":" << step.line_number << ": " << step.line << '\n';
     int status = 0;
     {
-      LineTee out(quiet ? nullptr : &c.out, log_stream, c.p.clock);
+      LineTee out(quiet ? nullptr : &c.out, log_stream, c.p.clock, step.quiet);
       LineTee err(&c.err, log_stream, c.p.clock);
       std::ostream step_out(&out);
       std::ostream step_err(&err);
@@ -127,16 +288,24 @@ int nightly(Context& c, const Args& args) {
       if (c.raw) words.insert(words.begin(), "--raw");
       status = run_command_line(words, c.p.fs, c.p.clock, step_out, step_err,
                                 [](const std::string&) { return false; });
+      out.finish();
+      counts.take(step, out.last());
     }
-    if (status != 0) {
+    ++counts.run;
+    if (status == 0) continue;
+    ++counts.failed;
+    if (night_status == 0) night_status = status;
+    if (step.may_fail) {
       said << "plovan-wp: nightly: " << name << ":" << step.line_number << " ended with status " << status
-           << "; the steps after it are not run\n";
-      return status;
+           << "; the night goes on\n";
+      continue;
     }
+    said << "plovan-wp: nightly: " << name << ":" << step.line_number << " ended with status " << status
+         << "; the steps after it are not run\n";
+    break;
   }
-  said << "plovan-wp: nightly: " << name << ": " << steps.size() << (steps.size() == 1 ? " step" : " steps")
-       << " done\n";
-  return 0;
+  said << night_summary(name, counts) << '\n';
+  return night_status;
 }
 
 }  // namespace
@@ -146,8 +315,9 @@ extern const Command nightly_command{
     .summary = "run the station's nightly steps from NIGHTLY.WP under one log",
     .options =
         {
+            {"--check", nullptr, "check every line (its command, options and their values) and run nothing"},
             {"--quiet", nullptr, "write only the lines of nightly itself on standard output"},
-            {"--log", "FILE", "append every line, with its time, to FILE"},
+            {"--log", "FILE", "append every line, with its time, to FILE (its directory made when missing)"},
         },
     .operands = "[STEPS]",
     .most = 1,
@@ -156,13 +326,27 @@ extern const Command nightly_command{
         "in order: one plovan-wp command line a line, the words after plovan-wp\n"
         "(or with it), split as a shell splits a simple command line ('...', \"...\"\n"
         "and \\ as there) but never given to one; blank lines and # comments are\n"
-        "passed over. Each step's lines go to standard output (standard error\n"
-        "for its messages), and with --log every line, with its time, to FILE;\n"
-        "--quiet leaves on standard output only the lines of nightly itself.\n"
-        "The first step that ends with a status other than 0 ends the night with\n"
-        "that status; the steps after it are not run. A line that cannot be split\n"
-        "without a shell's help ($ ` | & ; < > ( ) * ? [ unquoted), -C, or\n"
-        "nightly itself runs no step at all: status 64.\n",
+        "passed over. Every line is checked before the first step runs: its\n"
+        "command, its options and their values; a line that cannot be taken (one\n"
+        "a shell would be needed for: $ ` | & ; < > ( ) * ? [ unquoted; -C;\n"
+        "nightly itself; an unknown command or option) is named with what is\n"
+        "wrong, every one of them, and no step runs: status 64. --check does only\n"
+        "that.\n"
+        "Each step's lines go to standard output (standard error for its\n"
+        "messages), and with --log every line, with its time, to FILE: a step's\n"
+        "own --quiet leaves only its summary on standard output but every line\n"
+        "in the log, so the log names every station rejected or passed over, with\n"
+        "its reason; --quiet leaves on standard output only the lines of nightly\n"
+        "itself.\n"
+        "A step that ends with a status other than 0 ends the night with that\n"
+        "status; a line beginning with - (\"- export ...\" or \"-export ...\") is a\n"
+        "step whose failure is logged while the night goes on, and the night's\n"
+        "status is still that of its first failed step. The night ends with one\n"
+        "line: steps run and failed; added, replaced, unchanged, rejected, passed\n"
+        "over; replies written; the lines sent to each neighbour (by export -o).\n"
+        "A NIGHTLY.WP that cannot be read, or a log that cannot be opened, ends\n"
+        "the night before its first step: said on standard error, and in the log\n"
+        "when it can be written, with what to do.\n",
     .run = nightly};
 
 }  // namespace plovan::wp

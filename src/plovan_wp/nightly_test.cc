@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "plovan_wp/nightly_line.h"
 #include "testing/wp_station.h"
 
@@ -57,16 +61,18 @@ TEST(Nightly, RunsTheStepsInOrderAndStopsAtTheFirstFailure) {
         "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 0 unchanged, 6 rejected",
         "plovan-wp: nightly: NIGHTLY.WP:4: plovan-wp run --quiet W 'MERGE\\'",
         "plovan-wp: run W MERGE\\: 4 added, 1 replaced, 1 unchanged, 2 rejected",
-        "plovan-wp: nightly: NIGHTLY.WP: 2 steps done"}},
+        "plovan-wp: nightly: NIGHTLY.WP: 2 steps run, 0 failed; 9 added, 1 replaced, 1 unchanged, 8 "
+        "rejected, "
+        "0 passed over; 0 replies written"}},
       {"run --quiet O NONE.TXT T\nrun --quiet U\n",
        1,
        {"plovan-wp: nightly: NIGHTLY.WP:1: run --quiet O NONE.TXT T",
         "plovan-wp: run O NONE.TXT: 0 added, 0 replaced, 0 unchanged, 0 rejected",
-        "plovan-wp: nightly: NIGHTLY.WP:1 ended with status 1; the steps after it are not run"}},
-      {"stats --format xml\nrun --quiet U",
-       64,
-       {"plovan-wp: nightly: NIGHTLY.WP:1: stats --format xml",
-        "plovan-wp: nightly: NIGHTLY.WP:1 ended with status 64; the steps after it are not run"}},
+        "plovan-wp: nightly: NIGHTLY.WP:1 ended with status 1; the steps after it are not run",
+        "plovan-wp: nightly: NIGHTLY.WP: 1 step run, 1 failed; 0 added, 0 replaced, 0 unchanged, 0 rejected, "
+        "0 passed over; 0 replies written"}},
+      // A step that fails the check is found before the first step runs.
+      {"run --quiet U\nstats --format xml", 64, {}},
   };
   for (const NightlyRun& t : cases) {
     SCOPED_TRACE(t.steps);
@@ -107,9 +113,98 @@ TEST(Nightly, RunsTheDemoStationsNight) {
   fs.put("NIGHTLY.WP", testing::demo_station_file("NIGHTLY.WP"));
   testing::WpResult r = run_wp(fs, {"nightly", "--quiet"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("steps done"));
+  EXPECT_THAT(r.out, HasSubstr("5 steps run, 0 failed"));
   EXPECT_THAT(r.out, ::testing::Not(HasSubstr("ENTRIES")));  // --quiet: the steps' own lines are not shown
   EXPECT_THAT(fs.content("WPOUT.TXT"), HasSubstr("On "));
+}
+
+TEST(Nightly, CheckNamesEveryLineThatCannotBeRunAndRunsNothing) {
+  for (const char* how : std::vector<const char*>{"--check", nullptr}) {
+    MemoryFileSystem fs;
+    testing::put_demo_station(fs);
+    fs.put("NIGHTLY.WP", "run --quiet U\nexprot -o OUT.TXT\nexport --changd W1ABC.ST -o TO.TXT\n");
+    testing::WpResult r = run_wp(fs, how != nullptr ? Words{"nightly", how} : Words{"nightly"});
+    EXPECT_EQ(r.status, 64);
+    EXPECT_THAT(r.err, HasSubstr("plovan-wp: nightly: NIGHTLY.WP:2: no command exprot"));
+    EXPECT_THAT(r.err, HasSubstr("plovan-wp: nightly: NIGHTLY.WP:3: "));
+    EXPECT_THAT(r.err, HasSubstr("--changd"));
+    EXPECT_THAT(r.err, HasSubstr("NIGHTLY.WP: 2 lines cannot be run; no step was run"));
+    EXPECT_FALSE(fs.has("WP\\0W.WP")) << "U ran";
+  }
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  fs.put("NIGHTLY.WP", "run --quiet U\n- export --since 260101 -o OUT.TXT\n");
+  testing::WpResult r = run_wp(fs, {"nightly", "--check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "plovan-wp: nightly --check: NIGHTLY.WP: 2 steps can be run\n");
+  EXPECT_FALSE(fs.has("WP\\0W.WP"));
+}
+
+TEST(Nightly, GoesOnAfterAFailedStepMarkedWithADashAndEndsWithItsStatus) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  fs.put("NIGHTLY.WP", "-serve --quiet WPIN.TXT\n- run --quiet O NONE.TXT T\nrun --quiet U\n");
+  testing::WpResult r = run_wp(fs, {"nightly"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.out, HasSubstr("NIGHTLY.WP:1 ended with status 1; the night goes on"));
+  EXPECT_THAT(r.out, HasSubstr("NIGHTLY.WP:2 ended with status 1; the night goes on"));
+  EXPECT_EQ(
+      r.lines().back(),
+      "plovan-wp: nightly: NIGHTLY.WP: 3 steps run, 2 failed; 5 added, 0 replaced, 0 unchanged, 6 rejected, "
+      "0 passed over; 0 replies written");
+  EXPECT_NE(fs.content("WP\\0W.WP"), "");
+}
+
+// The text of host file |name|, which is then removed.
+std::string taken_host_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(name);
+  return text;
+}
+
+TEST(Nightly, LogsEveryStationRejectedOrPassedOverThoughItsStepsAreQuiet) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  fs.put("UPDATE.TXT", testing::demo_station_file("UPDATE.TXT"));
+  fs.put("NIGHTLY.WP", "run --quiet U\nimport-updates --quiet UPDATE.TXT\n");
+  const std::string log = ::testing::TempDir() + "plovan-nightly-quiet.log";
+  std::filesystem::remove(log);
+  testing::WpResult r = run_wp(fs, {"nightly", "--log", log});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string logged = taken_host_file(log);
+  // Standard output keeps the steps' summaries only.
+  EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Passed over")));
+  EXPECT_THAT(r.out, HasSubstr("plovan-wp: run U USER.ZQ: 5 added"));
+  EXPECT_THAT(logged, HasSubstr(" Passed over (update type G not taken) On 261222 N1GUE/G"));
+  EXPECT_THAT(logged, HasSubstr(" Passed over (QTH over 30 characters) On 261222 K1LONG/U"));
+  EXPECT_THAT(logged, HasSubstr(" Rejected   no hier.address on file (C~W9NEW)\n"));
+  EXPECT_THAT(logged, HasSubstr(" Rejected   no hier.address on file (C~W2XYZ)\n"));
+  EXPECT_THAT(logged, HasSubstr(" Rejected C~NOCALL\n"));
+}
+
+TEST(Nightly, SaysAFailureBeforeTheFirstStepInTheLogAndOnStandardError) {
+  const std::string dir = ::testing::TempDir() + "plovan-nightly-logs";
+  std::filesystem::remove_all(dir);
+  const std::string log = dir + "/station.log";
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  testing::WpResult r = run_wp(fs, {"nightly", "--log", log});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("plovan-wp: nightly: made the log directory " + dir));
+  EXPECT_THAT(r.err,
+              HasSubstr("plovan-wp: nightly: NIGHTLY.WP cannot be read: error 53 (file not found); make it"));
+  std::string logged = taken_host_file(log);
+  EXPECT_THAT(logged, HasSubstr(" plovan-wp: nightly: made the log directory "));
+  EXPECT_THAT(logged, HasSubstr(" plovan-wp: nightly: NIGHTLY.WP cannot be read: "));
+  std::filesystem::remove_all(dir);
+
+  fs.put("NIGHTLY.WP", "run --quiet U\n");
+  r = run_wp(fs, {"nightly", "--log", "/proc/plovan-nowhere/station.log"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err,
+              HasSubstr("cannot open the log file /proc/plovan-nowhere/station.log: make its directory"));
+  EXPECT_FALSE(fs.has("WP\\0W.WP"));
 }
 
 }  // namespace

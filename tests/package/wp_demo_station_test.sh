@@ -51,7 +51,7 @@ rm -f "$work/night"/WP/*.WP
 cd "$work/night"
 "$wp" nightly --quiet --log "$work/nightly.log" >"$work/nightly.out" 2>"$work/nightly.err" ||
   fail "nightly ended with $?: $(cat "$work/nightly.err")"
-[ "$(tail -n 1 "$work/nightly.out")" = 'plovan-wp: nightly: NIGHTLY.WP: 5 steps done' ] ||
+[ "$(tail -n 1 "$work/nightly.out")" = 'plovan-wp: nightly: NIGHTLY.WP: 5 steps run, 0 failed; 13 added, 2 replaced, 1 unchanged, 7 rejected, 10 passed over; 0 replies written; 13 lines sent to WPOUT.TXT' ] ||
   fail "nightly summed up as $(tail -n 1 "$work/nightly.out")"
 grep -q '^[0-9T:+-]* plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 0 unchanged, 6 rejected$' "$work/nightly.log" ||
   fail "the log of nightly lacks the summary of U: $(cat "$work/nightly.log")"
