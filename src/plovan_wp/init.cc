@@ -21,6 +21,26 @@ constexpr std::size_t kCallColumns = 8;
 constexpr std::size_t kLookupLineWidth = 80;
 constexpr const char* kPlaceholderSign = "N0CALL";
 constexpr const char* kLookupFile = "HLOOKUP.ZQ";
+constexpr const char* kNightlyFile = "NIGHTLY.WP";
+
+// The usual night of a board with neighbours, every step commented out
+// until the sysop names the neighbours and takes what the board needs.
+constexpr const char* kNightlyText =
+    "# The station's nightly steps: plovan-wp nightly runs them in order, one\r\n"
+    "# plovan-wp command line a line (plovan-wp nightly --check checks every line\r\n"
+    "# without running any). Take the # away from the steps the board needs.\r\n"
+    "# A step that begins with - may fail while the night goes on.\r\n"
+    "#\r\n"
+    "# The board's mail for WP, put in WPIN.TXT: filed, learnt from, answered.\r\n"
+    "#-serve --quiet WPIN.TXT\r\n"
+    "# One line a neighbour: what changed since its last message, in the\r\n"
+    "# message the boards send, added to what its file already holds.\r\n"
+    "#export --changed W1ABC.ST --message WP@W1ABC -o TO-W1ABC.TXT\r\n"
+    "#export --changed N0XYZ.ST --message WP@N0XYZ -o TO-N0XYZ.TXT\r\n"
+    "# What nobody has confirmed for two years goes (the boards' own stay).\r\n"
+    "#purge --older-than 730\r\n"
+    "# Every problem of the WP files, in the log.\r\n"
+    "#check\r\n";
 
 struct Station {
   std::string sign;
@@ -142,6 +162,7 @@ int init(Context& c, const Args& args) {
     throw CommandFailure{kInitFailed, std::string("there is a ") + kLookupFile + " in " + place +
                                           " already; init leaves it as it is"};
 
+  const bool nightly_kept = fs.exists(prefix + kNightlyFile);
   std::string making;
   try {
     if (!dir.empty()) {
@@ -153,6 +174,11 @@ int init(Context& c, const Args& args) {
     if (!s.route.empty()) {
       making = prefix + kLookupFile;
       replace_file(fs, making, own_lookup);
+    }
+    // A NIGHTLY.WP there already is the sysop's.
+    if (!nightly_kept) {
+      making = prefix + kNightlyFile;
+      replace_file(fs, making, kNightlyText);
     }
     // PARMS.ZQ comes last: a station without it is no station yet, and
     // init may be run on it again.
@@ -170,12 +196,18 @@ int init(Context& c, const Args& args) {
         << " capacity format, WP files of up to 32000 bytes\n"
         << "  WP/          the WP directory, empty\n";
   if (!s.route.empty()) c.out << "  " << kLookupFile << "   the board's own line: " << lookup_line(s) << "\n";
+  c.out << "  " << kNightlyFile
+        << (nightly_kept
+                ? "   was there already, and is left as it is\n"
+                : "   the usual night (serve, an export a neighbour, purge, check), commented out\n");
   if (s.placeholder) c.out << "Set ZQ_SIGN in PARMS.ZQ to the board's callsign.\n";
   const std::string cd = dir.empty() ? "" : "-C " + typed(dir) + " ";
   c.out << "Next, with the board's user file copied to USER.ZQ:\n"
         << "  plovan-wp " << cd << "run U\n"
         << "  plovan-wp " << cd << "stats\n"
-        << "  " << (dir.empty() ? "" : "cd " + typed(dir) + " && ") << "plovan\n";
+        << "  " << (dir.empty() ? "" : "cd " + typed(dir) + " && ") << "plovan\n"
+        << "and for the nights, " << kNightlyFile << " with the board's neighbours and steps, then:\n"
+        << "  plovan-wp " << cd << "nightly --check\n";
   return 0;
 }
 
@@ -201,9 +233,11 @@ extern const Command init_command{
         "and the empty WP directory. --ha gives the board's hierarchical address,\n"
         "whole (N0CALL.#ABC.DE.USA.NA) or as its route (.#ABC.DE.USA.NA, with\n"
         "--sign): HLOOKUP.ZQ is then made with the board's own line, so that a\n"
-        "user file import finds the board's users. An existing PARMS.ZQ (or, with\n"
-        "--ha, HLOOKUP.ZQ) is left as it is: init then makes nothing and ends\n"
-        "with status 1.\n",
+        "user file import finds the board's users. It also writes NIGHTLY.WP, the\n"
+        "usual night of a board with neighbours (serve, an export a neighbour,\n"
+        "purge, check) with every line commented out, unless one is there. An\n"
+        "existing PARMS.ZQ (or, with --ha, HLOOKUP.ZQ) is left as it is: init then\n"
+        "makes nothing and ends with status 1.\n",
     .run = init,
     .check = [](const Args& args) { station_of(args); }};
 

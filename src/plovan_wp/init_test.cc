@@ -80,17 +80,18 @@ TEST(Init, LeavesAnExistingStationAsItIs) {
 
 TEST(Init, LeavesNoPartOfAParameterFileWhenItCannotBeWritten) {
   MemoryFileSystem fs;
-  fs.fail(MemoryFileSystem::Op::kRename, error::kDiskFull);
+  // NIGHTLY.WP is made before PARMS.ZQ.
+  fs.fail(MemoryFileSystem::Op::kRename, error::kDiskFull, 2);
   testing::WpResult r = run_wp(fs, {"init", "--sign", "K1BBS"});
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr("cannot make PARMS.ZQ: error 61 (disk full)"));
-  EXPECT_TRUE(fs.names().empty());
+  EXPECT_EQ(fs.names(), std::vector<std::string>{"NIGHTLY.WP"});
   // Nothing stands in the way of the next try, not even the lookup file
   // made before PARMS.ZQ failed.
   fs.fail(MemoryFileSystem::Op::kRename, error::kDiskFull, 2);
   r = run_wp(fs, {"init", "--ha", "K1BBS.#X.NA"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(fs.names(), std::vector<std::string>{"HLOOKUP.ZQ"});
+  EXPECT_EQ(fs.names(), (std::vector<std::string>{"HLOOKUP.ZQ", "NIGHTLY.WP"}));
   EXPECT_EQ(run_wp(fs, {"init", "--ha", "K1BBS.#X.NA"}).status, 0);
   EXPECT_EQ(fs.content("PARMS.ZQ"), parameters("S", "K1BBS"));
 }
@@ -125,6 +126,35 @@ TEST(Init, MakesAStationThatCheckFindsSoundAndAUserImportFills) {
   EXPECT_EQ(u.status, 0) << u.err;
   EXPECT_EQ(u.out, "plovan-wp: run U USER.ZQ: 1 added, 0 replaced, 0 unchanged, 1 rejected\n");
   EXPECT_THAT(fs.content("WP\\0B.WP"), HasSubstr("C~W1AB Q~K1BBS.#NEB.MA.USA.NA "));
+}
+
+TEST(Init, WritesTheUsualNightCommentedOutAndEveryStepOfItCanBeRun) {
+  MemoryFileSystem fs;
+  testing::WpResult r = run_wp(fs, {"init", "--ha", "K1BBS.#NEB.MA.USA.NA"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("NIGHTLY.WP   the usual night"));
+  EXPECT_THAT(r.out, HasSubstr("  plovan-wp nightly --check\n"));
+  EXPECT_EQ(run_wp(fs, {"nightly", "--check"}).out,
+            "plovan-wp: nightly --check: NIGHTLY.WP: 0 steps can be run\n");
+  // Each step taken out of its comment is one nightly can run.
+  std::string night = fs.content("NIGHTLY.WP");
+  std::string steps;
+  for (std::size_t at = 0; at < night.size();) {
+    std::size_t end = night.find("\r\n", at);
+    std::string line = night.substr(at, end - at);
+    at = end + 2;
+    if (line.size() > 2 && line[0] == '#' && line[1] != ' ') steps += line.substr(1) + "\r\n";
+  }
+  EXPECT_THAT(steps, HasSubstr("-serve --quiet WPIN.TXT\r\n"));
+  EXPECT_THAT(steps, HasSubstr("export --changed W1ABC.ST --message WP@W1ABC -o TO-W1ABC.TXT\r\n"));
+  fs.put("NIGHTLY.WP", steps);
+  testing::WpResult checked = run_wp(fs, {"nightly", "--check"});
+  EXPECT_EQ(checked.out, "plovan-wp: nightly --check: NIGHTLY.WP: 5 steps can be run\n") << checked.err;
+  // The sysop's own NIGHTLY.WP stays as it is.
+  MemoryFileSystem own;
+  own.put("NIGHTLY.WP", "run --quiet U\r\n");
+  ASSERT_EQ(run_wp(own, {"init", "--sign", "K1BBS"}).status, 0);
+  EXPECT_EQ(own.content("NIGHTLY.WP"), "run --quiet U\r\n");
 }
 
 }  // namespace

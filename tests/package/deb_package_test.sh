@@ -107,7 +107,10 @@ fi
 readme=$work/root/usr/share/doc/plovan/examples/station/README.txt
 grep -qF 'cp -R /usr/share/doc/plovan/examples/station' "$readme" ||
   fail "the installed station's README.txt does not say how to copy it"
-if grep -q 'scripts/demo' "$readme"; then fail "the installed station's README.txt names scripts/demo"; fi
+# It names nothing of the source tree, which the package does not hold.
+if grep -nE 'scripts/|src/|tests/|build/' "$readme" >&2; then
+  fail "the installed station's README.txt names the files above, which the package does not hold"
+fi
 
 # The installed binary through the end-to-end smoke test.
 bash "$here/../e2e/menu_e2e.sh" "$work/root/usr/bin/plovan" || fail "the installed plovan failed the smoke test"
@@ -131,4 +134,24 @@ MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" >"$work/page.txt" 2>"$work/pa
 for heading in NAME SYNOPSIS DESCRIPTION COMMANDS 'EXIT STATUS'; do
   grep -q "^$heading\$" "$work/page.txt" || fail "plovan-wp(1) has no $heading section"
 done
-echo "package: installed, lintian clean, smoke tests passed, manual pages shown"
+# The README's cron line on a fresh station made by init, with no log
+# directory yet: nightly makes it, runs the night's steps taken out of
+# their comments (purge and check) and logs it.
+cron=$(grep -m1 -E '^ *30 2 \* \* \*  plovan-wp -C /srv/zq nightly ' "$work/root/usr/share/doc/plovan/README.md") ||
+  fail "the installed README.md has no cron line of nightly"
+mkdir -p "$work/cron/srv" "$work/cron/log"  # /srv and /var/log are there
+station=$work/cron/srv/zq
+logs=$work/cron/log
+"$work/root/usr/bin/plovan-wp" init --ha K1BBS.#NEB.MA.USA.NA "$station" >"$work/cron-init.out" ||
+  fail "init of the cron station ended with $?"
+sed -i -e 's/^#purge /purge /' -e 's/^#check\(\r\?\)$/check\1/' "$station/NIGHTLY.WP"
+line=${cron#*\*  }
+line=${line//\/srv\/zq/$station}
+line=${line//\/var\/log/$logs}
+read -r -a words <<<"$line"
+words[0]=$work/root/usr/bin/plovan-wp
+"${words[@]}" >"$work/cron.out" 2>"$work/cron.err" || fail "the README's cron line ended with $?: $(cat "$work/cron.err")"
+grep -q "made the log directory $logs/plovan-wp" "$work/cron.err" || fail "nightly did not say it made the log's directory"
+grep -q ' plovan-wp: nightly: NIGHTLY.WP: 2 steps run, 0 failed;' "$logs/plovan-wp/srv-zq.log" ||
+  fail "the cron night's log says $(cat "$logs/plovan-wp/srv-zq.log")"
+echo "package: installed, lintian clean, smoke tests passed, manual pages shown, the README's cron line run"
