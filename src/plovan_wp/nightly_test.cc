@@ -53,6 +53,14 @@ struct NightlyRun {
   std::vector<std::string> out;
 };
 
+// The night's last lines, each made of two pieces of the house's width.
+const std::string kTwoStepsDone =
+    std::string("plovan-wp: nightly: NIGHTLY.WP: 2 steps run, 0 failed; 9 added, ") +
+    "1 replaced, 1 unchanged, 8 rejected, 0 passed over; 0 replies written";
+const std::string kOneStepFailed =
+    std::string("plovan-wp: nightly: NIGHTLY.WP: 1 step run, 1 failed; 0 added, ") +
+    "0 replaced, 0 unchanged, 0 rejected, 0 passed over; 0 replies written";
+
 TEST(Nightly, RunsTheStepsInOrderAndStopsAtTheFirstFailure) {
   const std::vector<NightlyRun> cases = {
       {"# two steps\r\n\r\nrun --quiet U\r\nplovan-wp run --quiet W 'MERGE\\'\r\n",
@@ -60,17 +68,13 @@ TEST(Nightly, RunsTheStepsInOrderAndStopsAtTheFirstFailure) {
        {"plovan-wp: nightly: NIGHTLY.WP:3: run --quiet U",
         "plovan-wp: run U USER.ZQ: 5 added, 0 replaced, 0 unchanged, 6 rejected",
         "plovan-wp: nightly: NIGHTLY.WP:4: plovan-wp run --quiet W 'MERGE\\'",
-        "plovan-wp: run W MERGE\\: 4 added, 1 replaced, 1 unchanged, 2 rejected",
-        "plovan-wp: nightly: NIGHTLY.WP: 2 steps run, 0 failed; 9 added, 1 replaced, 1 unchanged, 8 "
-        "rejected, "
-        "0 passed over; 0 replies written"}},
+        "plovan-wp: run W MERGE\\: 4 added, 1 replaced, 1 unchanged, 2 rejected", kTwoStepsDone}},
       {"run --quiet O NONE.TXT T\nrun --quiet U\n",
        1,
        {"plovan-wp: nightly: NIGHTLY.WP:1: run --quiet O NONE.TXT T",
         "plovan-wp: run O NONE.TXT: 0 added, 0 replaced, 0 unchanged, 0 rejected",
         "plovan-wp: nightly: NIGHTLY.WP:1 ended with status 1; the steps after it are not run",
-        "plovan-wp: nightly: NIGHTLY.WP: 1 step run, 1 failed; 0 added, 0 replaced, 0 unchanged, 0 rejected, "
-        "0 passed over; 0 replies written"}},
+        kOneStepFailed}},
       // A step that fails the check is found before the first step runs.
       {"run --quiet U\nstats --format xml", 64, {}},
   };
