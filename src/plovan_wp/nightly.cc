@@ -252,7 +252,7 @@ int nightly(Context& c, const Args& args) {
     content = c.p.fs.open(name, OpenMode::kRead)->read_all();
   } catch (const Failure& f) {
     said_err
-        << "plovan-wp: nightly: " << name << " cannot be read: " << numbered_error(f.number)
+        << "plovan-wp: nightly: " << name << " cannot be read: " << failure_text(f)
         << "; make it in the station's directory (plovan-wp init writes one) and give it to the user the "
            "night runs as\n";
     return 1;

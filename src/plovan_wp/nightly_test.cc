@@ -196,8 +196,8 @@ TEST(Nightly, SaysAFailureBeforeTheFirstStepInTheLogAndOnStandardError) {
   testing::WpResult r = run_wp(fs, {"nightly", "--log", log});
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr("plovan-wp: nightly: made the log directory " + dir));
-  EXPECT_THAT(r.err,
-              HasSubstr("plovan-wp: nightly: NIGHTLY.WP cannot be read: error 53 (file not found); make it"));
+  EXPECT_THAT(r.err, HasSubstr("plovan-wp: nightly: NIGHTLY.WP cannot be read: error 53 (file not found) "
+                               "opening NIGHTLY.WP; make it"));
   std::string logged = taken_host_file(log);
   EXPECT_THAT(logged, HasSubstr(" plovan-wp: nightly: made the log directory "));
   EXPECT_THAT(logged, HasSubstr(" plovan-wp: nightly: NIGHTLY.WP cannot be read: "));
