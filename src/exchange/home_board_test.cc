@@ -136,6 +136,10 @@ TEST_P(MessageRoute, CarriesThisBoardsAddressAndOwnQthAndZip) {
   if (!c.own_entry.empty()) fs.put("WP\\0L.WP", c.own_entry);
   WpResult r = run_wp(fs, {"export", "--message", "WP@W1ABC"});
   ASSERT_EQ(r.status, 0) << r.err;
+  // Without an address of its own the board is told how to give it one.
+  EXPECT_EQ(r.err.find("N0CALL has no hierarchical address") != std::string::npos,
+            c.lookup_line.empty() && c.own_entry.empty())
+      << r.err;
   std::size_t at = r.out.find("\r\nR:");
   ASSERT_NE(at, std::string::npos) << r.out;
   std::string route = r.out.substr(at + 2, r.out.find("\r\n", at + 2) - at - 2);
@@ -154,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"the lookup line's address before the entry's", "N0CALL   .#NEW.MA.USA.NA\r\n", kOwn,
                   " @:N0CALL.#NEW.MA.USA.NA [Plovan] Z:01001"}),
     plovan::testing::CaseName());
+
+TEST(HomeBoard, OfAReplyNamedAloneIsCompletedFromTheLookupFile) {
+  MemoryFileSystem fs;
+  plovan::testing::put_demo_station(fs);
+  fs.put("IN.TXT", "SP WP @ N0CALL < KB1USR\r\nwhere\r\nR:270103/0400Z @:W1ABC #:1\r\n\r\nW1AW ?\r\n/EX\r\n");
+  WpResult r = run_wp(fs, {"serve", "IN.TXT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs.content("WPREPLY.TXT").starts_with("SP KB1USR @ W1ABC.#NEB.MA.USA.NA < N0CALL $"))
+      << fs.content("WPREPLY.TXT");
+}
 
 }  // namespace
 }  // namespace plovan::wp

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "exchange/home_board.h"
 #include "exchange/update_line.h"
 #include "platform/failure.h"
 #include "platform/text.h"
@@ -43,7 +44,6 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
   std::vector<std::int64_t> found_by;  // every entry each query line found
   std::map<std::string, std::vector<std::size_t>> exact;
   std::vector<std::pair<std::string, std::size_t>> wildcards;
-  std::map<std::string, std::string> addresses;  // a reply's bare board and the address on file
   std::set<std::string> files;
   for (const ReplyRequest& r : requests) {
     for (const std::string& q : r.queries) {
@@ -55,10 +55,6 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
       }
       answers.emplace_back();
       found_by.push_back(0);
-    }
-    if (!r.at.empty() && r.at.find('.') == std::string::npos) {
-      addresses[r.at];
-      if (std::optional<std::string> f = file_of(p, r.at)) files.insert(upper_cased(*f));
     }
   }
   auto take = [&](std::size_t query, const WpEntry& e) {
@@ -85,18 +81,14 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
         for (std::size_t query : hit->second) take(query, e);
       for (const auto& [pattern, query] : wildcards)
         if (wildcard_match(pattern, call)) take(query, e);
-      if (auto board = addresses.find(call); board != addresses.end() && board->second.empty()) {
-        std::string q(field_value(e.Q));
-        if (q.find('.') != std::string::npos) board->second = q;
-      }
     }
   }
   std::size_t query = 0;
   std::string out;
   for (const ReplyRequest& r : requests) {
+    // A board named alone is completed as every home board of the exchange.
     std::string at = r.at;
-    if (auto found = addresses.find(at); found != addresses.end() && !found->second.empty())
-      at = found->second;
+    if (!at.empty() && at.find('.') == std::string::npos) at = board_address(p, at).value_or(at);
     out = "SP " + r.to + (at.empty() ? "" : " @ " + at) + " < " + p.ZQ_SIGN +
           (r.bid.empty() ? "" : " $" + r.bid) + "\r\nWP Reply\r\n";
     std::size_t room = most_lines;

@@ -28,8 +28,8 @@ inline constexpr std::size_t kMaxAnswers = 100;
 
 /// One message's queries and where its reply goes.
 struct ReplyRequest {
-  std::string to;  // the callsign the reply is for
-  std::string at;  // its board; a bare callsign is completed from the WP when its entry has an address
+  std::string to;                    // the callsign the reply is for
+  std::string at;                    // its board; a bare callsign is completed as board_address completes it
   std::vector<std::string> queries;  // the patterns, upper-cased, as wildcard_match takes them
   std::string bid;                   // the reply's own BID, given when it is answered; none: no "$BID"
 };

@@ -234,7 +234,15 @@ int run(Context& c, const Args& args) {
       count = static_cast<long long>(tonight.lines.size());
       new_state = ledger_text(tonight.after);
     }
-    if (message) lines = update_message(p, *message, utc_now(p.clock), bid, lines, line_end);
+    if (message) {
+      lines = update_message(p, *message, utc_now(p.clock), bid, lines, line_end);
+      // A peer files this board as the R: line names it.
+      if (!lines.empty() && this_board_route(p).find('.') == std::string::npos)
+        c.err << "plovan-wp: export: " << c.shown(p.ZQ_SIGN)
+              << " has no hierarchical address, so the message's R: line names it alone: add its line to the "
+                 "lookup file "
+              << c.shown(p.H_LOOKUP_FILE) << " (" << c.shown(p.ZQ_SIGN) << " .#ROUTE)\n";
+    }
   }
   if (dry_run) {
     // What would go, and nothing changed: no FILE, no STATE, no BID given.
