@@ -17,16 +17,35 @@ constexpr std::size_t kFirstTagColumn = 3;  // 0-based: position 4
 // field follows the L~ field on the line.
 bool holds_second_tag(const std::string& field) { return field.find('~', 2) != std::string::npos; }
 
-// Where |tag| first occurs, when it may count as a tag there.
-std::size_t tag_at(const std::string& x, std::string_view tag, std::size_t earliest) {
-  std::size_t at = x.find(tag);
-  return at == std::string::npos || at < earliest ? std::string::npos : at;
-}
+// Where each tag letter's tag ("C~", "Q~" ...) first occurs in a line: one
+// pass over its "~"s instead of a search of the line for each tag.
+struct TagPlaces {
+  static constexpr std::string_view kLetters = "CQOENZL";
+  std::size_t at[kLetters.size()];
 
-// The text from |at| up to the first blank after it. The line always ends
-// with a blank, so there is one.
-std::string_view up_to_blank(const std::string& x, std::size_t at) {
-  return std::string_view(x).substr(at, x.find(' ', at) - at);
+  explicit TagPlaces(std::string_view line) {
+    for (std::size_t& a : at) a = std::string_view::npos;
+    std::size_t missing = kLetters.size();
+    for (std::size_t j = line.find('~', 1); j != std::string_view::npos && missing > 0;
+         j = line.find('~', j + 1)) {
+      std::size_t k = kLetters.find(line[j - 1]);
+      if (k != std::string_view::npos && at[k] == std::string_view::npos) {
+        at[k] = j - 1;
+        --missing;
+      }
+    }
+  }
+  // Where the tag of |letter| first occurs, when it may count as a tag there.
+  std::size_t of(char letter, std::size_t earliest) const {
+    std::size_t first = at[kLetters.find(letter)];
+    return first == std::string_view::npos || first < earliest ? std::string_view::npos : first;
+  }
+};
+
+// The text from |at| up to the first blank after it, or to the line's end.
+std::string_view up_to_blank(std::string_view x, std::size_t at) {
+  std::size_t blank = x.find(' ', at);
+  return x.substr(at, (blank == std::string_view::npos ? x.size() : blank) - at);
 }
 
 void trim_controls(std::string_view& text) {
@@ -42,9 +61,8 @@ void set_field(std::string& field, std::string_view value) {
 
 // An O~, E~, N~ or Z~ field: up to the first blank, trailing tabs and the
 // like trimmed, one blank added; empty without its tag.
-void word_field(const std::string& x, std::string_view tag, std::string& field) {
-  std::size_t at = tag_at(x, tag, kFirstTagColumn);
-  if (at == std::string::npos) return field.clear();
+void word_field(std::string_view x, std::size_t at, std::string& field) {
+  if (at == std::string_view::npos) return field.clear();
   std::string_view value = up_to_blank(x, at);
   trim_controls(value);
   set_field(field, value);
@@ -84,20 +102,19 @@ EntryVerdict judge_entry(const WpEntry& e) {
 
 EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
   e.clear();
-  std::string x(line);
-  x += ' ';
-
-  std::size_t at = tag_at(x, "C~", 0);
-  if (at != std::string::npos) set_field(e.C, up_to_blank(x, at));
-  at = tag_at(x, "Q~", kFirstTagColumn);
-  if (at != std::string::npos) set_field(e.Q, up_to_blank(x, at));
-  for (auto [field, tag] : {std::pair{&e.O, "O~"}, {&e.E, "E~"}, {&e.N, "N~"}, {&e.Z, "Z~"}})
-    word_field(x, tag, *field);
+  const std::string_view x = line;
+  TagPlaces tags(x);
+  std::size_t at = tags.of('C', 0);
+  if (at != std::string_view::npos) set_field(e.C, up_to_blank(x, at));
+  at = tags.of('Q', kFirstTagColumn);
+  if (at != std::string_view::npos) set_field(e.Q, up_to_blank(x, at));
+  for (auto [field, letter] : {std::pair{&e.O, 'O'}, {&e.E, 'E'}, {&e.N, 'N'}, {&e.Z, 'Z'}})
+    word_field(x, tags.of(letter, kFirstTagColumn), *field);
 
   // The L~ field runs to the end of the line as read, blanks and all.
-  at = tag_at(x, "L~", kFirstTagColumn);
-  if (at != std::string::npos) {
-    std::string_view value = std::string_view(x).substr(at, x.size() - 1 - at);
+  at = tags.of('L', kFirstTagColumn);
+  if (at != std::string_view::npos) {
+    std::string_view value = x.substr(at);
     trim_controls(value);
     set_field(e.L, value);
   }
