@@ -32,7 +32,10 @@ class WaitShown {
  public:
   explicit WaitShown(Program& p) : p_(p) {}
   LockWait lock_wait() {
-    return {true, std::nullopt, [this] { waiting(); }, [this] { waited(); }};
+    // The keys are looked at while it waits: Ctrl-C ends the program, a
+    // change of the window's size is painted, another key waits for the job.
+    return {true, std::nullopt, [this] { waiting(); }, [this] { waited(); },
+            [this] { p_.console.wait_for_key_or(kLook); }};
   }
 
  private:
@@ -51,6 +54,7 @@ class WaitShown {
     s.locate(cursor_row_, cursor_col_);
     p_.console.show();
   }
+  static constexpr double kLook = 0.05;  // seconds, between two tries of the lock
   Program& p_;
   std::string row_;
   int cursor_row_ = 1;

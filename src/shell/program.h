@@ -127,6 +127,7 @@ struct Program {
     std::optional<double> wait_seconds;  // the longest wait; none: as long as it takes
     std::function<void()> waiting;       // told once when another holds the lock
     std::function<void()> waited;        // told once when that wait is over
+    std::function<void()> meanwhile;     // called between two tries of a wait
     std::unique_ptr<DirectoryLock> lock;
   };
   WpJob wp_job;

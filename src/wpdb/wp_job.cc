@@ -16,13 +16,19 @@ namespace {
 // the job is not to wait (longer).
 std::unique_ptr<DirectoryLock> wait_for_lock(Program& p) {
   const Program::WpJob& job = p.wp_job;
-  if (!job.wait_seconds) return p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
-  // A bounded wait tries again now and then; a stop signal ends it.
+  if (!job.wait_seconds && !job.meanwhile) return p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
+  // Otherwise the lock is tried again now and then; a stop signal ends the
+  // wait.
+  using Clock = std::chrono::steady_clock;
   std::unique_ptr<DirectoryLock> lock;
   constexpr auto kPause = std::chrono::milliseconds(50);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(*job.wait_seconds);
-  while (!lock && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(kPause);
+  const auto until = job.wait_seconds ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(*job.wait_seconds))
+                                      : Clock::time_point::max();
+  while (!lock && Clock::now() < until) {
+    const auto next = Clock::now() + kPause;
+    if (job.meanwhile) job.meanwhile();
+    std::this_thread::sleep_until(next);  // no sooner, whatever |meanwhile| did
     check_stop_signal();
     lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
   }
@@ -86,12 +92,14 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const Lock
   p.wp_job.wait_seconds = lock.seconds;
   p.wp_job.waiting = lock.waiting;
   p.wp_job.waited = lock.waited;
+  p.wp_job.meanwhile = lock.meanwhile;
   struct Ended {
     Program& p;
     ~Ended() {
       p.wp_job.running = false;
       p.wp_job.waiting = nullptr;
       p.wp_job.waited = nullptr;
+      p.wp_job.meanwhile = nullptr;
     }
   } ended{p};
   try {

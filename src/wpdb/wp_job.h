@@ -17,6 +17,10 @@ struct LockWait {
   std::optional<double> seconds;       // the longest wait; none: as long as it takes
   std::function<void()> waiting = {};  // told once, before a wait
   std::function<void()> waited = {};   // told once after that wait, the lock had or not
+  /// Called between two tries of the wait, for about a twentieth of a
+  /// second (a console looks at its keys, so that Ctrl-C ends the wait);
+  /// none: the wait sleeps, or without |seconds| blocks in the lock.
+  std::function<void()> meanwhile = {};
 };
 
 /// Runs |job|, whose file work (begin_file_work to end_file_work; the

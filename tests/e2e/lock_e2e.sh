@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # plovan takes the WP directory's lock for each job it runs: while another
 # program holds it (a cron run of plovan-wp), U waits, says so on its status
-# row and files nothing;
-# once it is free the job runs and the menu comes back. A prompt that opens
+# row and files nothing; once it is free the job runs and the menu comes
+# back, and Ctrl-C during the wait ends the program. A prompt that opens
 # a job holds no lock: while W waits for its path, a run of plovan-wp files
 # its entries. --help and --version alone are answered without the terminal.
 . "$(dirname "$0")/lib.sh"
@@ -45,6 +45,15 @@ expect_wp_files "$EXPECTED/user_import/after_user_file"
 send_keys Q Enter
 wait_for_screen "$EXPECTED/menu.txt"
 
-send_keys q
-expect_exit_status 0
+# The wait looks at the keys: Ctrl-C ends the program while it waits, with
+# nothing filed.
+rm -f "$STATION"/WP/*.WP
+exec 9<"$STATION/WP"
+flock 9
+send_keys u
+wait_for_text 'Waiting for another run to free the WP directory'
+send_keys C-c
+expect_exit_status 130
 expect_terminal_restored
+exec 9<&-
+[ -z "$(ls "$STATION/WP")" ] || fail "U filed after Ctrl-C during its wait: $(ls "$STATION/WP")"

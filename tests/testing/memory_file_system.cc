@@ -322,6 +322,7 @@ void MemoryFileSystem::hold_lock_of(const std::string& name, std::function<void(
   std::string dir = dir_of(key(name + "X"));
   ++locks_[dir];
   if (at_wait) let_go_at_wait_[dir] = std::move(at_wait);
+  refused_.erase(dir);
 }
 
 bool MemoryFileSystem::locked(const std::string& name) const {
@@ -333,11 +334,16 @@ std::unique_ptr<DirectoryLock> MemoryFileSystem::lock_directory_of(const std::st
   std::string dir = dos_directory_part(name + "X");
   check(Op::kLock, dir.empty() ? "." : dir);
   auto let_go = let_go_at_wait_.find(dir_of(key(name + "X")));
-  if (wait && locked(name) && let_go != let_go_at_wait_.end()) {
-    std::function<void()> at_wait = std::move(let_go->second);
-    let_go_at_wait_.erase(let_go);
-    at_wait();
-    --locks_[dir_of(key(name + "X"))];
+  if (let_go != let_go_at_wait_.end() && locked(name)) {
+    if (wait || refused_.count(let_go->first) > 0) {
+      std::function<void()> at_wait = std::move(let_go->second);
+      refused_.erase(let_go->first);
+      --locks_[let_go->first];
+      let_go_at_wait_.erase(let_go);
+      at_wait();
+    } else {
+      refused_.insert(let_go->first);
+    }
   }
   if (locked(name)) return nullptr;
   return std::make_unique<MemoryLock>(*this, dir_of(key(name + "X")));

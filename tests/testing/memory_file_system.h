@@ -37,8 +37,9 @@ class MemoryFileSystem : public FileSystem {
   void make_link(const std::string& name);
 
   /// Another program holds the lock of the directory of |name| from now on;
-  /// with |at_wait| it lets go the first time a lock of it is waited for,
-  /// after calling |at_wait| (the moment of the wait).
+  /// with |at_wait| it lets go when a lock of it is asked for again after
+  /// one was refused (or waited for), after calling |at_wait| (the moment
+  /// of the wait).
   void hold_lock_of(const std::string& name, std::function<void()> at_wait = nullptr);
   /// True while a lock of the directory of |name| is held.
   bool locked(const std::string& name) const;
@@ -110,6 +111,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<Op, int> counts_;
   std::map<std::string, int> locks_;                             // by directory: how many hold its lock
   std::map<std::string, std::function<void()>> let_go_at_wait_;  // by directory
+  std::set<std::string> refused_;  // directories whose lock, to be let go, was refused once
   friend class MemoryFile;
   friend class MemoryLock;
 };
