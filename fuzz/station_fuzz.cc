@@ -8,8 +8,10 @@
 // file is still there unless it was the line of a callsign filed, and
 // (updates) plovan-wp check finds nothing in them but what the merge's own
 // rules leave (a file a last entry took over its capacity, a home board not
-// looked up).
+// looked up); (state_files) serve and export over the station's own state
+// files of any content end with status 0 or 1.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -191,6 +193,39 @@ void fuzz_updates(const std::string& message) {
   }
 }
 
+// The station's own state of the exchange holds |bytes|, cut at each NUL
+// into WPSERVED.ST, WPORIGIN.ST, WPBID.ST and a STATE file: serve and a
+// night's export read them as they are, ending with status 0 or 1 (a state
+// file named as not of its form), and the WP files stay whole.
+void fuzz_state_files(const std::string& bytes) {
+  std::string parms = kParms;
+  parms += "ZQ_SIGN = N0CALL\r\n";
+  Station s(parms);
+  const char* names[] = {"WPSERVED.ST", "WPORIGIN.ST", "WPBID.ST", "N0XYZ.ST"};
+  std::size_t at = 0;
+  for (const char* name : names) {
+    std::size_t end = std::min(bytes.find('\0', at), bytes.size());
+    s.fs.put(name, bytes.substr(at, end - at));
+    at = std::min(end + 1, bytes.size());
+  }
+  s.fs.put("IN.TXT",
+           "SP WP @ N0CALL < N0XYZ $1_N0XYZ\r\nWP Update\r\nR:270101/0100Z @:N0XYZ.#ABC.DE.USA.NA\r\n\r\n"
+           "On 270101 K1ABC/U @ N0XYZ.#ABC.DE.USA.NA zip ? Ann ?\r\n/EX\r\n"
+           "SP WP < W1AW\r\nq\r\nK1ABC ?\r\n/EX\r\n");
+  auto nowhere = [](const std::string&) { return false; };
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"serve", "IN.TXT"},
+        std::vector<std::string>{"export", "--changed", "N0XYZ.ST", "--message", "WP@W1AW", "-o",
+                                 "OUT.TXT"}}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = wp::run_command_line(words, s.fs, testing::test_clock(), out, err, nowhere);
+    if (status != 0 && status != 1)
+      broken(words[0] + " ended with status " + std::to_string(status), err.str());
+  }
+  judge(s.fs, "", "HLOOKUP.ZQ");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -198,6 +233,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string target = PLOVAN_FUZZ_TARGET;
   if (target == "updates") {
     fuzz_updates(bytes);
+    return 0;
+  }
+  if (target == "state_files") {
+    fuzz_state_files(bytes);
     return 0;
   }
   std::string parms = kParms;

@@ -160,6 +160,17 @@ TEST(Exchange, TheLedgerSaysWhatWentInWhichMessageAndSendsAgainFromANightOn) {
 
   EXPECT_EQ(run_wp(a, {"export", "--again-since", night}).status, 64);
   EXPECT_EQ(run_wp(a, {"sent", "NONE.ST"}).status, 1);
+  // A state file not of its form is named, and nothing is sent.
+  for (const auto& [name, content] :
+       {std::pair<std::string, std::string>{"N0CALL.ST", "plovan-wp sent 1\nseven\n"},
+        {"WPBID.ST", "plovan-wp bids 1\nseven\n"}}) {
+    MemoryFileSystem b = station_a();
+    b.put(name, content);
+    r = run_wp(b, kNightly);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with("plovan-wp: " + name + ": line ")) << r.err;
+    EXPECT_FALSE(b.has("OUT.TXT"));
+  }
 }
 
 TEST(Exchange, PassesANeighboursLinesOnWithTheirTypeAndNeverBackToIt) {

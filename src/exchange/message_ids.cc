@@ -1,6 +1,7 @@
 #include "exchange/message_ids.h"
 
 #include <charconv>
+#include <stdexcept>
 
 #include "exchange/message_line.h"
 #include "importers/strip_ssid.h"
@@ -40,11 +41,12 @@ MessageIds::MessageIds(Program& p) : p_(p) {
   // The header, then the last count given.
   std::size_t end = text.find('\n');
   if (end == std::string::npos || std::string_view(text).substr(0, end) != kHeader)
-    throw Failure{error::kBadFileMode};
+    throw std::runtime_error("line 1 is not \"" + std::string(kHeader) + "\"");
   std::string_view count = std::string_view(text).substr(end + 1);
   while (!count.empty() && (count.back() == '\n' || count.back() == '\r')) count.remove_suffix(1);
   auto [at, ec] = std::from_chars(count.data(), count.data() + count.size(), last_);
-  if (ec != std::errc() || at != count.data() + count.size()) throw Failure{error::kBadFileMode};
+  if (ec != std::errc() || at != count.data() + count.size())
+    throw std::runtime_error("line 2 is not the count of the BIDs given");
   written_ = last_;
 }
 

@@ -27,6 +27,8 @@ std::string bid_of(std::uint64_t n, std::string_view sign);
 /// them is put in place, so that a kill never gives a BID twice.
 class MessageIds {
  public:
+  /// A WPBID.ST not of its form is a std::runtime_error naming its line; a
+  /// failure of the read is raised.
   explicit MessageIds(Program& p);
   /// The next BID.
   std::string next();

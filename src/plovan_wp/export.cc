@@ -223,7 +223,15 @@ int run(Context& c, const Args& args) {
       count += export_update_lines(read_wp_file(p, name), selection, type ? (*type)[0] : 0, line_end, lines,
                                    limits, p.ZQ_SIGN, to);
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
-    if (message) ids.emplace(p);
+    if (message) {
+      try {
+        ids.emplace(p);
+      } catch (const std::runtime_error& e) {
+        throw CommandFailure{kExportFailed,
+                             std::string(kBidFile) + ": " + e.what() +
+                                 "; it must hold the last BID's count, or the BIDs start again"};
+      }
+    }
     std::string bid = ids ? ids->peek() : "-";
     if (changed) {
       old_state = read_state(p, *changed);

@@ -48,6 +48,15 @@ void check_most_answers(std::string_view name, const std::string& value) {
     throw usage_failure(concat({name, " takes a count from 1 to 1000, not ", value}));
 }
 
+MessageIds message_ids(Program& p) {
+  try {
+    return MessageIds(p);
+  } catch (const std::runtime_error& e) {
+    throw CommandFailure{kRunFailed, std::string(kBidFile) + ": " + e.what() +
+                                         "; it must hold the last BID's count, or the BIDs start again"};
+  }
+}
+
 int run(Context& c, const Args& args) {
   RunOptions options = take_run_options(args);
   options.own_command = true;
@@ -74,7 +83,7 @@ int run(Context& c, const Args& args) {
     begin_file_work(p);
     ServedMemory memory = served_memory(p, days);
     LineOrigins origins = LineOrigins::read(p);
-    MessageIds ids(p);
+    MessageIds ids = message_ids(p);
     RepliesFile replies(p, replies_file);
     server = std::make_unique<WpServer>(
         p, types, local_date(p.clock, 0), local_date(p.clock, 1),
