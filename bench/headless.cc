@@ -10,6 +10,12 @@
 //                                      station after the job) holds otherwise read once and
 //                                      written once, a new file made durable and renamed in,
 //                                      then the WP directory made durable
+//   plovan_headless changed DIR AFTER  the floor of a night of several commands: every file of
+//                                      DIR read once, then each file that AFTER (the same
+//                                      station after the night) holds otherwise, or holds
+//                                      new, written once as a new file made durable and
+//                                      renamed in, then each directory written into made
+//                                      durable
 //
 // Prints "seconds=S maxrss_kib=K" on standard output.
 
@@ -192,11 +198,46 @@ int run_durable_floor(const std::string& after) {
   return 0;
 }
 
+// The least a night of several commands needs, given the station it left
+// (|after|): every file of the station read once, every file the night
+// changed or made written once as a new file made durable and renamed in,
+// then each directory it wrote into made durable once.
+int run_changed_floor(const std::string& after) {
+  std::vector<std::string> names;
+  files_under(after, "", &names);
+  std::map<std::string, std::string> wanted;  // path in the station -> the content the night left
+  for (const std::string& path : names) wanted[path.substr(after.size() + 1)] = read_whole(path);
+  std::vector<std::string> before;
+  files_under(".", "", &before);
+  auto start = std::chrono::steady_clock::now();
+  std::map<std::string, std::string> held;
+  std::size_t bytes = 0;
+  for (const std::string& path : before) bytes += (held[path] = read_whole(path)).size();
+  long changed = 0;
+  std::map<std::string, int> directories;
+  for (const auto& [path, content] : wanted) {
+    auto old = held.find(path);
+    if (old != held.end() && old->second == content) continue;
+    std::size_t slash = path.rfind('/');
+    replace_whole(path, content);
+    directories[slash == std::string::npos ? "." : path.substr(0, slash)] = 1;
+    ++changed;
+  }
+  for (const auto& [dir, unused] : directories) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    must(fd >= 0 && ::fsync(fd) == 0, dir);
+    ::close(fd);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("run_count=%ld source_bytes=%zu floor_seconds=%.4f\n", changed, bytes, seconds);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: plovan_headless run|floor|durable DIR ...\n");
+    std::fprintf(stderr, "usage: plovan_headless run|floor|durable|changed DIR ...\n");
     return 2;
   }
   std::string mode = argv[1];
@@ -210,6 +251,8 @@ int main(int argc, char** argv) {
     status = run_floor(argv[3]);
   } else if (mode == "durable" && argc > 3) {
     status = run_durable_floor(argv[3]);  // its own clock (floor_seconds): the result is read first
+  } else if (mode == "changed" && argc > 3) {
+    status = run_changed_floor(argv[3]);  // likewise
   } else {
     status = run_job(argc, argv);
   }
