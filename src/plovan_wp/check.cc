@@ -7,9 +7,11 @@
 #include "entry/entry_date.h"
 #include "platform/durable_replace.h"
 #include "plovan_wp/command.h"
+#include "plovan_wp/run_job.h"
 #include "shell/program.h"
 #include "wpdb/filing.h"
 #include "wpdb/wp_file.h"
+#include "wpdb/wp_job.h"
 #include "wpdb/wp_scan.h"
 
 namespace plovan::wp {
@@ -226,60 +228,60 @@ void back_up(Program& p, const std::string& dir, const Plan& plan) {
   }
 }
 
-// The WP files changed by |work| written at its end, each all or nothing;
-// what could not be written or made durable.
-HeldFiles::EndReport in_one_job(Program& p, const std::function<void()>& work) {
-  p.wp_files.start_job();
-  try {
-    work();
-  } catch (...) {
-    p.wp_files.end_job();
-    throw;
-  }
-  return p.wp_files.end_job();
-}
-
 // Writes the plan, each file all or nothing: first the files that receive
 // moved lines (keeping what moves away from them), then every changed file
-// as it is to be. Stops after the first step that could not write all;
-// returns what it could not.
-HeldFiles::EndReport carry_out(Program& p, const Plan& plan) {
-  HeldFiles::EndReport end = in_one_job(p, [&] {
-    for (const auto& [name, edit] : plan.edits) {
-      if (!edit.receives) continue;
-      const ScannedFile* f = plan.scan.file_named(name);
-      WpFile file(p.wp_files, name);
-      if (f == nullptr) {
-        file.replace_as_entry(content_after(nullptr, edit, true));
-      } else {
-        file.replace(content_after(f, edit, true));
-      }
+// as it is to be, each step made durable before the next begins. The first
+// step that could not write all raises its failure (p.job_end tells it).
+void carry_out(Program& p, const Plan& plan) {
+  for (const auto& [name, edit] : plan.edits) {
+    if (!edit.receives) continue;
+    const ScannedFile* f = plan.scan.file_named(name);
+    WpFile file(p.wp_files, name);
+    if (f == nullptr) {
+      file.replace_as_entry(content_after(nullptr, edit, true));
+    } else {
+      file.replace(content_after(f, edit, true));
     }
-  });
-  if (!end.all_durable()) return end;
-  end = in_one_job(p, [&] {
-    for (const auto& [name, edit] : plan.edits) {
-      const ScannedFile* f = plan.scan.file_named(name);
-      if (edit.empty() || f == nullptr || (edit.receives && edit.dropped.empty())) continue;
-      WpFile(p.wp_files, name).replace(content_after(f, edit, false));
-    }
-  });
-  if (!end.all_durable()) return end;
+  }
+  write_file_work(p);
+  for (const auto& [name, edit] : plan.edits) {
+    const ScannedFile* f = plan.scan.file_named(name);
+    if (edit.empty() || f == nullptr || (edit.receives && edit.dropped.empty())) continue;
+    WpFile(p.wp_files, name).replace(content_after(f, edit, false));
+  }
+  write_file_work(p);
   for (const std::string& tmp : plan.scan.temporaries) remove_temporary(p.fs, tmp);
-  return end;
 }
 
-void print_problems(Context& c, const Scan& scan) {
+// Why the repair stopped at failure |f|, one line each: every WP file that
+// stays as it was and every directory not made durable, else |f|.
+std::vector<std::string> stopped_by(const Program& p, const Failure& f) {
+  std::vector<std::string> lines;
+  for (const HeldFiles::Unwritten& u : p.job_end.unwritten)
+    lines.push_back("the repair stopped: " + failure_text(u.failure) + ": " + u.name + " stays as it was");
+  for (const Failure& d : p.job_end.unsynced)
+    lines.push_back("the repair stopped: " + failure_text(d) +
+                    ": the WP files written there are not yet safe from a power cut");
+  if (!lines.empty()) return lines;
+  if (f.call == Call::kRemove && is_temporary_name(f.file))
+    return {"a temporary file stays: " + failure_text(f)};
+  return {"the repair stopped: " + failure_text(f)};
+}
+
+// Where a report's lines go: standard output, or the run's lines.
+using Say = std::function<void(const std::string&)>;
+
+void print_problems(const Say& say, const Scan& scan) {
   for (const Problem& problem : scan.problems)
-    c.out << c.shown(problem.file) << ":" << problem.line << ": " << c.shown(problem.what) << "\n";
-  c.out << "plovan-wp: check: " << scan.problems.size()
-        << (scan.problems.size() == 1 ? " problem" : " problems") << " in " << scan.files.size()
-        << " WP files\n";
+    say(problem.file + ":" + std::to_string(problem.line) + ": " + problem.what);
+  say("plovan-wp: check: " + std::to_string(scan.problems.size()) +
+      (scan.problems.size() == 1 ? " problem" : " problems") + " in " + std::to_string(scan.files.size()) +
+      " WP files");
 }
 
-void print_unresolved(Context& c, const Plan& plan) {
+void print_unresolved(const Say& say, const Plan& plan) {
   for (const Change& left : plan.unresolved)
-    c.out << c.shown(left.file) << ":" << left.line << ": " << c.shown(left.would) << "\n";
+    say(left.file + ":" + std::to_string(left.line) + ": " + left.would);
 }
 
 // A WP file that could not be read was not checked (nor repaired).
@@ -293,6 +295,10 @@ void fail_on_unreadable(const Scan& scan) {
 void check_fix_options(const Args& args) {
   if ((args.flag("--dry-run") || args.value("--backup")) && !args.flag("--fix"))
     throw usage_failure("--dry-run and --backup go with --fix");
+  bool run_option =
+      args.flag("--quiet") || args.value("--log") || args.flag("--no-wait") || args.value("--wait");
+  if (run_option && (!args.flag("--fix") || args.flag("--dry-run")))
+    throw usage_failure("--quiet, --log, --no-wait and --wait go with --fix");
 }
 
 // The lookup file PARMS.ZQ names is the station's too: a missing or empty
@@ -305,78 +311,83 @@ bool lookup_file_problem(Context& c) {
   return why.has_value();
 }
 
+// check --fix: a job as every other, run through the job runner (the lock
+// and its waiting, the stop signals, the log), its report the run's lines.
+int fix(Context& c, const Args& args, const std::optional<std::string>& backup) {
+  RunOptions options = take_run_options(args);
+  options.own_command = true;
+  std::optional<Scan> scan;
+  std::size_t changes = 0;
+  std::size_t left = 0;
+  bool stopped = false;
+  auto job = [&](Program& p) {
+    const Say say = [&](const std::string& line) { c.transcript.line(line); };
+    // Under the lock, so that no run writes between the reading and the
+    // repair; the temporaries a killed run left are the plan's to remove,
+    // each reported.
+    begin_file_work(p, false);
+    scan = scan_wp_directory(p);
+    print_problems(say, *scan);
+    Plan plan{p, *scan, {}, {}, {}, {}};
+    plan.make();
+    changes = plan.changes.size();
+    try {
+      if (backup) back_up(p, *backup, plan);
+      carry_out(p, plan);
+    } catch (const Failure& f) {
+      // Every WP file is as it was or as repaired: the count is what the
+      // disk holds now, not what was planned.
+      for (const std::string& line : stopped_by(p, f)) c.err << "plovan-wp: " << c.shown(line) << "\n";
+      p.job_end = {};  // told here
+      stopped = true;
+    }
+    if (!stopped) {
+      for (const Change& change : plan.changes)
+        say(change.file + ":" + std::to_string(change.line) + ": " + change.done);
+      print_unresolved(say, plan);
+    }
+    left = scan_wp_directory(p).problems.size();
+  };
+  int status = run_job(c, options, "check --fix", job, [&](const std::string&) {
+    std::string count = std::to_string(changes);
+    return (stopped ? "stopped before its " + count + " changes were all made; " : count + " changes; ") +
+           std::to_string(left) + " problems left";
+  });
+  if (status != kRunDone) return status;
+  if (stopped) return kCheckFailed;
+  bool lookup_bad = lookup_file_problem(c);
+  fail_on_unreadable(*scan);
+  return left == 0 && !lookup_bad ? 0 : 1;
+}
+
 int check(Context& c, const Args& args) {
-  bool fix = args.flag("--fix");
+  bool fix_it = args.flag("--fix");
   bool dry_run = args.flag("--dry-run");
   std::optional<std::string> backup = args.value("--backup");
   c.load_parameters(kCheckFailed);
-  c.require_wp_directory(fix && !dry_run);
+  c.require_wp_directory(fix_it && !dry_run);
+  if (fix_it && !dry_run) return fix(c, args, backup);
   Program& p = c.p;
-
-  if (!fix || dry_run) {
-    // Held for the scan when free, so that no run starts writing its
-    // temporaries meanwhile; when another run holds it, the temporaries
-    // are that run's own, not left by an interrupted write.
-    std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
-    if (!lock)
-      c.err << "plovan-wp: check: another run is writing the WP directory; its temporary files are not "
-               "reported\n";
-    Scan scan = scan_wp_directory(p, !lock);
-    print_problems(c, scan);
-    if (dry_run) {
-      Plan plan{p, scan, {}, {}, {}, {}};
-      plan.make();
-      for (const Change& change : plan.changes)
-        c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.would) << "\n";
-      print_unresolved(c, plan);
-    }
-    bool lookup_bad = lookup_file_problem(c);
-    fail_on_unreadable(scan);
-    return scan.problems.empty() && !lookup_bad ? 0 : 1;
+  const Say say = [&](const std::string& line) { c.out << c.shown(line) << "\n"; };
+  // Held for the scan when free, so that no run starts writing its
+  // temporaries meanwhile; when another run holds it, the temporaries
+  // are that run's own, not left by an interrupted write.
+  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, false);
+  if (!lock)
+    c.err << "plovan-wp: check: another run is writing the WP directory; its temporary files are not "
+             "reported\n";
+  Scan scan = scan_wp_directory(p, !lock);
+  print_problems(say, scan);
+  if (dry_run) {
+    Plan plan{p, scan, {}, {}, {}, {}};
+    plan.make();
+    for (const Change& change : plan.changes)
+      say(change.file + ":" + std::to_string(change.line) + ": " + change.would);
+    print_unresolved(say, plan);
   }
-
-  // Under the lock, so that no run writes between the reading and the repair.
-  std::unique_ptr<DirectoryLock> lock = p.fs.lock_directory_of(p.ZQWPAG_DIR, true);
-  Scan scan = scan_wp_directory(p);
-  print_problems(c, scan);
-  Plan plan{p, scan, {}, {}, {}, {}};
-  plan.make();
-  // Why the repair stopped, one line each.
-  std::vector<std::string> stopped;
-  try {
-    if (backup) back_up(p, *backup, plan);
-    HeldFiles::EndReport end = carry_out(p, plan);
-    for (const HeldFiles::Unwritten& u : end.unwritten)
-      stopped.push_back("the repair stopped: " + failure_text(u.failure) + ": " + u.name +
-                        " stays as it was");
-    for (const Failure& f : end.unsynced)
-      stopped.push_back("the repair stopped: " + failure_text(f) +
-                        ": the WP files written there are not yet safe from a power cut");
-  } catch (const Failure& f) {
-    if (f.call == Call::kRemove && is_temporary_name(f.file)) {
-      stopped.push_back("a temporary file stays: " + failure_text(f));
-    } else {
-      stopped.push_back("the repair stopped: " + failure_text(f));
-    }
-  }
-  if (!stopped.empty()) {
-    // Every WP file is as it was or as repaired: the count is what the
-    // disk holds now, not what was planned.
-    for (const std::string& line : stopped) c.err << "plovan-wp: " << c.shown(line) << "\n";
-    Scan after = scan_wp_directory(p);
-    c.out << "plovan-wp: check --fix: stopped before its " << plan.changes.size()
-          << " changes were all made; " << after.problems.size() << " problems left\n";
-    return kCheckFailed;
-  }
-  for (const Change& change : plan.changes)
-    c.out << c.shown(change.file) << ":" << change.line << ": " << c.shown(change.done) << "\n";
-  print_unresolved(c, plan);
-  Scan after = scan_wp_directory(p);
-  c.out << "plovan-wp: check --fix: " << plan.changes.size() << " changes; " << after.problems.size()
-        << " problems left\n";
   bool lookup_bad = lookup_file_problem(c);
   fail_on_unreadable(scan);
-  return after.problems.empty() && !lookup_bad ? 0 : 1;
+  return scan.problems.empty() && !lookup_bad ? 0 : 1;
 }
 
 }  // namespace
@@ -384,12 +395,11 @@ int check(Context& c, const Args& args) {
 extern const Command check_command{
     .name = "check",
     .summary = "report every problem of the WP files as FILE:LINE: what; --fix repairs",
-    .options =
-        {
-            {"--fix", nullptr, "repair what needs no guessing (below)", "[--fix [--dry-run] [--backup DIR]]"},
-            {"--dry-run", nullptr, "report the repairs without making them", ""},
-            {"--backup", "DIR", "copy every WP file to DIR before changing it", ""},
-        },
+    .options = with_run_options({
+        {"--fix", nullptr, "repair what needs no guessing (below)", "[--fix [--dry-run] [--backup DIR]]"},
+        {"--dry-run", nullptr, "report the repairs without making them", ""},
+        {"--backup", "DIR", "copy every WP file to DIR before changing it", ""},
+    }),
     .help =
         "Reads every WP file as the merge reads it and reports each problem as\n"
         "FILE:LINE: what, then a count: a line that does not begin with C~ (or\n"
@@ -417,7 +427,9 @@ extern const Command check_command{
         "leftover temporary files are removed. A WP file that cannot be read is\n"
         "never written. Every change is reported and written all or nothing; when a\n"
         "WP file cannot be written, standard error names each, and the summary\n"
-        "counts the problems the disk then holds.\n"
+        "counts the problems the disk then holds. --fix runs as a run does: the\n"
+        "run's options below go with it, a stop signal ends it between two files,\n"
+        "and the exit status 3 and 128 + a signal's number are a run's.\n"
         "Exit status: 0 no problem (left), 1 problems (left), 2 PARMS.ZQ or a WP\n"
         "file cannot be read, or a repair failed.\n",
     .run = check,

@@ -269,8 +269,50 @@ TEST(CheckFix, RepairsAShortWpFileFromItsOwnBytes) {
 TEST(CheckFix, OptionsOnlyWithFix) {
   MemoryFileSystem fs;
   fs.put("PARMS.ZQ", kParms);
-  EXPECT_EQ(run_wp(fs, {"check", "--dry-run"}).status, 64);
-  EXPECT_EQ(run_wp(fs, {"check", "--backup", "X"}).status, 64);
+  for (std::vector<std::string> words :
+       std::vector<std::vector<std::string>>{{"--dry-run"},
+                                             {"--backup", "X"},
+                                             {"--no-wait"},
+                                             {"--quiet"},
+                                             {"--fix", "--dry-run", "--wait", "1"}})
+    EXPECT_EQ(run_wp(fs,
+                     [&] {
+                       words.insert(words.begin(), "check");
+                       return words;
+                     }())
+                  .status,
+              64);
+}
+
+TEST(CheckFix, WaitsForTheLockAndTakesTheOptionsOfARun) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {{"--no-wait"}, "plovan-wp: another run holds the WP directory WP\\\n"},
+      {{},
+       "plovan-wp: waiting for another run to free the WP directory WP\\\n"
+       "plovan-wp: another run holds the WP directory WP\\\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.put("PARMS.ZQ", kParms);
+    fs.put("WP\\0W.WP", "C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~950601 N~HIRAM ");
+    fs.hold_lock_of("WP\\");
+    std::vector<std::string> words{"check", "--fix"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    testing::WpResult r = run_wp(fs, words);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(fs.content("WP\\0W.WP"), "C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~950601 N~HIRAM ")
+        << "nothing repaired";
+  }
+  MemoryFileSystem fs;
+  fs.put("PARMS.ZQ", kParms);
+  fs.put("WP\\0W.WP", "C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~950601 N~HIRAM ");
+  testing::WpResult r = run_wp(fs, {"check", "--fix", "--quiet"});
+  EXPECT_EQ(r.out, "plovan-wp: check --fix: 1 changes; 0 problems left\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

@@ -47,14 +47,14 @@ std::unique_ptr<DirectoryLock> take_lock(Program& p) {
 
 }  // namespace
 
-void begin_file_work(Program& p) {
+void begin_file_work(Program& p, bool remove_leftovers) {
   if (!p.wp_job.running || p.wp_job.lock) return;
   // A cron run of plovan-wp and a job at the console wait for each other
   // instead of mixing their writes.
   std::unique_ptr<DirectoryLock> lock = take_lock(p);
   if (!lock) throw Failure{error::kLockedByAnother, p.ZQWPAG_DIR, Call::kLock};
   p.wp_job.lock = std::move(lock);
-  remove_leftover_temporaries(p);
+  if (remove_leftovers) remove_leftover_temporaries(p);
   p.wp_files.start_job();
 }
 

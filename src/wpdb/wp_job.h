@@ -36,9 +36,11 @@ bool run_wp_job(Program& p, const std::function<void(Program&)>& job, const Lock
 /// The file work of the job in progress begins, before it reads a WP file:
 /// takes the WP directory's lock (a stop signal during the wait raises
 /// StopRequested), removes the temporaries a killed run left there
-/// (the Failure of its removal when one stays) and holds the job's WP files from
-/// now on. Does nothing outside run_wp_job or when begun already.
-void begin_file_work(Program& p);
+/// (the Failure of its removal when one stays) unless |remove_leftovers|
+/// is off (check --fix removes them itself, each reported), and holds the
+/// job's WP files from now on. Does nothing outside run_wp_job or when
+/// begun already.
+void begin_file_work(Program& p, bool remove_leftovers = true);
 
 /// Every WP file the job changed is written now, as end_file_work writes
 /// them (and fails), but the lock stays and the job goes on: what it
