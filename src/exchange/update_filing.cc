@@ -107,7 +107,8 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
     return pass_over_update(p, update_text(u), PassedOver::kThisBoard, u.type, counts);
   const std::string c_field = strip_ssid("C~" + u.call + " ");
   std::optional<std::string> file = wp_file_name(p, c_field);
-  const std::string full = file ? upper_cased(*file) : std::string();
+  // The naming rule gives one callsign's file one spelling: the name as it gives it.
+  const std::string full = file ? *file : std::string();
   const bool bound_for_full = file && counts.full_files.count(full) != 0;
   if (!bound_for_full) {
     PassedOver why = over_limit(p, counts, c_field);

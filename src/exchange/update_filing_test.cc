@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "exchange/message_lines.h"
-#include "platform/text.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"
@@ -195,7 +194,7 @@ TEST(UpdateImport, NamesAFullWpFileOnceAndFilesTheEntriesBoundForOthers) {
   EXPECT_EQ(t.p.RUN_MODE, 2);
   EXPECT_EQ(t.fs.content(wp_file('Y')), kOld);
   EXPECT_EQ(t.fs.content(wp_file('Z')), "C~W8ABZ Q~W1ABC.#NEB.MA.USA.NA O~111120 \r\n");
-  EXPECT_EQ(counts.full_files, (std::map<std::string, std::int64_t>{{upper_cased(wp_file('Y')), 2}}));
+  EXPECT_EQ(counts.full_files, (std::map<std::string, std::int64_t>{{wp_file('Y'), 2}}));
   EXPECT_EQ(t.p.tally.failed, 2);
   EXPECT_EQ(plovan::testing::rows_starting(t, "Wpage capacity exceeded").size(), 1U);
 }
