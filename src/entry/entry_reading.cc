@@ -40,24 +40,33 @@ std::vector<EntryLine> split_entry_lines(std::string_view content) {
   return lines;
 }
 
-EntryReading read_entry_line(std::string_view text) {
-  EntryReading r;
+void read_entry_line(std::string_view text, EntryReading& r) {
   r.verdict = split_entry_line(text, r.entry);
   const WpEntry& e = r.entry;
-  r.callsign = field_value(e.C);
-  r.q_value = field_value(e.Q);
+  r.callsign.assign(field_value(e.C));
+  r.q_value.assign(field_value(e.Q));
   r.has_q = !e.Q.empty();
   r.has_o = !e.O.empty();
-  std::size_t dot = r.q_value.find('.');
-  r.home_bbs = r.q_value.substr(0, dot);
-  if (dot != std::string::npos) r.route = r.q_value.substr(dot + 1);
-  r.date = field_value(e.O);
-  r.name = field_value(e.N);
-  r.zip = field_value(e.Z);
-  r.location = field_value(e.L);
-  r.extra = field_value(e.E);
+  std::string_view q = r.q_value;
+  std::size_t dot = q.find('.');
+  r.home_bbs.assign(q.substr(0, dot));
+  if (dot != std::string::npos) {
+    r.route.assign(q.substr(dot + 1));
+  } else {
+    r.route.clear();
+  }
+  r.date.assign(field_value(e.O));
+  r.name.assign(field_value(e.N));
+  r.zip.assign(field_value(e.Z));
+  r.location.assign(field_value(e.L));
+  r.extra.assign(field_value(e.E));
   r.dated = six_digits(r.date);
-  if (r.dated) r.order = date_order(r.date);
+  r.order = r.dated ? date_order(r.date) : 0;
+}
+
+EntryReading read_entry_line(std::string_view text) {
+  EntryReading r;
+  read_entry_line(text, r);
   return r;
 }
 

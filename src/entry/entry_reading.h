@@ -61,5 +61,8 @@ struct EntryReading {
 
 /// Reads entry line |text| (a line's readable text) as the merge does.
 EntryReading read_entry_line(std::string_view text);
+/// The same into |r|, every member set anew: a reading kept across the lines
+/// of a file keeps its strings' storage.
+void read_entry_line(std::string_view text, EntryReading& r);
 
 }  // namespace plovan

@@ -57,9 +57,10 @@ int find(Context& c, const Args& args) {
 
   Table table = entry_table();
   int unreadable = c.read_wp_files([&](const std::string& file, const std::string& content) {
+    EntryReading f;
     for (const EntryLine& line : split_entry_lines(content)) {
       if (!line.is_entry()) continue;
-      EntryReading f = read_entry_line(line.readable());
+      read_entry_line(line.readable(), f);
       if (filters.hold_for(f)) add_entry_row(table, c, f, file);
     }
   });

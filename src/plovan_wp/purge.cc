@@ -22,10 +22,11 @@ namespace plovan::wp {
 Purge purge_text(std::string_view text, double before, bool boards) {
   Purge out;
   out.kept.reserve(text.size());
+  EntryReading r;
   for (const EntryLine& line : split_entry_lines(text)) {
     bool old = false;
     if (line.is_entry()) {
-      EntryReading r = read_entry_line(line.readable());
+      read_entry_line(line.readable(), r);
       bool board = upper_cased(r.callsign) == upper_cased(r.home_bbs);
       old = r.order < before && (boards || !board);
     }

@@ -46,10 +46,11 @@ FileStats measure(const std::string& name, const std::string& content) {
   FileStats s;
   s.name = name;
   s.bytes = static_cast<std::int64_t>(content.size());
+  EntryReading f;
   for (const EntryLine& line : split_entry_lines(content)) {
     if (!line.is_entry()) continue;
     ++s.entries;
-    EntryReading f = read_entry_line(line.readable());
+    read_entry_line(line.readable(), f);
     if (f.q_value.find('.') == std::string::npos) ++s.without_hier;
     if (f.dated) s.add_date(f.order, f.date);
   }

@@ -66,9 +66,10 @@ std::vector<std::string_view> route_elements(std::string_view route) {
 
 void select_entries(std::string_view wp_text, const EntrySelection& s,
                     const std::function<void(const EntryReading&)>& take) {
+  EntryReading r;
   for (const EntryLine& l : split_entry_lines(wp_text)) {
     if (!l.is_entry()) continue;
-    EntryReading r = read_entry_line(l.readable());
+    read_entry_line(l.readable(), r);
     bool wanted = (s.every_entry || (r.accepted() && r.dated)) && (!s.since || r.order >= *s.since) &&
                   (!s.only_ha || r.q_value.find('.') != std::string::npos);
     if (wanted) take(r);
