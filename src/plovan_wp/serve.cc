@@ -133,6 +133,8 @@ int run(Context& c, const Args& args) {
     return counted(n.messages + seen, "messages read") + ", " + counted(seen, "served before") + ", " +
            filed + ", " + counted(answered, "queries answered") + ", " +
            counted(n.replies, "replies written") + ", " + counted(n.unanswered, "messages unanswered") +
+           (n.updates.passed_over > 0 ? ", " + counted(n.updates.passed_over, "passed over")
+                                      : std::string()) +
            over_limit_counted(n.updates);
   });
   return server ? after_full_files(c, server->counts().updates, status) : status;
@@ -196,8 +198,9 @@ extern const Command serve_command{
         "The output, the lock and the exit statuses are those of run; the summary\n"
         "line counts: messages read, served before, N added, M replaced, K\n"
         "unchanged, J rejected, F failed (when any), queries answered, replies\n"
-        "written, messages unanswered, and the new entries over the limit of\n"
-        "--most-new when any. A WP file over its capacity ends only the entries\n"
+        "written, messages unanswered, and when any the update lines passed over\n"
+        "and the new entries over the limit of --most-new. A WP file over its capacity ends only the "
+        "entries\n"
         "bound for it (each failed; the file named once, and on standard error at\n"
         "the end, with status 2); the other messages are still filed and answered.\n",
     .run = run};

@@ -55,11 +55,10 @@ TEST(ServeLimits, AMessageOf30000NewCallsignsFilesAtMostTheLimitAndTheNextIsAnsw
   WpResult r = run_wp(fs, {"serve", "--quiet", "IN.TXT"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(entries_on_file(fs), 500);
-  EXPECT_EQ(
-      r.lines().back(),
-      "plovan-wp: serve IN.TXT: 2 messages read, 0 served before, 500 added, 0 replaced, 0 unchanged, "
-      "0 rejected, 1 queries answered, 1 replies written, 0 messages unanswered, 29500 new entries over "
-      "the limit");
+  EXPECT_EQ(r.lines().back(),
+            "plovan-wp: serve IN.TXT: 2 messages read, 0 served before, 500 added, 0 replaced, 0 unchanged, "
+            "0 rejected, 1 queries answered, 1 replies written, 0 messages unanswered, 29500 passed over, "
+            "29500 new entries over the limit");
   EXPECT_NE(fs.content("WPREPLY.TXT").find("On 270102 KAAA1A @ W1ABC.#NEB.MA.USA.NA zip ? Al ?\r\n"),
             std::string::npos);
 }

@@ -236,7 +236,7 @@ TEST(ServeCommand, ServesTheDemoStationsMailAsItsReadmeSays) {
             "plovan-wp: serve WPMAIL.TXT: 4 messages read, 0 served before, 4 added, 1 replaced, 1 "
             "unchanged, 1 rejected, 4 "
             "queries answered, 2 "
-            "replies written, 0 messages unanswered");
+            "replies written, 0 messages unanswered, 1 passed over");
   EXPECT_EQ(fs.content("WPREPLY.TXT"),
             "SP KB1USR @ W1ABC.#NEB.MA.USA.NA < N0CALL $W1_N0CALL\r\nWP Reply\r\n"
             "On 950601 W1AW @ W1ABC.#NEB.MA.USA.NA zip 06111 HIRAM ?\r\n"
