@@ -38,7 +38,7 @@ TEST_P(Learnt, FilesAsTheMergeWould) {
   t.fs.put(kMessage, c.message);
   MessageLines source(t.fs.open(kMessage, OpenMode::kRead));
   UpdateCounts counts;
-  import_with_headers(t.p, source, c.types, "801231", counts);
+  testing::in_job(t.p, [&] { import_with_headers(t.p, source, c.types, "801231", counts); });
   for (const auto& [last, content] : c.after)
     EXPECT_EQ(t.fs.content(wp_file(last)), content) << wp_file(last);
 }

@@ -34,7 +34,7 @@ UpdateCounts import_message(TestProgram& t, const std::map<char, std::string>& b
   t.screen().locate(1, 1);
   MessageLines source(t.fs.open(kMessage, OpenMode::kRead));
   UpdateCounts counts;
-  import_updates(t.p, source, types, "261227", counts);
+  testing::in_job(t.p, [&] { import_updates(t.p, source, types, "261227", counts); });
   return counts;
 }
 

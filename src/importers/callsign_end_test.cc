@@ -26,7 +26,7 @@ void import_from(TestProgram& t, Source source, const std::string& call) {
       u.name = "JOE";
       u.board = "N0XYZ";
       t.fs.put(testing::kUserFile, testing::user_file({u}));
-      import_user_file(t.p);
+      testing::in_job(t.p, [&] { import_user_file(t.p); });
       return;
     }
     case Source::kTovak:
@@ -43,7 +43,7 @@ void import_from(TestProgram& t, Source source, const std::string& call) {
       break;
     }
   }
-  testing::other_file_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::other_file_as_asked(t.p); });
 }
 
 TEST(CallsignEnd, ALineBreakCtrlZOrTabLastNamesNoWpFileAndABlankNamesItsOwn) {

@@ -40,13 +40,13 @@ struct DemoStation {
   void other(const char* name, const char* format) {
     t.console.line(name);
     t.console.keys(format);
-    testing::other_file_as_asked(t.p);
+    testing::in_job(t.p, [&] { testing::other_file_as_asked(t.p); });
   }
 };
 
 TEST(DemoStation, UserFileGivesItsEntriesAndEachKindOfRejection) {
   DemoStation s;
-  import_user_file(s.t.p);
+  testing::in_job(s.t.p, [&] { import_user_file(s.t.p); });
   EXPECT_EQ(s.t.fs.content("WP\\0L.WP"), "C~N0CALL Q~N0XYZ.#ABC.DE.USA.NA O~920315 N~JOE Z~12345 \r\n");
   EXPECT_EQ(s.t.fs.content("WP\\0W.WP"), "C~W1AW Q~W1ABC.#NEB.MA.USA.NA O~950601 N~HIRAM Z~06111 \r\n");
   EXPECT_EQ(s.t.fs.content("WP\\0B.WP"), "C~K1AB Q~W1ABC.#NEB.MA.USA.NA O~011130 N~ANN \r\n");
@@ -64,7 +64,7 @@ TEST(DemoStation, UserFileGivesItsEntriesAndEachKindOfRejection) {
 
 TEST(DemoStation, LookupAndTextFilesGiveTheirEntries) {
   DemoStation s;
-  import_lookup_file(s.t.p);
+  testing::in_job(s.t.p, [&] { import_lookup_file(s.t.p); });
   EXPECT_EQ(s.t.fs.content("WP\\0Z.WP"), "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n");
   EXPECT_EQ(s.t.fs.content("WP\\0T.WP"), "C~VE3RPT Q~VE3RPT-1.#ON.CAN.NA O~810101 \r\n");
   s.other("TOVAK.TXT", "T");

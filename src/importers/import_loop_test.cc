@@ -82,7 +82,7 @@ TEST(OtherFilePrompts, TakesQTypedAsTheNameAsAFileName) {
   t.fs.put("Q", kTovakLine);
   t.console.line("Q");
   t.console.keys("T");
-  testing::other_file_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::other_file_as_asked(t.p); });
   EXPECT_EQ(t.p.CURRENT_FILE_NAME, "Q");
   EXPECT_EQ(testing::rows_starting(t, "Checking "), (std::vector<std::string>{"Checking C~N0CALL"}));
 }
@@ -156,7 +156,7 @@ TEST(ImportSetUp, OtherReadsATextFileFromItsStart) {
   t.fs.put("TOVAK.TXT", kTovakLine);
   t.console.line("TOVAK.TXT");
   t.console.keys("t");
-  testing::other_file_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::other_file_as_asked(t.p); });
   EXPECT_EQ(testing::rows_starting(t, "Checking "), (std::vector<std::string>{"Checking C~N0CALL"}));
   EXPECT_EQ(t.p.TEXT_POSITION, static_cast<std::int64_t>(kTovakLine.size()));
 }

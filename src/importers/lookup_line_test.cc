@@ -61,7 +61,7 @@ TEST(LookupFileImport, FilesEveryBoardUpToCtrlZ) {
   TestProgram t;
   testing::set_up_station(t);
   t.fs.put(testing::kLookupFile, kLookupLines);
-  import_lookup_file(t.p);
+  testing::in_job(t.p, [&] { import_lookup_file(t.p); });
   EXPECT_EQ(t.p.RUN_MODE, 0);
   EXPECT_EQ(t.p.CURRENT_FILE_NAME, testing::kLookupFile);
   EXPECT_EQ(t.fs.content(testing::wp_file('Z')), "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n");
@@ -74,10 +74,10 @@ TEST(LookupFileImport, ASecondRunChangesNoFile) {
   TestProgram t;
   testing::set_up_station(t);
   t.fs.put(testing::kLookupFile, kLookupLines);
-  import_lookup_file(t.p);
+  testing::in_job(t.p, [&] { import_lookup_file(t.p); });
   std::vector<std::pair<std::string, std::string>> before;
   for (const std::string& name : t.fs.names()) before.emplace_back(name, t.fs.content(name));
-  import_lookup_file(t.p);
+  testing::in_job(t.p, [&] { import_lookup_file(t.p); });
   std::vector<std::pair<std::string, std::string>> after;
   for (const std::string& name : t.fs.names()) after.emplace_back(name, t.fs.content(name));
   EXPECT_EQ(after, before);
@@ -89,7 +89,7 @@ TEST(LookupFileImport, AnEmptyFileEndsWithoutAnEntry) {
   TestProgram t;
   testing::set_up_station(t);
   t.fs.put(testing::kLookupFile, "");
-  import_lookup_file(t.p);
+  testing::in_job(t.p, [&] { import_lookup_file(t.p); });
   EXPECT_EQ(t.p.RUN_COUNT, 0);
 }
 

@@ -31,7 +31,7 @@ void set_up_station(Program& p, MemoryFileSystem& fs) {
 void merge_to_the_end(TestProgram& t, const std::string& path) {
   t.console.line(path);
   t.console.keys("Q");  // Q too only returns to the menu there
-  EXPECT_THROW(testing::merge_as_asked(t.p), BackToMenu);
+  EXPECT_THROW(testing::in_job(t.p, [&] { testing::merge_as_asked(t.p); }), BackToMenu);
   EXPECT_FALSE(t.p.MERGE_DONE);
   EXPECT_FALSE(t.console.input_left());
 }
@@ -85,7 +85,7 @@ TEST(MergeOpening, AsksForThePathOnRow24AndQReturnsAtOnce) {
   TestProgram t;
   set_up_station(t.p, t.fs);
   t.console.line("Q");
-  testing::merge_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::merge_as_asked(t.p); });
   // The prompt's own line end and the Enter after Q each scrolled the
   // screen by one row.
   EXPECT_EQ(t.row(2), "    Plovan V2.12I :   Wpage utility");
@@ -126,7 +126,7 @@ TEST(MergeScan, ShowsEveryCandidateOnTheStatusRowInItsOrder) {
     set_up_station(w.p, w.fs);
     w.console.line(path);
     w.console.keys("x");
-    EXPECT_THROW(testing::merge_as_asked(w.p), BackToMenu);
+    EXPECT_THROW(testing::in_job(w.p, [&] { testing::merge_as_asked(w.p); }), BackToMenu);
     std::vector<std::string> names = candidates(path);
     ASSERT_EQ(w.console.at_poll.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -173,7 +173,7 @@ TEST(MergePause, AKeyBeforeACandidatePausesAndQEndsTheMerge) {
     w.console.key_at_poll(at, 'k');
     w.console.line("B:\\SRC\\");
     w.console.keys(std::string(1, quit));
-    EXPECT_THROW(testing::merge_as_asked(w.p), BackToMenu);
+    EXPECT_THROW(testing::in_job(w.p, [&] { testing::merge_as_asked(w.p); }), BackToMenu);
     EXPECT_EQ(w.console.polls(), at);
     ASSERT_EQ(w.console.at_key.size(), 1u);
     EXPECT_EQ(w.console.at_key[0], status_text(24, "Hit any key to continue or <Q>uit"));
@@ -190,7 +190,7 @@ TEST(MergePause, AnotherKeyGoesOnWithThatSameCandidate) {
   w.console.key_at_poll(at, 'k');
   w.console.line("B:\\SRC\\");
   w.console.keys(" x");
-  EXPECT_THROW(testing::merge_as_asked(w.p), BackToMenu);
+  EXPECT_THROW(testing::in_job(w.p, [&] { testing::merge_as_asked(w.p); }), BackToMenu);
   EXPECT_EQ(w.console.polls(), 260);
   EXPECT_EQ(w.console.screen().row_text(1).substr(0, 22), "Rejected  Bad callsign");
   // The next candidate shows its name beside "Hit any key stop".
@@ -223,7 +223,7 @@ TEST(MergeFailure, AReadFailureCostsTheFileOnlyUntilItsFirstLineIsValidated) {
     t.console.keys("x");
     if (c.error_screen) {
       try {
-        testing::merge_as_asked(t.p);
+        testing::in_job(t.p, [&] { testing::merge_as_asked(t.p); });
         ADD_FAILURE() << "the merge went on";
       } catch (const Failure& f) {
         EXPECT_EQ(f.number, error::kDeviceIo);
@@ -233,7 +233,7 @@ TEST(MergeFailure, AReadFailureCostsTheFileOnlyUntilItsFirstLineIsValidated) {
       EXPECT_EQ(t.row(1), "Rejected  Bad callsign");
     } else {
       // 3K.WP is passed over without a word; 4K.WP is still read.
-      EXPECT_THROW(testing::merge_as_asked(t.p), BackToMenu);
+      EXPECT_THROW(testing::in_job(t.p, [&] { testing::merge_as_asked(t.p); }), BackToMenu);
       EXPECT_EQ(t.console.tones(), 1);
       EXPECT_EQ(t.row(1), "Rejected  Bad callsign");
       EXPECT_EQ(t.row(2), "Bad formatC~XYZ Q~W1XYZ O~9501");

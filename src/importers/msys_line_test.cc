@@ -92,7 +92,7 @@ void import_msys(TestProgram& t, const std::string& content) {
   t.fs.put("C:\\IN\\MSYS.TXT", content);
   t.console.line("C:\\IN\\MSYS.TXT");
   t.console.keys("m");
-  testing::other_file_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::other_file_as_asked(t.p); });
 }
 
 const std::string kLookingUp = "                     Looking up Hier.Address for ";

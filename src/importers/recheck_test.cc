@@ -32,7 +32,7 @@ void set_up_station(TestProgram& t) {
 void recheck(TestProgram& t, const std::string& content) {
   t.fs.put(kRejects, content);
   t.console.line("B:\\");
-  testing::recheck_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::recheck_as_asked(t.p); });
   EXPECT_FALSE(t.console.input_left());
   EXPECT_EQ(t.p.CURRENT_FILE_NAME, kRejects);
 }
@@ -45,7 +45,7 @@ TEST(RecheckOpening, AsksForThePathOnRow24AndQReturnsAtOnce) {
   TestProgram t;
   set_up_station(t);
   t.console.line("Q");
-  testing::recheck_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::recheck_as_asked(t.p); });
   // The prompt's own line end and the Enter after Q each scrolled the
   // screen by one row.
   EXPECT_EQ(t.row(2), "    Plovan V2.12I :   Wpage utility");
@@ -167,7 +167,7 @@ TEST(RecheckFailure, AMissingRejectFileIsNamedWithItsPath) {
     t.console.line(c.path);
     SCOPED_TRACE(c.path);
     try {
-      testing::recheck_as_asked(t.p);
+      testing::in_job(t.p, [&] { testing::recheck_as_asked(t.p); });
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
       EXPECT_EQ(f.number, c.number);
@@ -184,7 +184,7 @@ TEST(RecheckFailure, AFailingLookupEndsTheRun) {
   t.fs.put(kLookupFile, "");
   t.fs.put(kRejects, "C~AB1CD Q~AB1HUB O~950101\r\nC~EF2GD Q~W1XYZ O~950101\r\n");
   t.console.line("B:\\");
-  EXPECT_THROW(testing::recheck_as_asked(t.p), Failure);
+  EXPECT_THROW(testing::in_job(t.p, [&] { testing::recheck_as_asked(t.p); }), Failure);
   EXPECT_EQ(t.p.armed, Response::ERROR_SCREEN);
   EXPECT_TRUE(screen_holds(t, "Checking C~AB1CD @ Q~AB1HUB "));
   EXPECT_FALSE(screen_holds(t, "Checking C~EF2GD"));

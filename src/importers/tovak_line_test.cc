@@ -94,7 +94,7 @@ void import_tovak(TestProgram& t, const std::string& content) {
   t.fs.put("C:\\IN\\TOVAK.TXT", content);
   t.console.line("C:\\IN\\TOVAK.TXT");
   t.console.keys("T");
-  testing::other_file_as_asked(t.p);
+  testing::in_job(t.p, [&] { testing::other_file_as_asked(t.p); });
 }
 
 TEST(TovakImport, FilesTheExampleLineExactly) {
@@ -124,7 +124,7 @@ TEST(TovakImport, LookupFileAfterwardsIsReadAsLookupLines) {
   TestProgram t;
   testing::set_up_station(t);
   import_tovak(t, tovak());
-  import_lookup_file(t.p);
+  testing::in_job(t.p, [&] { import_lookup_file(t.p); });
   EXPECT_FALSE(t.p.TEXT_FORMAT);
   EXPECT_EQ(t.fs.content(testing::wp_file('Z')), "C~N0XYZ Q~N0XYZ.#ABC.DE.USA.NA O~810101 \r\n");
 }

@@ -203,7 +203,7 @@ TEST(UserFileImport, ProcessesAPartialLastRecordWithZerosAndThenEnds) {
   TestUser partial{"N0ABC", "", "ABC", ""};
   UserImport run(testing::user_file({{"NOCALL", "JOE", "N0XYZ", ""}}) +
                  user_record_bytes(partial).substr(0, 40));
-  import_user_file(run.t.p);
+  testing::in_job(run.t.p, [&] { import_user_file(run.t.p); });
   EXPECT_EQ(run.t.p.USER_RECORD_NO, 2);
   auto rejected = testing::rows_starting(run.t, "Rejected ");
   ASSERT_EQ(rejected.size(), 2u);
@@ -213,7 +213,7 @@ TEST(UserFileImport, ProcessesAPartialLastRecordWithZerosAndThenEnds) {
 
 TEST(UserFileImport, ReadsOneZeroRecordOfAnEmptyFileAndEnds) {
   UserImport run("");
-  import_user_file(run.t.p);
+  testing::in_job(run.t.p, [&] { import_user_file(run.t.p); });
   EXPECT_EQ(run.t.p.USER_RECORD_NO, 1);
   EXPECT_EQ(run.t.p.RUN_MODE, 1);
   EXPECT_TRUE(testing::rows_starting(run.t, "Rejected").empty());
@@ -225,7 +225,7 @@ TEST(UserFileImport, ReadsRecordsPastNumber32767) {
   std::string file(std::size_t{96} * 32766, '\0');
   file += testing::user_file({{"ABCDEF", "", "", ""}, {"GHIJKL", "", "", ""}});
   UserImport run(file);
-  EXPECT_NO_THROW(import_user_file(run.t.p));
+  EXPECT_NO_THROW(testing::in_job(run.t.p, [&] { import_user_file(run.t.p); }));
   EXPECT_EQ(run.t.p.USER_RECORD_NO, 32769);
   auto rejected = testing::rows_starting(run.t, "Rejected ");
   ASSERT_EQ(rejected.size(), 2u);
@@ -238,7 +238,7 @@ TEST(UserFileImport, AReadFailureShowsTheErrorScreen) {
   UserImport run(testing::user_file({kWorked}));
   run.t.fs.fail(MemoryFileSystem::Op::kRead, error::kDeviceIo);
   try {
-    import_user_file(run.t.p);
+    testing::in_job(run.t.p, [&] { import_user_file(run.t.p); });
     FAIL() << "the import went on";
   } catch (const Failure& f) {
     EXPECT_EQ(f.number, error::kDeviceIo);
@@ -247,7 +247,7 @@ TEST(UserFileImport, AReadFailureShowsTheErrorScreen) {
 
 TEST(UserFileImport, FilesTheWorkedRecordWithItsHierarchicalAddress) {
   UserImport run(testing::user_file({kWorked}));
-  import_user_file(run.t.p);
+  testing::in_job(run.t.p, [&] { import_user_file(run.t.p); });
   EXPECT_EQ(run.t.fs.content(testing::wp_file('L')),
             "C~N0CALL Q~N0XYZ.#ABC.DE.USA.NA O~920315 N~JOE Z~12345 \r\n");
   auto checking = testing::rows_starting(run.t, "Checking ");
@@ -262,12 +262,12 @@ TEST(UserFileImport, OtherThenUserGoesOnAfterTheLastRecordTakenByU) {
   // A key waiting after the second record, and Q at the pause.
   run.t.console.key_at_poll(2, ' ');
   run.t.console.keys("Q");
-  EXPECT_THROW(import_user_file(run.t.p), BackToMenu);
+  EXPECT_THROW(testing::in_job(run.t.p, [&] { import_user_file(run.t.p); }), BackToMenu);
   EXPECT_EQ(run.t.p.USER_RECORD_NO, 2);
 
   run.t.console.line(testing::kUserFile);
   run.t.console.keys("U");
-  testing::other_file_as_asked(run.t.p);
+  testing::in_job(run.t.p, [&] { testing::other_file_as_asked(run.t.p); });
   auto checking = testing::rows_starting(run.t, "Checking ");
   ASSERT_EQ(checking.size(), 2u);
   EXPECT_EQ(checking[0], "Checking C~N0CCC");
@@ -277,7 +277,7 @@ TEST(UserFileImport, OtherThenUserGoesOnAfterTheLastRecordTakenByU) {
   EXPECT_EQ(run.t.fs.content(testing::wp_file('A')), "C~N0AAA Q~N0XYZ.#ABC.DE.USA.NA O~920315 \r\n");
 
   // U from the menu starts at record 1 again.
-  import_user_file(run.t.p);
+  testing::in_job(run.t.p, [&] { import_user_file(run.t.p); });
   checking = testing::rows_starting(run.t, "Checking ");
   ASSERT_GE(checking.size(), 4u);
   EXPECT_EQ(checking[checking.size() - 4], "Checking C~N0AAA");

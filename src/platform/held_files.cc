@@ -1,6 +1,7 @@
 #include "platform/held_files.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "platform/dos_path.h"
 #include "platform/durable_replace.h"
@@ -9,20 +10,19 @@
 namespace plovan {
 
 HeldFiles::Held& HeldFiles::touch(const std::string& name) {
-  // Outside a job nothing is held from one change to the next: every entry
-  // sees the file as it is on the disk.
-  if (!in_job_) held_.clear();
+  // Every change is written at a job's end: one outside a job would be lost.
+  if (!in_job_) throw std::logic_error("a WP file touched outside a job: " + name);
   std::string key = upper_cased(name);
   if (auto it = held_.find(key); it != held_.end()) return it->second;
   Held held;
   held.name = name;
   std::unique_ptr<File> file;
   try {
-    file = fs_.open(name, in_job_ ? OpenMode::kReadWrite : OpenMode::kReadWriteCreate);
+    file = fs_.open(name, OpenMode::kReadWrite);
   } catch (const Failure& f) {
     // A WP file not there yet is made when the job ends; a missing
     // directory fails as any open does.
-    if (f.number != error::kFileNotFound || !in_job_) throw;
+    if (f.number != error::kFileNotFound) throw;
     held.changed = true;
   }
   if (file) held.text = file->read_all();
@@ -47,12 +47,7 @@ void HeldFiles::change(Held& held, std::string text) {
   edited(held);
 }
 
-void HeldFiles::edited(Held& held) {
-  held.changed = true;
-  if (in_job_) return;
-  held.changed = false;
-  replace_file(fs_, held.name, held.text);
-}
+void HeldFiles::edited(Held& held) { held.changed = true; }
 
 HeldFiles::EndReport HeldFiles::end_job() {
   in_job_ = false;

@@ -54,10 +54,11 @@ class HeldFiles {
   bool in_job() const { return in_job_; }
 
   /// The job's copy of file |name| (names differing only in case are one
-  /// file). On the first touch the file is opened for reading and writing
-  /// and read whole; in a job a file that does not exist is held empty, to
-  /// be made at the end (outside a job it is created empty at once). A
-  /// failure of the open or the read raises it and holds nothing.
+  /// file); only in a job (outside one, std::logic_error: its changes
+  /// would never be written). On the first touch the file is opened for
+  /// reading and writing and read whole; a file that does not exist is
+  /// held empty, to be made at the end. A failure of the open or the read
+  /// raises it and holds nothing.
   Held& touch(const std::string& name);
 
   /// The job's copy of |name| (any case) when it holds one; nothing is read.
@@ -65,8 +66,7 @@ class HeldFiles {
   /// The files the job holds, in the order of their upper-cased names.
   std::vector<const Held*> held_files() const;
 
-  /// |held| now holds |text|. Outside a job it is written at once, all or
-  /// nothing, and a failure is raised.
+  /// |held| now holds |text|, written at the job's end.
   void change(Held& held, std::string text);
   /// |held|'s text has been changed where it lies; as change otherwise.
   void edited(Held& held);

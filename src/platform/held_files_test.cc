@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "testing/memory_file_system.h"
 
 namespace plovan {
@@ -57,18 +59,11 @@ TEST(HeldFiles, FailsTheTouchWhereTheOpenFails) {
   EXPECT_TRUE(files.end_job().all_durable());
 }
 
-TEST(HeldFiles, OutsideAJobWritesEachChangeAtOnceAndSeesTheDiskAnew) {
+TEST(HeldFiles, TouchesNoFileOutsideAJob) {
   MemoryFileSystem fs;
-  fs.add_directory("WP");
+  fs.put("WP\\1C.WP", "old\r\n");
   HeldFiles files(fs);
-  files.change(files.touch("WP\\1C.WP"), "one\r\n");
-  EXPECT_EQ(fs.content("WP\\1C.WP"), "one\r\n");
-  fs.put("WP\\1C.WP", "two\r\n");
-  EXPECT_EQ(files.touch("WP\\1C.WP").text, "two\r\n");
-  fs.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull);
-  EXPECT_THROW(files.change(files.touch("WP\\1C.WP"), "three\r\n"), Failure);
-  EXPECT_EQ(fs.content("WP\\1C.WP"), "two\r\n");
-  EXPECT_EQ(fs.names(), std::vector<std::string>{"WP\\1C.WP"});
+  EXPECT_THROW(files.touch("WP\\1C.WP"), std::logic_error) << "its changes would never be written";
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ bool whole_line(const std::string& text, std::size_t at, std::size_t end) {
 }  // namespace
 
 std::size_t LineIndex::find(const std::string& text, std::string_view key) {
-  // A file looked up only once (outside a job every entry reads its file
-  // anew) costs less searched than indexed.
+  // A file looked up only once in a job costs less searched than indexed.
   if (!one_word(key) || !searched_) {
     searched_ = true;
     return search_line(text, key);

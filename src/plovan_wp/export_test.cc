@@ -141,7 +141,7 @@ TEST(UpdateRoundTrip, ExportReadBackIntoAnEmptyStationGivesTheSameEntries) {
   to.fs.put("C:\\IN\\WP.TXT", message);
   MessageLines source(to.fs.open("C:\\IN\\WP.TXT", OpenMode::kRead));
   UpdateCounts counts;
-  import_updates(to.p, source, kDefaultUpdateTypes, "261227", counts);
+  testing::in_job(to.p, [&] { import_updates(to.p, source, kDefaultUpdateTypes, "261227", counts); });
   EXPECT_EQ(counts.taken, 4);
   // A name or a ZIP comes back to its first blank, as the merge reads it;
   // empty fields, the E~ field and the entries that were not sent are not

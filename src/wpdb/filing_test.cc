@@ -46,6 +46,10 @@ struct Filing {
     t.fs.add_directory("C:\\ZQ\\WP");
     t.fs.put(kLookupFile, "W1XYZ   .#ABC.DE.USA.NA\r\n");
   }
+  // Files the entry in a job of its own, written at its end.
+  void file() {
+    testing::in_job(t.p, [&] { file_entry(t.p); });
+  }
   void set_entry(const std::string& q = "Q~W1XYZ ", const std::string& o = "O~950101 ") {
     t.p.entry.C = "C~W1ABC ";
     t.p.entry.Q = q;
@@ -138,7 +142,7 @@ TEST(Filing, DecidesEveryPathByRunModeAndDate) {
     f.t.p.RUN_MODE = c.run_mode;
     f.t.p.RUN_COUNT = 11;
     f.set_entry(c.q, c.o);
-    file_entry(f.t.p);
+    f.file();
 
     EXPECT_EQ(f.wp_file(), c.after);
     std::vector<std::string> expected = {"", "Checking C~W1ABC"};
@@ -162,7 +166,7 @@ TEST(Filing, StoresLineBreaksAndCtrlZInsideFieldsAsBlanks) {
   f.t.p.RUN_MODE = 2;
   f.set_entry("Q~W1XYZ.#ME\nRGED ");
   f.t.p.entry.N = "N~JO\r\nHN\x1a ";
-  file_entry(f.t.p);
+  f.file();
   EXPECT_EQ(f.wp_file(), kOther + "C~W1ABC Q~W1XYZ.#ME RGED O~950101 N~JO  HN  \r\n");
 }
 
@@ -172,7 +176,7 @@ TEST(Filing, ReportsInTheNumberForm) {
   f.t.p.RUN_COUNT = 11;
   f.t.p.RUN_MODE = 1;
   f.set_entry();
-  file_entry(f.t.p);
+  f.file();
   EXPECT_EQ(f.t.row(5), "Filed in < C:\\ZQ\\WP\\1C.WP > Filesize is < 87  > Run count < 12 >");
 }
 
@@ -181,13 +185,13 @@ TEST(Filing, CountsPast32767AndDropsCallsignsWithoutAWpFile) {
   f.t.p.RUN_COUNT = 32767;
   f.set_entry();
   f.t.p.entry.C = "C~W1A-C ";
-  file_entry(f.t.p);
+  f.file();
   EXPECT_EQ(f.rows(), (std::vector<std::string>{"", "Checking C~W1A-C"}));
   EXPECT_EQ(f.t.fs.names().size(), 1u) << "only the lookup file";
 
   f.set_entry();
   f.t.p.FROM_REJECT = true;  // the quiet form
-  file_entry(f.t.p);
+  f.file();
   EXPECT_EQ(f.t.row(4), filed_in(kNew.size(), 32769));
   EXPECT_EQ(f.t.row(3), "Add " + kNew.substr(0, kNew.size() - 3));
 }
@@ -199,53 +203,13 @@ TEST(Filing, ShowsTheWpFileOnTheStatusRowInAMerge) {
   f.set_entry();
   f.t.p.FROM_REJECT = true;  // the quiet form: the report alone on the rows
   f.t.screen().locate(24, 1);
-  file_entry(f.t.p);
+  f.file();
   std::string status = f.t.screen().row_text(25);
   EXPECT_EQ(status.substr(49, 30), " To > C:\\ZQ\\WP\\1C.WP          ");
   // The report begins with a line end from column 79 of the status row.
   EXPECT_EQ(f.t.row(22), "Add " + kNew.substr(0, kNew.size() - 3));
   EXPECT_EQ(f.t.row(23), filed_in(kNew.size(), 1));
   EXPECT_FALSE(f.t.p.FROM_MERGE);
-}
-
-TEST(Filing, FilesTheSameBytesInAJobAsAtOnce) {
-  // kOld's line then begins 16 bytes before the end of the first page.
-  const std::string pad(4096 - 16 - 2 - kOther.size(), 'x');
-  std::string filler;
-  while (filler.size() < 5000) filler += kOther;
-  struct Case {
-    const char* what;
-    std::string before;
-    std::string q;  // kOld's "W1OLD.#OLD" and "OLD" are 13 bytes, "JOHN" is 4
-  } cases[] = {
-      {"a replacement of the same length", kOther + kOld + kLast, "Q~W1XYZ.#OL "},
-      {"a longer one", kOther + kOld + kLast, "Q~W1XYZ.#MERGED "},
-      {"a shorter one", kOther + kOld + kLast, "Q~W1XYZ.# "},
-      {"one across a page boundary", kOther + pad + "\r\n" + kOld + kLast, "Q~W1XYZ.#OL "},
-      {"one in the second page", filler + kOld + kLast, "Q~W1XYZ.#MERGED "},
-      {"one at the end of the file", kOther + kOld, "Q~W1XYZ.#MERGED "},
-      {"one of a last line without its line end", kOther + without_line_end(kOld), "Q~W1XYZ.#MERGED "},
-      {"an append after a last line without its line end", without_line_end(kOther), "Q~W1XYZ.#MERGED "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Filing in_job, at_once;
-    for (Filing* f : {&in_job, &at_once}) {
-      f->t.fs.put(kWp, c.before);
-      f->t.p.RUN_MODE = 2;
-      f->set_entry(c.q);
-      if (f == &in_job) f->t.p.wp_files.start_job();
-      file_entry(f->t.p);
-      if (f == &in_job) {
-        EXPECT_EQ(f->wp_file(), c.before) << "held until the job ends";
-        EXPECT_TRUE(f->t.p.wp_files.end_job().all_durable());
-      }
-    }
-    EXPECT_EQ(in_job.wp_file(), at_once.wp_file());
-    EXPECT_EQ(in_job.rows(), at_once.rows());
-    EXPECT_NE(in_job.wp_file(), c.before) << "filed";
-    EXPECT_EQ(in_job.t.fs.names(), at_once.t.fs.names());
-  }
 }
 
 TEST(FilingCapacity, TakesOneMoreEntryAtTheLimitAndEndsTheRunBeyondIt) {
@@ -256,7 +220,7 @@ TEST(FilingCapacity, TakesOneMoreEntryAtTheLimitAndEndsTheRunBeyondIt) {
     f.t.p.WP_FILE_SIZE = 100;
     f.t.fs.put(kWp, full);
     f.set_entry();
-    file_entry(f.t.p);
+    f.file();
     EXPECT_EQ(f.wp_file(), full + "\r\n" + kNew);
   }
   Filing f;
@@ -264,7 +228,7 @@ TEST(FilingCapacity, TakesOneMoreEntryAtTheLimitAndEndsTheRunBeyondIt) {
   f.t.fs.put(kWp, full);
   f.set_entry();
   try {
-    file_entry(f.t.p);
+    f.file();
     FAIL() << "the run goes on";
   } catch (const Failure& failure) {
     EXPECT_EQ(f.t.p.RUN_MODE, 3);
@@ -281,13 +245,13 @@ TEST(FilingCapacity, AFailingLookupFileDropsTheEntryAndLeavesTheNewWpFileEmpty) 
   f.t.fs.put(kLookupFile, "");
   f.t.p.RUN_MODE = 1;
   f.set_entry();
-  file_entry(f.t.p);
+  f.file();
   EXPECT_EQ(f.wp_file(), "");
   EXPECT_EQ(f.rows(), (std::vector<std::string>{"", "Checking C~W1ABC", kLookingUp + "W1XYZ"}));
   EXPECT_EQ(f.t.p.armed, Response::ERROR_SCREEN);
 }
 
-TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
+TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheNextRunFilesAsEver) {
   struct Path {
     const char* what;
     std::optional<std::string> before;
@@ -317,7 +281,12 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
         f.set_entry("Q~W1XYZ.#MERGED ");
         int ran = f.t.fs.count(inj.op);
         f.t.fs.fail(inj.op, error::kDiskFull, nth, inj.short_write);
-        file_entry(f.t.p);
+        // A failure while filing drops the entry; one at the job's end
+        // leaves the WP file as it was and ends the job.
+        try {
+          f.file();
+        } catch (const Failure&) {
+        }
         bool fired = f.t.fs.count(inj.op) >= ran + nth;
         bool always_runs = inj.op == Op::kOpen || inj.op == Op::kWrite || inj.op == Op::kRename;
         if (nth == 1 && always_runs) {
@@ -334,53 +303,12 @@ TEST(FilingFailures, LeaveEveryWpFileAsBeforeOrAsAfterAndTheRunGoesOn) {
         EXPECT_LE(f.t.fs.names().size(), 2u) << "no temporary file is left";
         EXPECT_EQ(f.t.p.armed, Response::ERROR_SCREEN);
 
-        // The next entry of the run is filed as if nothing had happened.
+        // The next entry (or run) is filed as if nothing had happened.
+        f.t.p.RUN_MODE = 2;  // a failure at a job's end sets it back to 0
         f.set_entry("Q~W1XYZ.#MERGED ");
-        file_entry(f.t.p);
+        f.file();
         EXPECT_EQ(f.wp_file(), path.after);
       }
-    }
-  }
-}
-
-TEST(FilingFailures, PutTheOldFileBackWholeWhenAFailedAppendCannotBeCutBack) {
-  struct Case {
-    const char* what;
-    std::optional<std::string> before;
-  } cases[] = {{"a new file", std::nullopt}, {"a file of lines", kOther}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Filing f;
-    if (c.before) f.t.fs.put(kWp, *c.before);
-    f.t.p.RUN_MODE = 2;
-    f.set_entry("Q~W1XYZ.#MERGED ");
-    f.t.fs.fail(Op::kWrite, error::kDiskFull, 1, true);
-    f.t.fs.fail(Op::kTruncate, error::kDeviceIo);
-    file_entry(f.t.p);
-    EXPECT_EQ(f.wp_file(), c.before.value_or(""));
-    EXPECT_LE(f.t.fs.names().size(), 2u) << "no temporary file is left";
-    for (const std::string& row : f.rows()) EXPECT_NE(row.rfind("Add ", 0), 0u) << "reported as filed";
-  }
-}
-
-TEST(FilingFailures, DropTheEntryWhenAWriteReportsMoreThanItStored) {
-  struct Case {
-    const char* what;
-    std::string before;
-  } cases[] = {{"an append", kOther}, {"a replacement", kOther + kOld + kLast}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Filing f;
-    f.t.fs.put(kWp, c.before);
-    f.t.p.RUN_MODE = 2;
-    f.set_entry("Q~W1XYZ.#MERGED ");
-    f.t.fs.lie_on_write();
-    file_entry(f.t.p);
-    EXPECT_EQ(f.wp_file(), c.before);
-    EXPECT_FALSE(f.t.fs.has(temporary_name(kWp)));
-    for (const std::string& row : f.rows()) {
-      EXPECT_NE(row.rfind("Add ", 0), 0u) << "reported as filed";
-      EXPECT_NE(row.rfind("Edit ", 0), 0u) << "reported as filed";
     }
   }
 }

@@ -58,7 +58,7 @@ TEST(FinishEntry, IsWhereAFiledEntryOffersThePause) {
   t.p.entry.Q = "Q~W1XYZ ";
   t.console.key_at_poll(1, 'k');
   t.console.keys("Q");
-  EXPECT_THROW(file_entry(t.p), BackToMenu);
+  EXPECT_THROW(testing::in_job(t.p, [&] { file_entry(t.p); }), BackToMenu);
   EXPECT_EQ(t.fs.content("0C.WP"), "C~W1ABC Q~W1XYZ \r\n") << "filed before the pause";
   EXPECT_EQ(t.row(25), kPrompt);
 }

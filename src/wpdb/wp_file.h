@@ -30,7 +30,7 @@ bool naming_rule_gives(const Program& p, std::string_view name);
 
 /// A WP file as the job holds it (HeldFiles): opened and read whole the
 /// first time the job touches it, every later step on that copy; the
-/// changes reach the disk once, at the job's end (outside a job, at once).
+/// changes reach the disk once, at the job's end.
 class WpFile {
  public:
   /// The job's copy of WP file |name|: a failure to open or read it raises

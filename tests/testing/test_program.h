@@ -2,12 +2,14 @@
 // For tests: a fresh Program on a scripted console and an in-memory file
 // system, with helpers to read the screen.
 
+#include <functional>
 #include <string>
 
 #include "shell/program.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_console.h"
 #include "testing/test_clock.h"
+#include "wpdb/wp_job.h"
 
 namespace plovan::testing {
 
@@ -31,5 +33,15 @@ struct TestProgram {
     return out;
   }
 };
+
+/// Runs |work| as the programs run a job (run_wp_job, its file work begun
+/// at once): the WP files it changes are written at its end, and what ends
+/// it is raised after that.
+inline void in_job(Program& p, const std::function<void()>& work) {
+  run_wp_job(p, [&](Program& job) {
+    begin_file_work(job);
+    work();
+  });
+}
 
 }  // namespace plovan::testing
