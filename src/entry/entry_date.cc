@@ -42,7 +42,13 @@ std::string date_of_days(long days) {
 }  // namespace
 
 double date_order(std::string_view text) {
-  double v = number_in_text(text);
+  // Six digits, what nearly every date on file is, are the number they read.
+  double v = 0;
+  if (six_digits(text)) {
+    for (char c : text) v = v * 10 + (c - '0');
+  } else {
+    v = number_in_text(text);
+  }
   // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
   // begins in 1981).
   if (v >= 1 && v <= 809999) v += 1000000;

@@ -178,7 +178,10 @@ Address parse_address(std::string_view text) {
 
 bool ends_message(std::string_view text) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  return same_word(trim_blanks(text), "/EX");
+  // Tested a byte at a time, as upper-cased: every line of a message file is
+  // tested, and no string is made of it.
+  std::string_view word = trim_blanks(text);
+  return word.size() == 3 && word[0] == '/' && upper_key(word[1]) == 'E' && upper_key(word[2]) == 'X';
 }
 
 }  // namespace plovan::wp

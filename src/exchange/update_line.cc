@@ -75,6 +75,9 @@ bool holds_control_byte(std::string_view text) {
   return false;
 }
 
+// judge_update after its test for control bytes.
+PassedOver judge_fields(const UpdateLine& u, std::string_view tomorrow);
+
 bool letters_and_digits(std::string_view call) {
   return !call.empty() && std::all_of(call.begin(), call.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -160,13 +163,19 @@ UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) 
   u.zip = known(w[6]);
   u.name = known(w[7]);
   u.qth = known(qth);
-  out.passed_over = judge_update(u, tomorrow);
+  out.passed_over = judge_fields(u, tomorrow);  // the whole line holds no control byte
   return out;
 }
 
 PassedOver judge_update(const UpdateLine& u, std::string_view tomorrow) {
   for (const std::string* field : {&u.date, &u.call, &u.home, &u.zip, &u.name, &u.qth})
     if (holds_control_byte(*field)) return PassedOver::kControlByte;
+  return judge_fields(u, tomorrow);
+}
+
+namespace {
+
+PassedOver judge_fields(const UpdateLine& u, std::string_view tomorrow) {
   if (!real_date(u.date)) return PassedOver::kBadDate;
   if (date_order(u.date) > date_order(tomorrow)) return PassedOver::kFutureDate;
   if (u.call.size() < kMinCall || u.call.size() > kMaxCall) return PassedOver::kCallLength;
@@ -177,6 +186,8 @@ PassedOver judge_update(const UpdateLine& u, std::string_view tomorrow) {
   if (u.qth.size() > kMaxQth) return PassedOver::kQthLength;
   return PassedOver::kNone;
 }
+
+}  // namespace
 
 std::string update_text(const UpdateLine& u) {
   auto shown = [](const std::string& value) { return value.empty() ? std::string(kUnknown) : value; };
