@@ -1,4 +1,5 @@
-"""Every state a power cut could leave of a station's WP files, from a
+"""Every state a power cut could leave of a station's WP files (and of the
+files of its state beside them, WP*.ST), from a
 recording of one run's file operations (strace -X raw -xx), judged file by
 file: each WP file must be one whole version it had during the run (or
 before it), never empty, torn or missing where it was not, and when the run
@@ -37,6 +38,7 @@ AT_REMOVEDIR = 0x200
 META = ("create", "unlink", "rename", "exchange", "trunc")
 WP_NAME = re.compile(r"^[0-9].\.WP$", re.IGNORECASE)
 STATE_NAME = re.compile(r"^WP[A-Z]+\.ST(\.~TMP)?$")
+JUDGED_STATE = re.compile(r"^WP[A-Z]+\.ST$")
 CALL = re.compile(r"^(\d+\s+)?(\w+)\((.*)\)\s+=\s+(-?\d+|0x[0-9a-f]+)")
 MAX_CHOICES = 512
 
@@ -222,6 +224,10 @@ class Explorer:
         self.rng = random.Random(17)
 
     def _wp(self, path):
+        """A file judged: a WP file, or a file of the station's own state
+        beside the WP directory (WP*.ST), replaced as the WP files are."""
+        if os.path.dirname(path) == os.path.dirname(self.t.wp_dir) and JUDGED_STATE.match(os.path.basename(path)):
+            return True
         return os.path.dirname(path) == self.t.wp_dir and WP_NAME.match(os.path.basename(path))
 
     def _timeline(self):
@@ -254,8 +260,8 @@ class Explorer:
         yield dict(full)
         for p in pages:
             for c in range(len(per_page[p]) + 1):
-                yield dict(full, **{p: c})
-                yield dict({q: 0 for q in pages}, **{p: c})
+                yield {**full, p: c}
+                yield {**{q: 0 for q in pages}, p: c}
         for _ in range(200):
             yield {p: self.rng.randrange(s) for p, s in zip(pages, sizes)}
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The power-cut test: each job (U, H, O then T and M, W, R, and
-plovan-wp's import-updates, purge and check --fix) runs on a fresh small
+plovan-wp's import-updates, purge, check --fix, export -o with its state
+and serve with its replies) runs on a fresh small
 station under strace; crash_states judges every state a power cut could
 leave of the WP files, under ext4's ordered model (a page written whole or
 not) and under the model of disks of 512-byte sectors (any sector of a
@@ -70,7 +71,7 @@ def main():
                 passed += not faults
         no_sync = os.path.join(scratch, "no_sync.so")
         subprocess.run(["cc", "-shared", "-fPIC", "-o", no_sync, os.path.join(HERE, "no_sync.c")], check=True)
-        for job in ("U", "W", "import-updates"):
+        for job in ("U", "W", "import-updates", "export -o", "serve"):
             for model, faults in faults_of(programs, scratch, job, no_sync)[0].items():
                 # A cut within the run, not only one after it.
                 faults = [f for f in faults if "once the run has ended" not in f]

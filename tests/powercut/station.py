@@ -24,6 +24,10 @@ JOBS = {  # job: the keys and typed lines of the headless run
     "import-updates": ["wp", "import-updates", "WPIN.TXT"],
     "purge": ["wp", "purge", "--before", "950101"],
     "check --fix": ["wp", "check", "--fix"],
+    # Files of the station's directory named as its state is (WP*.ST), so
+    # that each is judged as the WP files are: the old one or the new, whole.
+    "export -o": ["wp", "export", "-o", "WPOUT.ST", "--changed", "WPPEER.ST"],
+    "serve": ["wp", "serve", "--replies", "WPREPLY.ST", "WPMAIL.TXT"],
 }
 
 
@@ -49,7 +53,8 @@ def write(path, data):
 def make(station, users=40):
     boards = list(BOARDS)
     write(os.path.join(station, "PARMS.ZQ"),
-          ";ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\nH_LOOKUP_FILE = HLOOKUP.ZQ\r\nUSER_FILE = USER.ZQ\r\n")
+          ";ZQWPAG_DIR = WP\\\r\n;WP_FILE_TYPE = M\r\nZQ_SIGN = K1ABC\r\nH_LOOKUP_FILE = HLOOKUP.ZQ\r\n"
+          "USER_FILE = USER.ZQ\r\n")
     write(os.path.join(station, "HLOOKUP.ZQ"), "".join("%-8s%s\r\n" % (b, r) for b, r in BOARDS.items()))
     calls = [call(i) for i in range(users)]
     write(os.path.join(station, "USER.ZQ"), b"".join(
@@ -92,6 +97,13 @@ def make(station, users=40):
     updates = ["On 12%02d01 %s/U @ %s%s zip 01234 JOE SALEM\r\n" % (1 + i % 12, c, boards[i % 3], BOARDS[boards[i % 3]])
                for i, c in enumerate(calls)]
     write(os.path.join(station, "WPIN.TXT"), "".join(updates))
+    # For serve: a message of update lines and one of queries, each replied to.
+    write(os.path.join(station, "WPMAIL.TXT"),
+          "SP WP < N0XYZ\r\nWP Update\r\n" + "".join(updates[:10]) + "/EX\r\n"
+          "SP WP < K1ABC\r\nWP Query\r\n%s ?\r\nK9ZZZ ?\r\n/EX\r\n" % calls[0])
+    # For export -o and serve: the files they replace.
+    write(os.path.join(station, "WPOUT.ST"), "an older export\r\n")
+    write(os.path.join(station, "WPREPLY.ST"), "SP N0XYZ < K1ABC\r\nWP Reply\r\n*** N0AAA not found.\r\n/EX\r\n")
     # For check --fix: a line in another callsign's WP file, and a last line
     # without its line end.
     write(os.path.join(station, "WP", "3C.WP"), "C~K1AFC Q~W1AW.#NE.CT.USA.NA O~900101 \r\n"
