@@ -21,7 +21,12 @@ std::string key_of(const std::string& q_field) {
 }
 
 const std::string* cached(const HierCache& cache, const std::string& key) {
+  const bool plain = !key.empty() && key.front() != ' ';
   for (const std::string& slot : cache.slots) {
+    // A slot whose first byte differs from a key that begins with no blank
+    // cannot hold it (blanks before its key would leave it too short): most
+    // slots are passed over on one byte.
+    if (plain && (slot.empty() || slot.front() != key.front())) continue;
     std::string_view head = std::string_view(slot).substr(0, key.size());
     while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
     if (head == key) return &slot;
