@@ -190,9 +190,18 @@ PassedOver judge_fields(const UpdateLine& u, std::string_view tomorrow) {
 }  // namespace
 
 std::string update_text(const UpdateLine& u) {
-  auto shown = [](const std::string& value) { return value.empty() ? std::string(kUnknown) : value; };
-  return "On " + u.date + " " + u.call + "/" + u.type + " @ " + u.home + " zip " + shown(u.zip) + " " +
-         shown(u.name) + " " + shown(u.qth);
+  auto shown = [](const std::string& value) { return value.empty() ? kUnknown : std::string_view(value); };
+  // Appended into one string made large enough at once.
+  std::string text;
+  text.reserve(32 + u.date.size() + u.call.size() + u.home.size() + u.zip.size() + u.name.size() +
+               u.qth.size());
+  for (std::string_view part :
+       {std::string_view("On "), std::string_view(u.date), std::string_view(" "), std::string_view(u.call),
+        std::string_view("/"), std::string_view(&u.type, 1), std::string_view(" @ "),
+        std::string_view(u.home), std::string_view(" zip "), shown(u.zip), std::string_view(" "),
+        shown(u.name), std::string_view(" "), shown(u.qth)})
+    text += part;
+  return text;
 }
 
 void entry_of(const UpdateLine& u, WpEntry& e) {
