@@ -191,10 +191,6 @@ Scan scan_wp_directory(Program& p, bool run_in_progress) {
       s.report(name, 1, ProblemKind::kBadName, "the naming rule gives no WP file this name");
     }
   }
-  // A short content lies inside its string, so a move into scan.files
-  // leaves its lines' views behind: they are taken again where each
-  // content now stays.
-  for (ScannedFile& f : s.scan.files) f.lines = split_entry_lines(f.content);
   return std::move(s.scan);
 }
 
