@@ -1,5 +1,6 @@
 #include "wpdb/wp_scan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -160,7 +161,8 @@ bool Scan::unreadable_named(const std::string& name) const {
 
 Scan scan_wp_directory(Program& p, bool run_in_progress) {
   Scanner s{p, {}, {}};
-  for (const std::string& tmp : p.fs.temporaries_beside(p.ZQWPAG_DIR)) {
+  const std::vector<std::string> temporaries = p.fs.temporaries_beside(p.ZQWPAG_DIR);
+  for (const std::string& tmp : temporaries) {
     if (run_in_progress) break;
     s.scan.temporaries.push_back(tmp);
     s.report(tmp, 1, ProblemKind::kTemporary, "a temporary file left by an interrupted write");
@@ -170,11 +172,14 @@ Scan scan_wp_directory(Program& p, bool run_in_progress) {
   std::string_view stem = dos_name_part(p.ZQWPAG_DIR);
   for (const std::string& other : p.fs.others_beside(p.ZQWPAG_DIR)) {
     // One under a temporary's name blocks no write (the next name is
-    // taken), but nothing removes it.
+    // taken), but a directory there no job removes (a FIFO or a link it
+    // does, as a temporary).
     if (is_temporary_name(other) && other.size() > stem.size() &&
         same_file_name(std::string_view(other).substr(0, stem.size()), stem)) {
-      s.report(p.ZQWPAG_DIR + other.substr(stem.size()), 1, ProblemKind::kNotAFile,
-               "not a regular file where a temporary file goes");
+      std::string name = p.ZQWPAG_DIR + other.substr(stem.size());
+      bool swept = std::any_of(temporaries.begin(), temporaries.end(),
+                               [&](const std::string& tmp) { return same_file_name(tmp, name); });
+      if (!swept) s.report(name, 1, ProblemKind::kNotAFile, "not a regular file where a temporary file goes");
       continue;
     }
     if (other.size() < stem.size() || !same_file_name(std::string_view(other).substr(0, stem.size()), stem))
