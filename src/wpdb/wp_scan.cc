@@ -123,11 +123,18 @@ struct Scanner {
     }
     f.lines = split_entry_lines(f.content);
     f.calls.resize(f.lines.size());
+    // One reading for the file's entry lines, its strings' storage kept; a
+    // line that is no entry is looked at with none.
+    const EntryReading none;
+    EntryReading e;
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
-      EntryReading e;
-      if (f.lines[i].is_entry()) e = read_entry_line(f.lines[i].readable());
+      if (!f.lines[i].is_entry()) {
+        look_at_line(f, f.lines[i], none);
+        continue;
+      }
+      read_entry_line(f.lines[i].readable(), e);
       look_at_line(f, f.lines[i], e);
-      f.calls[i] = std::move(e.entry.C);
+      f.calls[i] = e.entry.C;
     }
     auto size = static_cast<std::int64_t>(f.content.size());
     if (over_capacity(p, size)) {
