@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The kill sweep: a whole U, a whole W and a whole import-updates run on a
+"""The kill sweep: a whole U, W, import-updates, export -o (with its state)
+and serve (with its replies) run on a
 small station where replacements happen, killed with SIGKILL before each of its file operations
 in turn (strace injects the kill at that call, which then does not run).
 After each kill the next job runs (W from a directory without WP files): no
 temporary file may be left anywhere in the station, and every WP file must
-be one whole version it had during the run.
+be one whole version it had during the run, and so must every file of the
+station's state beside the WP directory (WP*.ST).
 
   kill_sweep_test.py PLOVAN_HEADLESS PLOVAN_WP
 """
@@ -49,7 +51,7 @@ def main():
     st, log = os.path.join(scratch, "station"), os.path.join(scratch, "trace")
     failed = passed = 0
     try:
-        for job in ("U", "W", "import-updates"):
+        for job in ("U", "W", "import-updates", "export -o", "serve"):
             shutil.rmtree(st, ignore_errors=True)
             station.make(st)
             before = crash_states.snapshot(st)
