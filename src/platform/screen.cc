@@ -1,6 +1,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace plovan {
@@ -50,9 +51,14 @@ void Screen::scroll_up() {
 }
 
 void Screen::write_number(long long value) {
-  std::string text = value < 0 ? std::to_string(value) : " " + std::to_string(value);
-  text += ' ';
-  write(text);
+  // A blank where a minus sign would be, the digits, a blank: formed in
+  // place, as every entry's count is written.
+  char text[24];
+  char* at = text;
+  if (value >= 0) *at++ = ' ';
+  at = std::to_chars(at, text + sizeof text - 1, value).ptr;
+  *at++ = ' ';
+  write(std::string_view(text, static_cast<std::size_t>(at - text)));
 }
 
 void Screen::locate(int row, int col) {
