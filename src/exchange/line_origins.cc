@@ -4,6 +4,7 @@
 
 #include "entry/entry_date.h"
 #include "exchange/message_line.h"
+#include "exchange/state_file.h"
 #include "exchange/update_filing.h"
 #include "exchange/update_line.h"
 #include "importers/strip_ssid.h"
@@ -36,24 +37,14 @@ std::string origin_key(std::string_view call) {
 }
 
 LineOrigins::LineOrigins(std::string_view text) {
-  int number = 0;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (++number == 1) {
-      if (line != kHeader) throw std::runtime_error("line 1 is not \"" + std::string(kHeader) + "\"");
-      continue;
-    }
-    if (line.empty()) continue;
+  for_each_state_line(text, kHeader, [this](int number, std::string_view line) {
     std::vector<std::string_view> w = words_of(line);
     if (w.size() != 5 || !six_digits(w[1]) || w[3].size() != 1 ||
         std::string_view("UGI").find(w[3][0]) == std::string_view::npos)
       throw std::runtime_error("line " + std::to_string(number) + " is not CALL YYMMDD HOME T FROM");
     by_call_[std::string(w[0])] = {
         std::string(w[1]), std::string(w[2]), {w[3][0], w[4] == "-" ? "" : std::string(w[4])}};
-  }
+  });
   written_ = LineOrigins::text();
 }
 

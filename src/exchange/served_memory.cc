@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "entry/entry_date.h"
+#include "exchange/state_file.h"
 #include "importers/strip_ssid.h"
 #include "platform/text.h"
 
@@ -79,29 +80,18 @@ void WholeMessages::end() {
 
 ServedMemory::ServedMemory(std::string_view text, std::string today, std::string_view first_kept)
     : today_(std::move(today)) {
-  if (text.empty()) return;
-  int number = 0;
   const double kept = date_order(first_kept);
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (++number == 1) {
-      if (line != kHeader) throw std::runtime_error("line 1 is not \"" + std::string(kHeader) + "\"");
-      continue;
-    }
-    if (line.empty()) continue;
+  for_each_state_line(text, kHeader, [&](int number, std::string_view line) {
     std::size_t blank = line.find(' ');
     std::string_view night = line.substr(0, blank);
     if (blank == std::string_view::npos || !six_digits(night) || blank + 1 == line.size())
       throw std::runtime_error("line " + std::to_string(number) + " is not NIGHT KEY");
-    if (date_order(night) < kept) continue;
+    if (date_order(night) < kept) return;
     std::string key(line.substr(blank + 1));
-    if (known_.contains(key)) continue;
+    if (known_.contains(key)) return;
     known_.insert(key);
     served_.emplace_back(night, std::move(key));
-  }
+  });
 }
 
 bool ServedMemory::seen(const std::string& key) {
