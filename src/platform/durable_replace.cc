@@ -20,15 +20,20 @@ std::string nth_temporary_name(const std::string& name, int n) {
 }  // namespace
 
 Replacement::Replacement(FileSystem& fs, std::string name) : fs_(&fs), name_(std::move(name)) {
-  for (int n = 0; n < kTemporaryNames; ++n) {
-    tmp_ = nth_temporary_name(name_, n);
+  // True when the temporary is made; false when something stands at its name.
+  auto create = [this] {
     try {
       file_ = fs_->open(tmp_, OpenMode::kCreateNew);
       made_ = true;
-      return;
+      return true;
     } catch (const Failure& f) {
       if (f.number != error::kFileExists) throw;
+      return false;
     }
+  };
+  for (int n = 0; n < kTemporaryNames; ++n) {
+    tmp_ = nth_temporary_name(name_, n);
+    if (create()) return;
     // A temporary a killed run left, or a link or FIFO planted there, goes;
     // a directory cannot, and the next name is tried.
     try {
@@ -36,13 +41,7 @@ Replacement::Replacement(FileSystem& fs, std::string name) : fs_(&fs), name_(std
     } catch (const Failure&) {
       continue;
     }
-    try {
-      file_ = fs_->open(tmp_, OpenMode::kCreateNew);
-      made_ = true;
-      return;
-    } catch (const Failure& f) {
-      if (f.number != error::kFileExists) throw;
-    }
+    if (create()) return;
   }
   throw Failure{error::kFileExists, temporary_name(name_), Call::kOpen};
 }
