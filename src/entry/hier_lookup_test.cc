@@ -180,7 +180,7 @@ TEST_F(PlainLookup, SearchesALargeFileInPiecesCutAtALineFeed) {
   }
 }
 
-TEST_F(Lookup, RemembersTheFilesAnswersAndReadsOnlyPiecesThatCanHoldTheKey) {
+TEST_F(Lookup, RemembersTheFilesAnswersAndReadsEachPieceOfASmallFileOnce) {
   t.fs.put(kLookupFile, large_lookup_file("W1XYZ   .#ABC.DE.USA.NA HOME"));
   struct Case {
     const char* q;
@@ -189,9 +189,9 @@ TEST_F(Lookup, RemembersTheFilesAnswersAndReadsOnlyPiecesThatCanHoldTheKey) {
   } cases[] = {
       {"Q~K00003 ", "Q~K00003.#R00003.NA ", 1},
       {"Q~N0NE ", "", 2},                        // the other pieces met
-      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 1},  // only the piece that holds it
+      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 0},  // from the pieces kept
       {"Q~N0NE ", "", 0},                        // answered as before
-      {"Q~W1XYZ ", "Q~W1XYZ.#ABC.DE.USA.NA ", 1},
+      {"Q~W1XYZ ", "Q~W1XYZ.#ABC.DE.USA.NA ", 0},
   };
   for (const Case& c : cases) {
     int reads = t.fs.count(Op::kRead);
@@ -202,6 +202,19 @@ TEST_F(Lookup, RemembersTheFilesAnswersAndReadsOnlyPiecesThatCanHoldTheKey) {
   // A changed lookup file is searched again.
   t.fs.put(kLookupFile, "N0NE    .#NOW.ON.FILE\r\n");
   EXPECT_EQ(look_up("Q~N0NE "), "Q~N0NE.#NOW.ON.FILE ");
+}
+
+TEST_F(Lookup, ReadsAgainOnlyPiecesThatCanHoldTheKeyBeyondThoseItKeeps) {
+  std::string text;
+  while (text.size() < (std::size_t{5} << 20)) text += "FILLER  .#FILL.NA\r\n";
+  t.fs.put(kLookupFile, text + "W1XYZ   .#ABC.DE.USA.NA\r\n");
+  EXPECT_EQ(look_up("Q~N0NE "), "");
+  int met = t.fs.count(Op::kRead);
+  EXPECT_GT(met, 500);  // every piece of 10,000 bytes
+  EXPECT_EQ(look_up("Q~W1XYZ "), "Q~W1XYZ.#ABC.DE.USA.NA ");
+  int again = t.fs.count(Op::kRead) - met;
+  EXPECT_GE(again, 1);
+  EXPECT_LE(again, 10);  // the pieces of one group at most
 }
 
 TEST_F(Lookup, EndsOnARunOfTenThousandBytesWithoutALineFeed) {

@@ -107,12 +107,18 @@ void LookupIndex::reset(std::int64_t length) {
   std::size_t pieces = static_cast<std::size_t>(length_) / kPiece + 1;
   group_size_ = (pieces + kGroups - 1) / kGroups;
   groups_.assign(std::size_t{1} << kHashBits, 0);
+  texts_.clear();
+  kept_ = 0;
 }
 
 void LookupIndex::add(std::int64_t pos, std::string_view text) {
   std::uint64_t bit = bit_of(starts_.size());
   starts_.push_back(pos);
   for (std::size_t i = 0; i + kGram <= text.size(); ++i) groups_[hash(text.substr(i, kGram))] |= bit;
+  if (texts_.size() + 1 == starts_.size() && kept_ + text.size() <= kKeptBytes) {
+    texts_.emplace_back(text);
+    kept_ += text.size();
+  }
 }
 
 std::optional<std::string> LookupIndex::search(File& file, const std::string& key) {
@@ -122,9 +128,10 @@ std::optional<std::string> LookupIndex::search(File& file, const std::string& ke
   std::string& buffer = buffer_;
   for (std::size_t n = 0; n < starts_.size(); ++n) {
     if ((wanted & bit_of(n)) == 0) continue;
-    LookupPiece piece = read_lookup_piece(file, length_, starts_[n], buffer);
-    std::size_t at = piece.text.find(key);
-    if (at != std::string_view::npos) return route_at(piece.text, at);
+    std::string_view text = n < texts_.size() ? std::string_view(texts_[n])
+                                              : read_lookup_piece(file, length_, starts_[n], buffer).text;
+    std::size_t at = text.find(key);
+    if (at != std::string_view::npos) return route_at(text, at);
   }
   while (!ended_ && !blank_) {
     check_stop_signal();  // a lookup file may be very long

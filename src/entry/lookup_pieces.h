@@ -48,6 +48,9 @@ class LookupIndex {
 
  private:
   static constexpr int kHashBits = 17;
+  // A lookup file up to this size is read once for the job's lookups; the
+  // pieces of a longer one after it are read again where a key may lie.
+  static constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
   static std::uint32_t hash(std::string_view four);
   std::uint64_t bit_of(std::size_t piece) const;
   void add(std::int64_t pos, std::string_view text);
@@ -59,6 +62,8 @@ class LookupIndex {
   bool blank_ = false;                // the piece at next_ fails the lookup
   std::size_t group_size_ = 1;
   std::string buffer_;                 // the pieces are read into it, made once for the job's lookups
+  std::vector<std::string> texts_;     // the first pieces' texts as read, while they fit in kKeptBytes
+  std::size_t kept_ = 0;               // their bytes
   std::vector<std::uint64_t> groups_;  // by hash: the groups of pieces holding it
 };
 
