@@ -37,10 +37,15 @@ std::string_view columns(std::string_view body, std::size_t first, std::size_t l
   return body.substr(first - 1, last - first + 1);
 }
 
-std::string field(const char* tag, std::string_view value) {
+// |f| becomes |tag|, |value| without its trailing blanks, and one blank:
+// assigned in place, so an entry read line after line keeps its fields'
+// storage.
+void set_field(std::string& f, std::string_view tag, std::string_view value) {
   std::size_t end = value.find_last_not_of(' ');
   value = end == std::string_view::npos ? std::string_view{} : value.substr(0, end + 1);
-  return tag + std::string(value) + " ";
+  f.assign(tag);
+  f += value;
+  f += ' ';
 }
 
 void leave_out_if_unknown(std::string& f) {
@@ -63,13 +68,16 @@ std::string month_number(std::string_view name) {
 
 void take_msys_line(std::string_view line, WpEntry& e) {
   std::string_view body = columns_of(line);
-  e.C = field("C~", columns(body, 1, 7));
-  e.N = field("N~", columns(body, 8, 17));
-  e.L = field("L~", columns(body, 19, 38));
-  e.Z = field("Z~", columns(body, 40, 46));
-  e.Q = field("Q~", columns(body, 47, 53));
-  e.O = "O~" + std::string(columns(body, 54, 55)) + month_number(columns(body, 57, 59)) +
-        std::string(columns(body, 61, 62)) + " ";
+  set_field(e.C, "C~", columns(body, 1, 7));
+  set_field(e.N, "N~", columns(body, 8, 17));
+  set_field(e.L, "L~", columns(body, 19, 38));
+  set_field(e.Z, "Z~", columns(body, 40, 46));
+  set_field(e.Q, "Q~", columns(body, 47, 53));
+  e.O.assign("O~");
+  e.O += columns(body, 54, 55);
+  e.O += month_number(columns(body, 57, 59));
+  e.O += columns(body, 61, 62);
+  e.O += ' ';
   e.E.clear();
   leave_out_if_unknown(e.N);
   leave_out_if_unknown(e.Z);
