@@ -25,6 +25,15 @@ void leave_out_if_unknown(std::string& field) {
   if (field.size() > 2 && field[2] == '?') field.clear();
 }
 
+// |f| becomes |tag|, |value|, |more| and one blank: assigned in place, so an
+// entry read line after line keeps its fields' storage.
+void set_field(std::string& f, std::string_view tag, std::string_view value, std::string_view more = {}) {
+  f.assign(tag);
+  f += value;
+  f += more;
+  f += ' ';
+}
+
 }  // namespace
 
 bool take_tovak_line(std::string_view line, WpEntry& e) {
@@ -33,7 +42,7 @@ bool take_tovak_line(std::string_view line, WpEntry& e) {
   if (dash_without_letters(field1)) return false;
   std::size_t dot = field1.find('.');
   if (dot == npos || dot == 0) return false;
-  e.C = "C~" + std::string(field1.substr(0, dot)) + " ";
+  set_field(e.C, "C~", field1.substr(0, dot));
 
   // Separator k is the k-th blank after the first "."; field k lies between
   // separators k - 1 and k, field 12 runs on to the carriage return.
@@ -48,14 +57,14 @@ bool take_tovak_line(std::string_view line, WpEntry& e) {
   if (cr == npos) return false;
   auto field = [&](int k) {
     std::size_t end = k == kSeparators + 1 ? cr : sep[k];
-    return std::string(line.substr(sep[k - 1] + 1, end - sep[k - 1] - 1));
+    return line.substr(sep[k - 1] + 1, end - sep[k - 1] - 1);
   };
 
-  e.O = "O~" + field(3) + " ";
-  e.Q = "Q~" + field(9) + std::string(field1.substr(dot)) + " ";
-  e.N = "N~" + field(11) + " ";
-  e.Z = "Z~" + field(10) + " ";
-  e.L = "L~" + field(12) + " ";
+  set_field(e.O, "O~", field(3));
+  set_field(e.Q, "Q~", field(9), field1.substr(dot));
+  set_field(e.N, "N~", field(11));
+  set_field(e.Z, "Z~", field(10));
+  set_field(e.L, "L~", field(12));
   e.E.clear();
   if (e.O.size() != 9) return false;  // the date is exactly YYMMDD
   leave_out_if_unknown(e.N);
