@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "importers/import_source.h"
 #include "importers/strip_ssid.h"
@@ -30,6 +31,13 @@ std::string text_field(const Bytes& b, std::size_t at, std::size_t width) {
   return std::string(reinterpret_cast<const char*>(b.data()) + at + 1, n);
 }
 
+// |f| becomes |tag|, |value| and one blank, assigned in place.
+void set_field(std::string& f, std::string_view tag, std::string_view value) {
+  f.assign(tag);
+  f += value;
+  f += ' ';
+}
+
 // Blanks up to the next print zone (columns 1, 15, 29, 43, 57), a whole zone
 // on from a zone start; past the last zone, the next line.
 void next_print_zone(Screen& s) {
@@ -47,7 +55,8 @@ void next_print_zone(Screen& s) {
 
 UserRecord decode_user_record(std::string_view bytes) {
   Bytes b{};
-  std::copy_n(bytes.begin(), std::min(bytes.size(), b.size()), b.begin());
+  // One block copy; a short record's missing bytes stay 0.
+  std::memcpy(b.data(), bytes.data(), std::min(bytes.size(), b.size()));
   UserRecord r;
   r.call_count = b[kCallAt];
   r.USER_CALL = text_field(b, kCallAt, kCallWidth);
@@ -74,7 +83,7 @@ bool user_record_flagged(std::int16_t flags) {
 bool take_user_record(Program& p, const UserRecord& r) {
   Screen& s = p.screen();
   WpEntry& e = p.entry;
-  e.C = "C~" + r.USER_CALL + " ";
+  set_field(e.C, "C~", r.USER_CALL);
   if (r.call_count == 0) return false;
   if (!has_digit(e.C)) {
     s.write_line("");
@@ -82,8 +91,8 @@ bool take_user_record(Program& p, const UserRecord& r) {
     return false;
   }
   e.C = strip_ssid(e.C);
-  e.N = "N~" + r.USER_NAME + " ";
-  e.Q = "Q~" + r.HOME_BOARD + " ";
+  set_field(e.N, "N~", r.USER_NAME);
+  set_field(e.Q, "Q~", r.HOME_BOARD);
   if (!has_digit(e.Q)) {
     s.write_line("");
     s.write("Rejected " + e.Q);
@@ -93,8 +102,8 @@ bool take_user_record(Program& p, const UserRecord& r) {
     s.write_line(e.Q == "Q~ " ? "No QTH data" : "Poor QTH data");
     return false;
   }
-  e.Z = "Z~" + r.USER_ZIP + " ";
-  e.O = "O~" + wp_date_from_stamp(r.DATE_STAMP) + " ";
+  set_field(e.Z, "Z~", r.USER_ZIP);
+  set_field(e.O, "O~", wp_date_from_stamp(r.DATE_STAMP));
   if (user_record_flagged(r.USER_FLAGS)) return false;
   if (e.Z == "Z~ ") e.Z.clear();
   if (e.N == "N~ ") e.N.clear();
