@@ -23,9 +23,11 @@ bool TextReader::fill() {
     next_ = 0;
   }
   std::size_t old = buffer_.size();
-  buffer_.resize(old + kChunk);
-  std::size_t got = file_->read_at(position_, buffer_.data() + old, kChunk);
-  buffer_.resize(old + got);
+  // Read into a chunk of its own and appended: the buffer grown by a whole
+  // chunk would be blanked first, 64 KiB for every small WP file read.
+  if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(kChunk);
+  std::size_t got = file_->read_at(position_, chunk_.get(), kChunk);
+  buffer_.append(chunk_.get(), got);
   position_ += static_cast<std::int64_t>(got);
   std::size_t z = buffer_.find(kCtrlZ, old);
   if (z != std::string::npos) {

@@ -28,11 +28,12 @@ class TextReader {
   bool find_line();
   std::unique_ptr<File> file_;
   std::string buffer_;
-  std::size_t next_ = 0;      // where the next line begins
-  std::size_t scanned_ = 0;   // from next_ to here there is no line end
-  std::size_t line_end_ = 0;  // of the line found (buffer_.size() for the last)
-  bool found_ = false;        // a whole line lies at next_
-  bool dropping_ = false;     // within a line too long to keep
+  std::unique_ptr<char[]> chunk_;  // what one read brings, before it joins buffer_
+  std::size_t next_ = 0;           // where the next line begins
+  std::size_t scanned_ = 0;        // from next_ to here there is no line end
+  std::size_t line_end_ = 0;       // of the line found (buffer_.size() for the last)
+  bool found_ = false;             // a whole line lies at next_
+  bool dropping_ = false;          // within a line too long to keep
   std::int64_t position_ = 0;
   bool ended_ = false;  // a Ctrl-Z was met or the file has no more bytes
 };
