@@ -36,16 +36,17 @@ std::string_view next_word(std::string_view& rest) {
 
 std::string known(std::string_view word) { return word == kUnknown ? std::string() : std::string(word); }
 
-// A value for the update line: "?" when absent; a one-word field has its
-// blanks written as "_".
-std::string word_of(const std::string& field, bool one_word) {
-  std::string value(field_value(field));
-  if (value.empty()) return std::string(kUnknown);
-  if (one_word) {
-    for (char& c : value)
-      if (c == ' ') c = '_';
+// Appends the value of |field| to the update line |line|: "?" when absent;
+// a one-word field has its blanks written as "_".
+void append_word(std::string& line, const std::string& field, bool one_word) {
+  std::string_view value = field_value(field);
+  if (value.empty()) {
+    line += kUnknown;
+    return;
   }
-  return value;
+  std::size_t from = line.size();
+  line += value;
+  if (one_word) std::replace(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ' ', '_');
 }
 
 std::string field(std::string_view tag, const std::string& value) {
@@ -227,20 +228,22 @@ bool has_update_date(const WpEntry& e) { return real_date(field_value(e.O)); }
 std::optional<std::string> update_line_of(const WpEntry& e, char type) {
   if (!has_update_date(e)) return std::nullopt;
   std::string_view date = field_value(e.O);
-  std::string line = "On ";
+  std::string line;
+  line.reserve(32 + e.C.size() + e.Q.size() + e.Z.size() + e.N.size() + e.L.size());
+  line += "On ";
   line += date;
   line += ' ';
-  line += word_of(e.C, true);
+  append_word(line, e.C, true);
   line += '/';
   line += type;
   line += " @ ";
-  line += word_of(e.Q, true);
+  append_word(line, e.Q, true);
   line += " zip ";
-  line += word_of(e.Z, true);
+  append_word(line, e.Z, true);
   line += ' ';
-  line += word_of(e.N, true);
+  append_word(line, e.N, true);
   line += ' ';
-  line += word_of(e.L, false);
+  append_word(line, e.L, false);
   return line;
 }
 
