@@ -46,28 +46,41 @@ void write_columns(std::ostream& out, const Table& t) {
   std::vector<std::string> heading;
   for (const std::string& c : t.columns) heading.push_back(upper_cased(c));
   std::vector<std::size_t> widths(t.columns.size(), 0);
+  // Each cell's width is counted once and kept for its padding.
+  std::vector<std::size_t> cell_widths;
+  cell_widths.reserve((t.rows.size() + 1) * t.columns.size());
   auto measure = [&](const std::vector<std::string>& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], width_of(row[i]));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      cell_widths.push_back(width_of(row[i]));
+      widths[i] = std::max(widths[i], cell_widths.back());
+    }
   };
   measure(heading);
   for (const auto& row : t.rows) measure(row);
-  std::string line;
+  // Rows are gathered and written out some 64 KiB at a time.
+  std::string text;
+  std::size_t cell = 0;
   auto write_row = [&](const std::vector<std::string>& row) {
-    line.clear();
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      std::size_t pad = widths[i] - width_of(row[i]);
+    std::size_t start = text.size();
+    for (std::size_t i = 0; i < row.size(); ++i, ++cell) {
+      std::size_t pad = widths[i] - cell_widths[cell];
       bool right = i < t.numeric.size() && t.numeric[i];
-      if (i > 0) line += "  ";
-      if (right) line.append(pad, ' ');
-      line += row[i];
-      if (!right) line.append(pad, ' ');
+      if (i > 0) text += "  ";
+      if (right) text.append(pad, ' ');
+      text += row[i];
+      // The last column's padding would be trimmed off again below.
+      if (!right && i + 1 < row.size()) text.append(pad, ' ');
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    line += '\n';
-    out << line;
+    while (text.size() > start && text.back() == ' ') text.pop_back();
+    text += '\n';
+    if (text.size() >= 65536) {
+      out << text;
+      text.clear();
+    }
   };
   write_row(heading);
   for (const auto& row : t.rows) write_row(row);
+  out << text;
 }
 
 std::string csv_field(const std::string& text) {
@@ -130,8 +143,15 @@ Table entry_table() {
 }
 
 void add_entry_row(Table& t, const Context& c, const EntryReading& f, const std::string& file) {
-  t.rows.push_back({c.shown(f.callsign), c.shown(f.home_bbs), c.shown(f.route), c.shown(f.date),
-                    c.shown(f.name), c.shown(f.zip), c.shown(f.location), c.shown(f.extra), c.shown(file)});
+  // Moved in one by one: a braced list would copy every text once more.
+  std::vector<std::string> row;
+  row.reserve(9);
+  for (std::string_view text :
+       {std::string_view(f.callsign), std::string_view(f.home_bbs), std::string_view(f.route),
+        std::string_view(f.date), std::string_view(f.name), std::string_view(f.zip),
+        std::string_view(f.location), std::string_view(f.extra), std::string_view(file)})
+    row.push_back(c.shown(text));
+  t.rows.push_back(std::move(row));
 }
 
 void write_table(std::ostream& out, const Table& t, Format format) {
