@@ -82,7 +82,7 @@ void end_update_message(UpdateCounts& counts) {
 
 void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts) {
   ++counts.passed_over;
-  if (looks_like_update_line(text)) {
+  if (!p.reports_unread && looks_like_update_line(text)) {
     std::string report = "Passed over (";
     if (why == PassedOver::kMessageLimit || why == PassedOver::kSenderLimit) {
       report += "over " + std::to_string(counts.most_new) + " ";

@@ -101,6 +101,7 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
   }
   StopSignals stop_signals;
   c.transcript.start(options.quiet ? nullptr : &c.out, options.log ? &log : nullptr, c.raw);
+  p.reports_unread = !c.transcript.read();
   const Program::Tally before = p.tally;
   int status = kRunDone;
   std::string message;
@@ -159,6 +160,7 @@ int run_job(Context& c, const RunOptions& options, const std::string& label,
     message = "stopped by signal " + std::to_string(stop.signal_number);
     status = 128 + stop.signal_number;
   }
+  p.reports_unread = false;
   if (locked) {
     c.transcript.stop();
     throw CommandFailure{kRunLocked, "another run holds the WP directory " + wp_directory_named(p)};

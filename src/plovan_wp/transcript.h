@@ -26,6 +26,8 @@ class Transcript {
   /// Writes |text| to |out| even when the lines are not shown there (the
   /// summary), and to the log.
   void summary(std::ostream& out, std::string_view text);
+  /// Some line goes out: to |out| or to the log.
+  bool read() const { return out_ != nullptr || log_ != nullptr; }
   /// Lines go nowhere again.
   void stop();
 

@@ -111,6 +111,9 @@ struct Program {
   std::string SOURCE_LINE;
   std::string INPUT_PATH;
   bool MERGE_DONE = false;
+  /// Nobody reads the lines the job writes (a run of plovan-wp with --quiet
+  /// and no log): a passed-over update line's report is not even formed.
+  bool reports_unread = false;
 
   /// The WP file of the entry being filed, for the capacity message.
   std::string wp_file;
