@@ -96,7 +96,7 @@ void HeaderLearning::learn(const UpdateLine& u) {
   if (types_.find(u.type) == std::string_view::npos) return;
   // What is passed over is said as the update line it would have been.
   PassedOver why = judge_update(u, tomorrow_);
-  if (why != PassedOver::kNone) return pass_over_update(p_, update_text(u), why, u.type, counts_);
+  if (why != PassedOver::kNone) return pass_over_update(p_, u, why, counts_);
   std::string station = u.call + '/' + u.type + ' ' + u.home + ' ' + u.zip + ' ' + u.qth;
   double date = date_order(u.date);
   auto [at, fresh] = learnt_.try_emplace(station, date);

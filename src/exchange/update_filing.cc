@@ -101,10 +101,14 @@ void pass_over_update(Program& p, const std::string& text, PassedOver why, char 
   finish_entry(p);
 }
 
+void pass_over_update(Program& p, const UpdateLine& u, PassedOver why, UpdateCounts& counts) {
+  // The line is formed only for its report.
+  pass_over_update(p, p.reports_unread ? std::string() : update_text(u), why, u.type, counts);
+}
+
 void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   // Only the station's own data make this board's entry.
-  if (is_this_board(p, u.call))
-    return pass_over_update(p, update_text(u), PassedOver::kThisBoard, u.type, counts);
+  if (is_this_board(p, u.call)) return pass_over_update(p, u, PassedOver::kThisBoard, counts);
   const std::string c_field = strip_ssid("C~" + u.call + " ");
   std::optional<std::string> file = wp_file_name(p, c_field);
   // The naming rule gives one callsign's file one spelling: the name as it gives it.
@@ -114,7 +118,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
     PassedOver why = over_limit(p, counts, c_field);
     if (why != PassedOver::kNone) {
       ++counts.over_limit;
-      return pass_over_update(p, update_text(u), why, u.type, counts);
+      return pass_over_update(p, u, why, counts);
     }
   }
   ++counts.taken;

@@ -76,6 +76,8 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts);
 /// over for |why| (its type |type| for kTypeNotTaken), reports it when the
 /// line begins with "On", and ends the entry.
 void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts);
+/// The same for station |u|, said as its update line (update_text).
+void pass_over_update(Program& p, const UpdateLine& u, PassedOver why, UpdateCounts& counts);
 
 /// Files every update line of |source| whose type is one of |types| and
 /// that is dated |tomorrow| (YYMMDD) or earlier; counts the lines into
