@@ -20,24 +20,33 @@ std::string_view line_at(std::string_view text, std::size_t at) {
 }
 
 // The line that begins with |key| ("C~CALL "), if its WP file holds one.
+// Gives |take| the line of WP file |name| that begins with |key|, when
+// there is one.
+template <typename Take>
+void own_line_in(Program& p, const std::string& key, const std::string& name, Take take) {
+  if (p.wp_files.in_job()) {
+    // A WP file the job holds, or one on the disk held from now on; a
+    // missing one is not touched, since touching it would make it.
+    HeldFiles::Held* held = p.wp_files.held(name);
+    if (held == nullptr && !p.fs.exists(name)) return;
+    WpFile file = held != nullptr ? WpFile(p.wp_files, *held) : WpFile(p.wp_files, name);
+    std::size_t at = file.find_line(key);
+    if (at != std::string::npos) take(line_at(file.text(), at));
+    return;
+  }
+  if (!p.fs.exists(name)) return;
+  std::string content = read_file(p, name);
+  std::size_t at = content.starts_with(key) ? 0 : content.find("\n" + key);
+  if (at != std::string::npos) take(line_at(content, at == 0 ? 0 : at + 1));
+}
+
 std::optional<std::string> own_line_of(Program& p, const std::string& key) {
   std::optional<std::string> name = wp_file_name(p, key);
   if (!name) return std::nullopt;
   p.CURRENT_FILE_NAME = *name;
-  if (p.wp_files.in_job()) {
-    // A WP file the job holds, or one on the disk held from now on; a
-    // missing one is not touched, since touching it would make it.
-    if (p.wp_files.held(*name) == nullptr && !p.fs.exists(*name)) return std::nullopt;
-    WpFile file(p.wp_files, *name);
-    std::size_t at = file.find_line(key);
-    if (at == std::string::npos) return std::nullopt;
-    return std::string(line_at(file.text(), at));
-  }
-  if (!p.fs.exists(*name)) return std::nullopt;
-  std::string content = read_file(p, *name);
-  std::size_t at = content.starts_with(key) ? 0 : content.find("\n" + key);
-  if (at == std::string::npos) return std::nullopt;
-  return std::string(line_at(content, at == 0 ? 0 : at + 1));
+  std::optional<std::string> line;
+  own_line_in(p, key, *name, [&](std::string_view found) { line = std::string(found); });
+  return line;
 }
 
 }  // namespace
@@ -66,11 +75,12 @@ std::optional<std::string> board_address(Program& p, std::string_view board) {
   return std::nullopt;
 }
 
-bool entry_on_file(Program& p, const std::string& c_field) {
+bool entry_on_file(Program& p, const std::string& c_field, const std::string& name) {
   std::string saved = p.CURRENT_FILE_NAME;
+  p.CURRENT_FILE_NAME = name;
   bool found = false;
   try {
-    found = own_line_of(p, c_field).has_value();
+    own_line_in(p, c_field, name, [&](std::string_view) { found = true; });
   } catch (const Failure&) {
     // A WP file that cannot be read fails again, and is told, when filed into.
   }

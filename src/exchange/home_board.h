@@ -27,9 +27,10 @@ std::optional<EntryReading> board_own_entry(Program& p, std::string_view board);
 /// neither knows it.
 std::optional<std::string> board_address(Program& p, std::string_view board);
 
-/// True when C~ field |c_field|'s line is in its WP file as the job holds it
-/// (or as on the disk): an update for it replaces, never adds.
-bool entry_on_file(Program& p, const std::string& c_field);
+/// True when C~ field |c_field|'s line is in |name|, its WP file (as
+/// wp_file_name gives it), as the job holds it (or as on the disk): an
+/// update for it replaces, never adds.
+bool entry_on_file(Program& p, const std::string& c_field, const std::string& name);
 
 /// True when |call| (any case, an SSID left out) is this board, ZQ_SIGN.
 bool is_this_board(const Program& p, std::string_view call);

@@ -35,7 +35,8 @@ bool complete_home(Program& p, UpdateLine& u) {
 
 // Why a station that would be a new entry is passed over, if it would be
 // one beyond the limit of new entries.
-PassedOver over_limit(Program& p, const UpdateCounts& counts, const std::string& c_field) {
+PassedOver over_limit(Program& p, const UpdateCounts& counts, const std::string& c_field,
+                      const std::optional<std::string>& file) {
   bool message_full = counts.message_new >= counts.most_new;
   bool sender_full = false;
   if (!counts.sender.empty()) {
@@ -44,7 +45,7 @@ PassedOver over_limit(Program& p, const UpdateCounts& counts, const std::string&
     sender_full = before + counts.message_new >= counts.most_new;
   }
   if (!message_full && !sender_full) return PassedOver::kNone;
-  if (entry_on_file(p, c_field)) return PassedOver::kNone;  // a replacement is no new entry
+  if (file && entry_on_file(p, c_field, *file)) return PassedOver::kNone;  // a replacement is no new entry
   return message_full ? PassedOver::kMessageLimit : PassedOver::kSenderLimit;
 }
 
@@ -115,7 +116,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   const std::string full = file ? *file : std::string();
   const bool bound_for_full = file && counts.full_files.count(full) != 0;
   if (!bound_for_full) {
-    PassedOver why = over_limit(p, counts, c_field);
+    PassedOver why = over_limit(p, counts, c_field, file);
     if (why != PassedOver::kNone) {
       ++counts.over_limit;
       return pass_over_update(p, u, why, counts);

@@ -34,6 +34,11 @@ const HeldFiles::Held* HeldFiles::held(const std::string& name) const {
   return it == held_.end() ? nullptr : &it->second;
 }
 
+HeldFiles::Held* HeldFiles::held(const std::string& name) {
+  auto it = held_.find(upper_cased(name));
+  return it == held_.end() ? nullptr : &it->second;
+}
+
 std::vector<const HeldFiles::Held*> HeldFiles::held_files() const {
   std::vector<const Held*> files;
   for (const auto& [key, held] : held_) files.push_back(&held);

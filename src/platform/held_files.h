@@ -63,6 +63,8 @@ class HeldFiles {
 
   /// The job's copy of |name| (any case) when it holds one; nothing is read.
   const Held* held(const std::string& name) const;
+  /// The same, to be read or changed (see WpFile).
+  Held* held(const std::string& name);
   /// The files the job holds, in the order of their upper-cased names.
   std::vector<const Held*> held_files() const;
 

@@ -36,6 +36,8 @@ class WpFile {
   /// The job's copy of WP file |name|: a failure to open or read it raises
   /// here, as the open of a WP file always has.
   WpFile(HeldFiles& files, const std::string& name) : held_(files.touch(name)), files_(files) {}
+  /// The job's copy |held| that HeldFiles::held found.
+  WpFile(HeldFiles& files, HeldFiles::Held& held) : held_(held), files_(files) {}
   /// The WP file's name as first given in the job.
   const std::string& name() const { return held_.name; }
   /// The length of the copy.
