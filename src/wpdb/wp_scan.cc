@@ -27,8 +27,11 @@ std::string hex_byte(unsigned char b) {
 // line's start or after a blank make a tag.
 std::string tag_fault(std::string_view text) {
   std::size_t last = std::string_view::npos;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i + 1] != '~' || text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
+  // From one "~" to the next: the character before each is a tag's.
+  for (std::size_t tilde = text.find('~', 1); tilde != std::string_view::npos;
+       tilde = text.find('~', tilde + 1)) {
+    std::size_t i = tilde - 1;
+    if (text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
     std::size_t rank = kTagOrder.find(text[i]);
     bool unknown = rank == std::string_view::npos;
     if (unknown || (last != std::string_view::npos && rank <= last)) {
