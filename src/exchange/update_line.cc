@@ -57,25 +57,6 @@ std::string field(std::string_view tag, const std::string& value) {
   return out;
 }
 
-// True when a byte of |text| is below 32 or 127. Eight bytes are tested at
-// once: a byte below 32 borrows into its top bit, 127 turns to 0 first.
-bool holds_control_byte(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kTops = 0x8080808080808080;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, text.data() + i, 8);
-    std::uint64_t y = x ^ (kOnes * 127);
-    if ((((x - kOnes * 32) & ~x) | ((y - kOnes) & ~y)) & kTops) return true;
-  }
-  for (; i < text.size(); ++i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b < 32 || b == 127) return true;
-  }
-  return false;
-}
-
 // judge_update after its test for control bytes.
 PassedOver judge_fields(const UpdateLine& u, std::string_view tomorrow);
 

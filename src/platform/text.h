@@ -3,6 +3,7 @@
 // only a to z, trimming removes only the blank (code 32), and a digit is 0
 // to 9.
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -49,6 +50,26 @@ inline std::size_t line_break_at(std::string_view text, std::size_t from = 0) {
 inline bool has_digit(std::string_view text) {
   for (char c : text)
     if (c >= '0' && c <= '9') return true;
+  return false;
+}
+
+/// True when a byte of |text| is a control byte, below 32 or 127. Eight
+/// bytes are tested at once: a byte below 32 borrows into its top bit, 127
+/// turns to 0 first.
+inline bool holds_control_byte(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, 8);
+    std::uint64_t y = x ^ (kOnes * 127);
+    if ((((x - kOnes * 32) & ~x) | ((y - kOnes) & ~y)) & kTops) return true;
+  }
+  for (; i < text.size(); ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 32 || b == 127) return true;
+  }
   return false;
 }
 

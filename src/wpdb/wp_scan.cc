@@ -63,12 +63,15 @@ struct Scanner {
       report(f.name, line.number, ProblemKind::kLineEnd, "the line ends in CR without LF");
     if (line.ends_at_file_end())
       report(f.name, line.number, ProblemKind::kNoLastLineEnd, "the last line has no line end");
-    for (std::size_t i = 0; i < line.text.size(); ++i) {
-      auto b = static_cast<unsigned char>(line.text[i]);
-      if (b < 32 || b == 127) {
-        report(f.name, line.number, ProblemKind::kControlByte,
-               "control byte " + hex_byte(b) + " in column " + std::to_string(i + 1));
-        break;
+    // Most lines hold none: the byte and its column are looked for only then.
+    if (holds_control_byte(line.text)) {
+      for (std::size_t i = 0; i < line.text.size(); ++i) {
+        auto b = static_cast<unsigned char>(line.text[i]);
+        if (b < 32 || b == 127) {
+          report(f.name, line.number, ProblemKind::kControlByte,
+                 "control byte " + hex_byte(b) + " in column " + std::to_string(i + 1));
+          break;
+        }
       }
     }
     if (line.past_ctrl_z) {
