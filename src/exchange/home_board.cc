@@ -90,7 +90,16 @@ bool entry_on_file(Program& p, const std::string& c_field, const std::string& na
 
 bool is_this_board(const Program& p, std::string_view call) {
   if (p.ZQ_SIGN.empty()) return false;
-  return upper_cased(without_ssid(trim_blanks(call))) == upper_cased(without_ssid(p.ZQ_SIGN));
+  // Compared piece by piece, neither callsign formed: every update line asks.
+  auto [call_first, call_rest] = without_ssid_pieces(trim_blanks(call));
+  auto [sign_first, sign_rest] = without_ssid_pieces(p.ZQ_SIGN);
+  if (call_first.size() + call_rest.size() != sign_first.size() + sign_rest.size()) return false;
+  auto at = [](std::string_view first, std::string_view rest, std::size_t k) {
+    return upper_key(k < first.size() ? first[k] : rest[k - first.size()]);
+  };
+  for (std::size_t k = 0; k < call_first.size() + call_rest.size(); ++k)
+    if (at(call_first, call_rest, k) != at(sign_first, sign_rest, k)) return false;
+  return true;
 }
 
 }  // namespace plovan::wp

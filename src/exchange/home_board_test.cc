@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_console.h"
+#include "shell/program.h"
 #include "testing/case_name.h"
+#include "testing/test_clock.h"
 #include "testing/wp_station.h"
 
 namespace plovan::wp {
@@ -170,4 +173,30 @@ TEST(HomeBoard, OfAReplyNamedAloneIsCompletedFromTheLookupFile) {
 }
 
 }  // namespace
+
+TEST(ThisBoard, IsKnownInAnyCaseWithoutSsidOrBlanksAndOnlyAsTheWholeCallsign) {
+  MemoryFileSystem fs;
+  LineConsole console([](std::string_view) {});
+  Program p(console, fs, plovan::testing::test_clock());
+  struct Case {
+    const char* sign;
+    const char* call;
+    bool same;
+  } cases[] = {
+      {"N0CALL", "N0CALL", true},
+      {"N0CALL", "n0call-1", true},
+      {"N0CALL-2", " N0CALL ", true},
+      {"N0CALL", "N0CAL", false},
+      {"N0CALL", "N0CALLX", false},
+      {"N0CALL", "N0CALL-B", false},
+      {"N0CALL", "N0CALL.#NE.MA", false},
+      {"N0CALL.#NE", "n0call-1.#ne", true},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    p.ZQ_SIGN = c.sign;
+    EXPECT_EQ(is_this_board(p, c.call), c.same) << c.sign << " " << c.call;
+  }
+}
+
 }  // namespace plovan::wp

@@ -24,10 +24,16 @@ std::string strip_ssid(const std::string& c_field) {
 }
 
 std::string without_ssid(std::string_view call) {
-  std::size_t dot = call.find('.');
-  std::string out(cut_ssid(call.substr(0, dot)));
-  if (dot != std::string_view::npos) out += call.substr(dot);
+  auto [first, rest] = without_ssid_pieces(call);
+  std::string out(first);
+  out += rest;
   return out;
+}
+
+std::pair<std::string_view, std::string_view> without_ssid_pieces(std::string_view call) {
+  std::size_t dot = call.find('.');
+  std::string_view rest = dot == std::string_view::npos ? std::string_view() : call.substr(dot);
+  return {cut_ssid(call.substr(0, dot)), rest};
 }
 
 }  // namespace plovan

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plovan {
 
@@ -16,5 +17,8 @@ std::string strip_ssid(const std::string& c_field);
 /// stays); a hierarchical address loses the SSID of its first element only
 /// ("W1BBS-1.#NEB.MA" gives "W1BBS.#NEB.MA").
 std::string without_ssid(std::string_view call);
+/// without_ssid(|call|) in its two pieces, not joined: the first element
+/// without its SSID, and the rest of |call| from its first ".".
+std::pair<std::string_view, std::string_view> without_ssid_pieces(std::string_view call);
 
 }  // namespace plovan
