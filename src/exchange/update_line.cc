@@ -161,7 +161,10 @@ PassedOver judge_fields(const UpdateLine& u, std::string_view tomorrow) {
   if (!real_date(u.date)) return PassedOver::kBadDate;
   if (date_order(u.date) > date_order(tomorrow)) return PassedOver::kFutureDate;
   if (u.call.size() < kMinCall || u.call.size() > kMaxCall) return PassedOver::kCallLength;
-  if (!letters_and_digits(without_ssid(u.call))) return PassedOver::kBadCallsign;
+  // A "." (the rest of an address) is no letter nor digit: the callsign is
+  // judged without forming it.
+  auto [call, rest] = without_ssid_pieces(u.call);
+  if (!rest.empty() || !letters_and_digits(call)) return PassedOver::kBadCallsign;
   if (u.home.size() > kMaxHome) return PassedOver::kHomeLength;
   if (u.zip.size() > kMaxZip) return PassedOver::kZipLength;
   if (u.name.size() > kMaxName) return PassedOver::kNameLength;
