@@ -45,17 +45,26 @@ std::optional<std::string> search_lookup(Program& p, const std::string& key) {
   }
   // A read-only lookup file is only read; a missing one is created empty
   // (and then fails as an empty file does).
-  bool present = now.has_value() || p.fs.exists(p.H_LOOKUP_FILE);  // a stamp is of a file there
-  OpenMode mode = present ? OpenMode::kRead : OpenMode::kReadWriteCreate;
-  std::unique_ptr<File> file = p.fs.open(p.H_LOOKUP_FILE, mode);
-  if (!now) return search_lookup_file(*file, key);
+  if (!now) {
+    bool present = p.fs.exists(p.H_LOOKUP_FILE);
+    std::unique_ptr<File> file =
+        p.fs.open(p.H_LOOKUP_FILE, present ? OpenMode::kRead : OpenMode::kReadWriteCreate);
+    return search_lookup_file(*file, key);
+  }
   if (memo->stamp != now || memo->routes.size() >= HierMemo::kMaxKeys) {
     memo->stamp.reset();
     memo->routes.clear();
-    memo->index.reset(file->length());
+    memo->index.reset(now->size);
     memo->stamp = now;
   }
-  std::optional<std::string> route = memo->index.search(*file, key);
+  // The file (there: it has a stamp) is opened only when a piece must be
+  // read: the pieces of the unchanged file already kept answer most keys.
+  std::unique_ptr<File> file;
+  auto opened = [&]() -> File& {
+    if (!file) file = p.fs.open(p.H_LOOKUP_FILE, OpenMode::kRead);
+    return *file;
+  };
+  std::optional<std::string> route = memo->index.search(opened, key);
   memo->routes.emplace(key, route);
   return route;
 }

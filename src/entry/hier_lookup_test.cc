@@ -186,17 +186,20 @@ TEST_F(Lookup, RemembersTheFilesAnswersAndReadsEachPieceOfASmallFileOnce) {
     const char* q;
     const char* after;
     int reads;
+    int opens;  // a key the kept pieces answer opens no file
   } cases[] = {
-      {"Q~K00003 ", "Q~K00003.#R00003.NA ", 1},
-      {"Q~N0NE ", "", 2},                        // the other pieces met
-      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 0},  // from the pieces kept
-      {"Q~N0NE ", "", 0},                        // answered as before
-      {"Q~W1XYZ ", "Q~W1XYZ.#ABC.DE.USA.NA ", 0},
+      {"Q~K00003 ", "Q~K00003.#R00003.NA ", 1, 1},
+      {"Q~N0NE ", "", 2, 1},                        // the other pieces met
+      {"Q~K00208 ", "Q~K00208.#R00208.NA ", 0, 0},  // from the pieces kept
+      {"Q~N0NE ", "", 0, 0},                        // answered as before
+      {"Q~W1XYZ ", "Q~W1XYZ.#ABC.DE.USA.NA ", 0, 0},
   };
   for (const Case& c : cases) {
     int reads = t.fs.count(Op::kRead);
+    int opens = t.fs.count(Op::kOpen);
     EXPECT_EQ(look_up(c.q), c.after) << c.q;
     EXPECT_EQ(t.fs.count(Op::kRead) - reads, c.reads) << c.q;
+    EXPECT_EQ(t.fs.count(Op::kOpen) - opens, c.opens) << c.q;
     EXPECT_EQ(t.row(1), kLookingUp + std::string(c.q).substr(2, std::strlen(c.q) - 3)) << c.q;
   }
   // A changed lookup file is searched again.

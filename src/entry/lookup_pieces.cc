@@ -1,5 +1,6 @@
 #include "entry/lookup_pieces.h"
 
+#include <cstring>
 #include <span>
 
 #include "platform/stop_signal.h"
@@ -57,6 +58,15 @@ LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos,
   return out;
 }
 
+std::size_t find_key(std::string_view text, std::string_view key) {
+  // memmem: the key's first letter stands on most lines of a lookup file,
+  // which slows a search that tries every place it stands.
+  if (key.empty()) return 0;
+  const void* hit = ::memmem(text.data(), text.size(), key.data(), key.size());
+  return hit == nullptr ? std::string_view::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
 std::string route_at(std::string_view text, std::size_t at) {
   std::string_view extract = text.substr(at, kExtract);
   // Cut at the line end, also a lone LF (a lookup file written on Unix), so
@@ -78,7 +88,7 @@ std::optional<std::string> search_lookup_file(File& file, const std::string& key
     // A text with nothing but control characters holds no line: the lookup
     // fails (as the character code of an empty text did), for the caller.
     if (piece.blank) throw Failure{error::kBadArgument};
-    std::size_t at = piece.text.find(key);
+    std::size_t at = find_key(piece.text, key);
     if (at != std::string_view::npos) return route_at(piece.text, at);
     if (piece.last) return std::nullopt;
     pos = piece.next;
@@ -88,7 +98,7 @@ std::optional<std::string> search_lookup_file(File& file, const std::string& key
 std::uint32_t LookupIndex::hash(std::string_view four) {
   std::uint32_t v = 0;
   for (char c : four) v = v << 8 | static_cast<unsigned char>(c);
-  return (v * 2654435761u) >> (32 - kHashBits);
+  return hash_of(v);
 }
 
 std::uint64_t LookupIndex::bit_of(std::size_t piece) const {
@@ -114,14 +124,19 @@ void LookupIndex::reset(std::int64_t length) {
 void LookupIndex::add(std::int64_t pos, std::string_view text) {
   std::uint64_t bit = bit_of(starts_.size());
   starts_.push_back(pos);
-  for (std::size_t i = 0; i + kGram <= text.size(); ++i) groups_[hash(text.substr(i, kGram))] |= bit;
+  // The four bytes at each place, rolled on a byte at a time.
+  std::uint32_t four = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    four = four << 8 | static_cast<unsigned char>(text[i]);
+    if (i + 1 >= kGram) groups_[hash_of(four)] |= bit;
+  }
   if (texts_.size() + 1 == starts_.size() && kept_ + text.size() <= kKeptBytes) {
     texts_.emplace_back(text);
     kept_ += text.size();
   }
 }
 
-std::optional<std::string> LookupIndex::search(File& file, const std::string& key) {
+std::optional<std::string> LookupIndex::search(const std::function<File&()>& file, const std::string& key) {
   std::uint64_t wanted = ~std::uint64_t{0};
   for (std::size_t i = 0; i + kGram <= key.size(); ++i)
     wanted &= groups_[hash(std::string_view(key).substr(i, kGram))];
@@ -129,13 +144,13 @@ std::optional<std::string> LookupIndex::search(File& file, const std::string& ke
   for (std::size_t n = 0; n < starts_.size(); ++n) {
     if ((wanted & bit_of(n)) == 0) continue;
     std::string_view text = n < texts_.size() ? std::string_view(texts_[n])
-                                              : read_lookup_piece(file, length_, starts_[n], buffer).text;
-    std::size_t at = text.find(key);
+                                              : read_lookup_piece(file(), length_, starts_[n], buffer).text;
+    std::size_t at = find_key(text, key);
     if (at != std::string_view::npos) return route_at(text, at);
   }
   while (!ended_ && !blank_) {
     check_stop_signal();  // a lookup file may be very long
-    LookupPiece piece = read_lookup_piece(file, length_, next_, buffer);
+    LookupPiece piece = read_lookup_piece(file(), length_, next_, buffer);
     if (piece.blank) {
       blank_ = true;
       break;
@@ -143,7 +158,7 @@ std::optional<std::string> LookupIndex::search(File& file, const std::string& ke
     add(next_, piece.text);
     next_ = piece.next;
     ended_ = piece.last;
-    std::size_t at = piece.text.find(key);
+    std::size_t at = find_key(piece.text, key);
     if (at != std::string_view::npos) return route_at(piece.text, at);
   }
   if (blank_) throw Failure{error::kBadArgument};

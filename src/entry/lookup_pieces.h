@@ -4,6 +4,7 @@
 // the file that lets a search read only the pieces that can hold its key.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ struct LookupPiece {
 /// into |buffer|, which the text points into.
 LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos, std::string& buffer);
 
+/// The first |key| anywhere in |text|, or npos.
+std::size_t find_key(std::string_view text, std::string_view key);
+
 /// The route after the word in which the key was found at |at| of |text|.
 std::string route_at(std::string_view text, std::size_t at);
 
@@ -39,12 +43,13 @@ std::optional<std::string> search_lookup_file(File& file, const std::string& key
 /// runs of four bytes they hold. search() gives what search_lookup_file
 /// gives for the same file: it reads, of the pieces already met, only those
 /// that can hold the key, and goes on from there as search_lookup_file does,
-/// stopping at the first piece that holds the key.
+/// stopping at the first piece that holds the key. |file| opens the lookup
+/// file, asked only when a piece must be read from it.
 class LookupIndex {
  public:
   /// Starts afresh for a file of |length| bytes.
   void reset(std::int64_t length);
-  std::optional<std::string> search(File& file, const std::string& key);
+  std::optional<std::string> search(const std::function<File&()>& file, const std::string& key);
 
  private:
   static constexpr int kHashBits = 17;
@@ -52,6 +57,7 @@ class LookupIndex {
   // pieces of a longer one after it are read again where a key may lie.
   static constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
   static std::uint32_t hash(std::string_view four);
+  static std::uint32_t hash_of(std::uint32_t four) { return (four * 2654435761u) >> (32 - kHashBits); }
   std::uint64_t bit_of(std::size_t piece) const;
   void add(std::int64_t pos, std::string_view text);
 
