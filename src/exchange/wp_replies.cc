@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
+#include "entry/entry_reading.h"
 #include "exchange/home_board.h"
 #include "exchange/update_line.h"
 #include "platform/failure.h"
@@ -21,6 +23,43 @@ namespace {
 std::optional<std::string> file_of(const Program& p, const std::string& call) {
   return wp_file_name(p, "C~" + call + " ");
 }
+
+// The wildcard query lines by their literal start upper-cased, so that an
+// entry's callsign is matched only against the patterns whose start it
+// begins with, not against every pattern of the batch.
+class Patterns {
+ public:
+  bool empty() const { return by_start_.empty(); }
+
+  void add(std::string_view pattern, std::size_t query) {
+    std::string start = upper_cased(std::string(literal_start(pattern)));
+    if (std::find(lengths_.begin(), lengths_.end(), start.size()) == lengths_.end())
+      lengths_.push_back(start.size());
+    by_start_[std::move(start)].emplace_back(pattern, query);
+  }
+
+  /// Calls |take| with each query whose pattern matches |call| (upper-cased).
+  template <class Take>
+  void match(std::string_view call, const Take& take) const {
+    for (std::size_t length : lengths_) {
+      if (length > call.size()) continue;
+      auto at = by_start_.find(call.substr(0, length));
+      if (at == by_start_.end()) continue;
+      for (const auto& [pattern, query] : at->second)
+        if (wildcard_match(pattern, call)) take(query);
+    }
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::vector<std::pair<std::string_view, std::size_t>>, Hash,
+                     std::equal_to<>>
+      by_start_;
+  std::vector<std::size_t> lengths_;  // of the starts, each once
+};
 
 }  // namespace
 
@@ -43,7 +82,7 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
   std::vector<std::vector<std::string>> answers;
   std::vector<std::int64_t> found_by;  // every entry each query line found
   std::map<std::string, std::vector<std::size_t>> exact;
-  std::vector<std::pair<std::string, std::size_t>> wildcards;
+  Patterns wildcards;
   std::set<std::string> files;
   for (const ReplyRequest& r : requests) {
     for (const std::string& q : r.queries) {
@@ -51,7 +90,7 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
         exact[q].push_back(answers.size());
         if (std::optional<std::string> f = file_of(p, q)) files.insert(upper_cased(*f));
       } else {
-        wildcards.emplace_back(q, answers.size());
+        wildcards.add(q, answers.size());
       }
       answers.emplace_back();
       found_by.push_back(0);
@@ -69,18 +108,21 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
   for (const HeldFiles::Held* held : p.wp_files.held_files())
     names.emplace(upper_cased(held->name), held->name);
   std::string content;
+  EntryReading reading;
+  std::string call;
   for (const auto& [key, name] : names) {
     if (wildcards.empty() && files.count(key) == 0) continue;
     const HeldFiles::Held* held = p.wp_files.held(name);
     if (held == nullptr) content = read_file(p, name);
     for (const EntryLine& l : split_entry_lines(held != nullptr ? std::string_view(held->text) : content)) {
       if (!l.is_entry()) continue;
-      WpEntry e = read_entry_line(l.readable()).entry;
-      std::string call = upper_cased(std::string(field_value(e.C)));
+      read_entry_line(l.readable(), reading);
+      const WpEntry& e = reading.entry;
+      call.assign(field_value(e.C));
+      upper_case(call);
       if (auto hit = exact.find(call); hit != exact.end())
         for (std::size_t query : hit->second) take(query, e);
-      for (const auto& [pattern, query] : wildcards)
-        if (wildcard_match(pattern, call)) take(query, e);
+      wildcards.match(call, [&](std::size_t query) { take(query, e); });
     }
   }
   std::size_t query = 0;

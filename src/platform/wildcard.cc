@@ -30,4 +30,8 @@ bool wildcard_match(std::string_view pattern, std::string_view text) {
 
 bool has_wildcard(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
 
+std::string_view literal_start(std::string_view pattern) {
+  return pattern.substr(0, pattern.find_first_of("*?"));
+}
+
 }  // namespace plovan

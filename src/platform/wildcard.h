@@ -15,4 +15,9 @@ bool wildcard_match(std::string_view pattern, std::string_view text);
 /// the one text it spells.
 bool has_wildcard(std::string_view pattern);
 
+/// The bytes of |pattern| before its first "*" or "?": every text it
+/// matches begins with them (a to z matching A to Z), so a text that does
+/// not need not be matched against it.
+std::string_view literal_start(std::string_view pattern);
+
 }  // namespace plovan

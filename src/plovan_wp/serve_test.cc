@@ -330,6 +330,38 @@ TEST(ServeCommand, AnswersAnyNumberOfQueriesInOrder) {
   EXPECT_EQ(fs.content("WPREPLY.TXT"), reply);
 }
 
+// The wildcard query lines are sorted by their literal start: each must still
+// find every entry it matches, a start of any length or none at all.
+TEST(ServeCommand, AnswersEveryWildcardQueryWhateverTheStartItsPatternSpells) {
+  MemoryFileSystem fs = station();
+  fs.put("WP\\0C.WP",
+         "C~K1AB Q~W5BBS O~261201 \r\nC~K1ABC Q~W5BBS O~261201 \r\nC~k12 Q~W5BBS O~261201 \r\n"
+         "C~W1ABC Q~W5BBS O~261201 \r\n");
+  fs.put("IN.TXT",
+         "SP WP < K5ABC\r\nq\r\nK1* ?\r\nk1a* ?\r\n*C ?\r\nK1AB? ?\r\nK1ABCD* ?\r\n?1* ?\r\n*5* ?\r\n"
+         "W5U? ?\r\n/EX\r\n");
+  ASSERT_EQ(run_wp(fs, {"serve", "--quiet", "IN.TXT"}).status, 0);
+  auto on = [](const char* call, const char* home) {
+    return std::string("On 261201 ") + call + " @ " + home + " zip ? ? ?\r\n";
+  };
+  const std::string w5ua = "On 261201 W5UA @ W5BBS.#NTX.TX.USA.NA zip 75001 Uma Dallas TX\r\n";
+  const std::string w5bbs = "On 261201 W5BBS @ W5BBS.#NTX.TX.USA.NA zip ? ? Dallas\r\n";
+  EXPECT_EQ(fs.content("WPREPLY.TXT"), "SP K5ABC < N0CALL $W1_N0CALL\r\nWP Reply\r\n" +
+                                           // K1*
+                                           on("K1AB", "W5BBS") + on("K1ABC", "W5BBS") + on("k12", "W5BBS") +
+                                           // k1a*
+                                           on("K1AB", "W5BBS") + on("K1ABC", "W5BBS") +
+                                           // *C
+                                           on("K1ABC", "W5BBS") + on("W1ABC", "W5BBS") +
+                                           // K1AB?
+                                           on("K1ABC", "W5BBS") + "*** K1ABCD* not found.\r\n" +
+                                           // ?1*
+                                           on("K1AB", "W5BBS") + on("K1ABC", "W5BBS") + on("k12", "W5BBS") +
+                                           on("W1ABC", "W5BBS") +
+                                           // *5*, W5U?
+                                           w5ua + w5bbs + w5ua + "/EX\r\n");
+}
+
 TEST(OldUpdateForm, IsAUserUpdateOfToday) {
   WpRequest r{WpRequest::kOldUpdate, "W5UA", "W5BBS", "Fort Worth"};
   EXPECT_EQ(old_update_line(r, "261226"), "On 261226 W5UA/U @ W5BBS zip ? ? Fort Worth");
