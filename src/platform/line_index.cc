@@ -37,6 +37,12 @@ std::size_t word_end(std::string_view text) {
   return std::string_view::npos;
 }
 
+std::uint32_t hash_word(std::string_view word) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 // A key the index can answer: one word, its blank last, on one line.
 bool one_word(std::string_view key) { return !key.empty() && word_end(key) == key.size() - 1; }
 
@@ -71,7 +77,18 @@ std::size_t LineIndex::find(const std::string& text, std::string_view key) {
     return search_line(text, key);
   }
   extend(text);
-  if (auto it = first_.find(std::string(key)); it != first_.end()) return it->second;
+  if (!slots_.empty()) {
+    // A line that begins with the key has it as its first word: the key's
+    // only blank is its last byte.
+    std::uint32_t h = hash_word(key);
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask; slots_[i].start != std::string::npos; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.hash != h) continue;
+      std::size_t start = start_of(s);
+      if (text.compare(start, key.size(), key) == 0) return start;
+    }
+  }
   // The last line, while it has no line end, is not in the index yet.
   if (text.compare(indexed_to_, key.size(), key) == 0 && indexed_to_ + key.size() <= text.size()) {
     return indexed_to_;
@@ -81,6 +98,7 @@ std::size_t LineIndex::find(const std::string& text, std::string_view key) {
 
 void LineIndex::extend(const std::string& text) {
   std::size_t at = indexed_to_;
+  if (at < text.size()) move_all();  // new lines are added where they stand now
   while (at < text.size()) {
     std::size_t cut = line_break_at(text, at);
     if (cut == std::string::npos) break;
@@ -90,10 +108,51 @@ void LineIndex::extend(const std::string& text) {
       if (text[next] == '\n') ++next;
     }
     std::string_view line(text.data() + at, cut - at + 1);
-    if (std::size_t n = word_length(line)) first_.emplace(line.substr(0, n), at);
+    if (std::size_t n = word_length(line)) add(text, line.substr(0, n), at);
     at = next;
   }
   indexed_to_ = at;
+}
+
+void LineIndex::add(const std::string& text, std::string_view word, std::size_t start) {
+  if ((used_ + 1) * 4 > slots_.size() * 3) grow();
+  std::uint32_t h = hash_word(word);
+  std::size_t mask = slots_.size() - 1;
+  std::size_t i = h & mask;
+  for (; slots_[i].start != std::string::npos; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.hash == h && text.compare(s.start, word.size(), word) == 0) return;  // the first line keeps it
+  }
+  slots_[i] = {h, start};
+  ++used_;
+}
+
+std::size_t LineIndex::start_of(const Slot& s) const {
+  std::size_t start = s.start;
+  for (const Move& m : moves_) {
+    if (start > m.after) start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) + m.by);
+  }
+  return start;
+}
+
+void LineIndex::move_all() {
+  if (moves_.empty()) return;
+  for (Slot& s : slots_) {
+    if (s.start != std::string::npos) s.start = start_of(s);
+  }
+  moves_.clear();
+}
+
+void LineIndex::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+  std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.start == std::string::npos) continue;
+    std::size_t i = s.hash & mask;
+    while (slots_[i].start != std::string::npos) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
 }
 
 void LineIndex::replacing(const std::string& text, std::size_t at, std::size_t end, std::string_view line) {
@@ -107,14 +166,16 @@ void LineIndex::replacing(const std::string& text, std::size_t at, std::size_t e
               old_line.substr(0, old_word) == line.substr(0, new_word);
   if (!same) return clear();
   if (line.size() == old_line.size()) return;
-  for (auto& [word, start] : first_) {
-    if (start > at) start = start + line.size() - old_line.size();
-  }
+  if (moves_.size() == kMovesHeld) move_all();
+  moves_.push_back(
+      {at, static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(old_line.size())});
   indexed_to_ = indexed_to_ + line.size() - old_line.size();
 }
 
 void LineIndex::clear() {
-  first_.clear();
+  slots_.clear();
+  moves_.clear();
+  used_ = 0;
   indexed_to_ = 0;
 }
 

@@ -4,9 +4,10 @@
 // every entry.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace plovan {
 
@@ -25,12 +26,34 @@ class LineIndex {
   void clear();
 
  private:
+  // A line's start, by the hash of its first word; the word itself is read
+  // from the text, so the index holds no copy of it.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::size_t start = std::string::npos;  // npos: empty
+  };
   // Takes the whole lines from indexed_to_ on into the index.
   void extend(const std::string& text);
+  // |word| of the line at |start| of |text|, unless a line before it has it.
+  void add(const std::string& text, std::string_view word, std::size_t start);
+  void grow();
+  // Where a slot's line starts now, after the moves not yet made.
+  std::size_t start_of(const Slot& s) const;
+  // Makes the moves not yet made in every slot.
+  void move_all();
+  // A line replaced by one of another length moves the lines after it; the
+  // slots learn of it a few moves at a time, not at every replacement.
+  struct Move {
+    std::size_t after;  // the lines starting after this byte ...
+    std::ptrdiff_t by;  // ... move by this many bytes
+  };
+  static constexpr std::size_t kMovesHeld = 16;
+  std::vector<Move> moves_;  // in the order they were made
 
-  std::unordered_map<std::string, std::size_t> first_;  // word: its first line's start
-  std::size_t indexed_to_ = 0;                          // the start of the first line not in first_
-  bool searched_ = false;                               // a text looked up once is searched, not indexed
+  std::vector<Slot> slots_;     // open addressing, a power of two of them: word -> its first line's start
+  std::size_t used_ = 0;        // slots taken
+  std::size_t indexed_to_ = 0;  // the start of the first line not in the index
+  bool searched_ = false;       // a text looked up once is searched, not indexed
 };
 
 }  // namespace plovan

@@ -36,8 +36,25 @@ struct Case {
 const std::vector<std::string> kKeys = {"C~W1AW ", "C~K1ABC ", "C~DL1XY ", "C~NEW ",
                                         "W1AW ",   "C~W1 ",    "C~W1 AW "};
 
+// 300 lines before the three of kKeys' callsigns, and 40 of the 300
+// replaced by lines of other lengths: more slots than a small index holds,
+// more moves of the lines after them than the index keeps unmade.
+Case many_lines_moved() {
+  Case c{"many lines, many of them replaced by lines of other lengths", "", {}};
+  for (int i = 0; i < 300; ++i) c.text += "C~K" + std::to_string(1000 + i) + " x\r\n";
+  c.text += "C~W1AW a\r\nC~K1ABC b\r\nC~DL1XY c\r\n";
+  for (int i = 0; i < 40; ++i) {
+    std::string key = "C~K" + std::to_string(1000 + (i * 7) % 300) + " ";
+    c.steps.push_back({key, key + std::string(static_cast<std::size_t>(i % 3) * 5, 'y') + "\r\n"});
+  }
+  c.steps.push_back({"", "C~NEW n\r\n"});
+  c.steps.push_back({"C~W1AW ", "C~W1AW aa\r\n"});
+  return c;
+}
+
 TEST(LineIndex, FindsTheFirstLineOfACallsignAsTheTextChanges) {
   const std::vector<Case> cases = {
+      many_lines_moved(),
       {"duplicate callsigns: the first line is the one",
        "C~K1ABC a\r\nC~W1AW first\r\nC~W1AW second\r\n",
        {{"C~W1AW ", "C~W1AW longer than the first\r\n"}, {"C~K1ABC ", "C~K1ABC b\r\n"}}},
