@@ -48,6 +48,7 @@ void WpServer::head(const MessageHead& h) {
   set_update_sender(counts_.updates, h.from);
   learning_.sender(h.from);
   head_ = h;
+  wp_update_ = h.wp_update();
   asked_ = ReplyRequest{};
   reply_to_.reset();
 }
@@ -55,7 +56,7 @@ void WpServer::head(const MessageHead& h) {
 void WpServer::line(const std::string& text, bool too_long) {
   if (!head_.to_wp()) return;
   if (looks_like_update_line(text)) {
-    if (head_.wp_update()) import_update_line(p_, text, too_long, types_, tomorrow_, counts_.updates);
+    if (wp_update_) import_update_line(p_, text, too_long, types_, tomorrow_, counts_.updates);
     return;
   }
   if (too_long) return;
