@@ -68,14 +68,31 @@ std::string origin_board(const WholeMessage& m) {
   return upper_cased(without_ssid(m.head.from));
 }
 
+void WholeMessages::line(const std::string& text, bool too_long) {
+  if (spare_.empty()) {
+    message_.lines.emplace_back(text, too_long);
+    return;
+  }
+  message_.lines.push_back(std::move(spare_.back()));
+  spare_.pop_back();
+  message_.lines.back().first.assign(text);
+  message_.lines.back().second = too_long;
+}
+
 void WholeMessages::end() {
   WholeMessage m = std::move(message_);
   message_ = WholeMessage{};
-  if (!keep_(m)) return;
-  for (const RouteLine& r : m.routes) to_.route(r);
-  to_.head(m.head);
-  for (const auto& [text, too_long] : m.lines) to_.line(text, too_long);
-  to_.end();
+  if (keep_(m)) {
+    for (const RouteLine& r : m.routes) to_.route(r);
+    to_.head(m.head);
+    for (const auto& [text, too_long] : m.lines) to_.line(text, too_long);
+    to_.end();
+  }
+  // A message's lines are held in the storage of the last one's, not
+  // allocated line by line again.
+  for (std::pair<std::string, bool>& l : m.lines) spare_.push_back(std::move(l));
+  m.lines.clear();
+  message_.lines = std::move(m.lines);
 }
 
 ServedMemory::ServedMemory(std::string_view text, std::string today, std::string_view first_kept)

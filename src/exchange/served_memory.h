@@ -51,13 +51,15 @@ class WholeMessages : public MessageSink {
   WholeMessages(MessageSink& to, Keep keep) : to_(to), keep_(std::move(keep)) {}
   void route(const RouteLine& r) override { message_.routes.push_back(r); }
   void head(const MessageHead& h) override { message_.head = h; }
-  void line(const std::string& text, bool too_long) override { message_.lines.emplace_back(text, too_long); }
+  void line(const std::string& text, bool too_long) override;
   void end() override;
 
  private:
   MessageSink& to_;
   Keep keep_;
   WholeMessage message_;
+  // The lines of the messages told, their storage kept for the next ones.
+  std::vector<std::pair<std::string, bool>> spare_;
 };
 
 class ServedMemory {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace plovan::wp {
 namespace {
@@ -28,6 +30,49 @@ TEST(MessageKey, IsTheBidElseADigestOfTheWholeMessage) {
   EXPECT_NE(message_key(b), key);
   a.head.title = "WP Updates";
   EXPECT_NE(message_key(a), key);
+}
+
+// What a sink is told, one string a message: its lines, "!" after a line
+// too long.
+class Told : public MessageSink {
+ public:
+  void route(const RouteLine&) override {}
+  void head(const MessageHead& h) override { messages.push_back(h.title + ":"); }
+  void line(const std::string& text, bool too_long) override {
+    messages.back() += " " + text + (too_long ? "!" : "");
+  }
+  void end() override {}
+  std::vector<std::string> messages;
+};
+
+// The lines of one message are held in the storage of an earlier one's: a
+// message told must hold its own lines and no other's.
+TEST(WholeMessages, TellsEachMessageWithItsOwnLinesOnlyWhateverTheOnesBefore) {
+  Told told;
+  std::vector<std::size_t> sizes;
+  WholeMessages whole(told, [&](const WholeMessage& m) {
+    sizes.push_back(m.lines.size());
+    return m.head.title != "dropped";
+  });
+  const std::vector<std::pair<std::string, std::vector<std::pair<std::string, bool>>>> messages = {
+      {"long",
+       {{"On 261201 K1ABC/U @ W1XYZ zip ? ? ?", false}, {"a line far too long", true}, {"K1*", false}}},
+      {"short", {{"K2", false}}},
+      {"dropped", {{"D1", false}, {"D2", true}, {"D3", false}, {"D4", false}}},
+      {"empty", {}},
+      {"again", {{"A1", true}, {"A2", false}}},
+  };
+  for (const auto& [title, lines] : messages) {
+    MessageHead h;
+    h.title = title;
+    whole.head(h);
+    for (const auto& [text, too_long] : lines) whole.line(text, too_long);
+    whole.end();
+  }
+  EXPECT_EQ(told.messages,
+            (std::vector<std::string>{"long: On 261201 K1ABC/U @ W1XYZ zip ? ? ? a line far too long! K1*",
+                                      "short: K2", "empty:", "again: A1! A2"}));
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 1, 4, 0, 2}));
 }
 
 TEST(ServedMemory, RemembersEachMessageOnceAndForgetsTheOldOnes) {
