@@ -37,9 +37,13 @@ std::size_t word_end(std::string_view text) {
   return std::string_view::npos;
 }
 
+// FNV-1a, a byte at a time.
+constexpr std::uint32_t kHashStart = 2166136261u;
+std::uint32_t hash_on(std::uint32_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 16777619u; }
+
 std::uint32_t hash_word(std::string_view word) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::uint32_t h = kHashStart;
+  for (char c : word) h = hash_on(h, c);
   return h;
 }
 
@@ -71,11 +75,9 @@ bool whole_line(const std::string& text, std::size_t at, std::size_t end) {
 }  // namespace
 
 std::size_t LineIndex::find(const std::string& text, std::string_view key) {
-  // A file looked up only once in a job costs less searched than indexed.
-  if (!one_word(key) || !searched_) {
-    searched_ = true;
-    return search_line(text, key);
-  }
+  // Indexed from the first look: one pass over the lines costs about what
+  // one search of the text does, and a job looks in most files again.
+  if (!one_word(key)) return search_line(text, key);
   extend(text);
   if (!slots_.empty()) {
     // A line that begins with the key has it as its first word: the key's
@@ -98,25 +100,32 @@ std::size_t LineIndex::find(const std::string& text, std::string_view key) {
 
 void LineIndex::extend(const std::string& text) {
   std::size_t at = indexed_to_;
-  if (at < text.size()) move_all();  // new lines are added where they stand now
-  while (at < text.size()) {
-    std::size_t cut = line_break_at(text, at);
+  const std::size_t size = text.size();
+  if (at >= size) return;
+  move_all();  // new lines are added where they stand now
+  if (slots_.empty()) grow((size - at) / 64);
+  const char* bytes = text.data();
+  while (at < size) {
+    // The first word, hashed as it is read: up to the first blank, CR or LF.
+    std::uint32_t h = kHashStart;
+    std::size_t i = at;
+    for (; i < size && bytes[i] != ' ' && bytes[i] != '\r' && bytes[i] != '\n'; ++i) h = hash_on(h, bytes[i]);
+    bool word = i < size && bytes[i] == ' ';
+    std::size_t cut = word ? line_break_at(text, i) : i < size ? i : std::string::npos;
     if (cut == std::string::npos) break;
     std::size_t next = cut + 1;
-    if (text[cut] == '\r') {
-      if (next == text.size()) break;  // an LF may yet follow
-      if (text[next] == '\n') ++next;
+    if (bytes[cut] == '\r') {
+      if (next == size) break;  // an LF may yet follow
+      if (bytes[next] == '\n') ++next;
     }
-    std::string_view line(text.data() + at, cut - at + 1);
-    if (std::size_t n = word_length(line)) add(text, line.substr(0, n), at);
+    if (word) add(text, std::string_view(bytes + at, i + 1 - at), at, hash_on(h, ' '));
     at = next;
   }
   indexed_to_ = at;
 }
 
-void LineIndex::add(const std::string& text, std::string_view word, std::size_t start) {
-  if ((used_ + 1) * 4 > slots_.size() * 3) grow();
-  std::uint32_t h = hash_word(word);
+void LineIndex::add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h) {
+  if ((used_ + 1) * 4 > slots_.size() * 3) grow(used_ + 1);
   std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
   for (; slots_[i].start != std::string::npos; i = (i + 1) & mask) {
@@ -143,10 +152,12 @@ void LineIndex::move_all() {
   moves_.clear();
 }
 
-void LineIndex::grow() {
+void LineIndex::grow(std::size_t words) {
+  std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+  while (size * 3 < words * 4) size *= 2;
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
-  std::size_t mask = slots_.size() - 1;
+  slots_.assign(size, Slot{});
+  std::size_t mask = size - 1;
   for (const Slot& s : old) {
     if (s.start == std::string::npos) continue;
     std::size_t i = s.hash & mask;

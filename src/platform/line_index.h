@@ -34,9 +34,11 @@ class LineIndex {
   };
   // Takes the whole lines from indexed_to_ on into the index.
   void extend(const std::string& text);
-  // |word| of the line at |start| of |text|, unless a line before it has it.
-  void add(const std::string& text, std::string_view word, std::size_t start);
-  void grow();
+  // |word| (its hash |h|) of the line at |start| of |text|, unless a line
+  // before it has it.
+  void add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h);
+  // More slots, room for |words| at least.
+  void grow(std::size_t words);
   // Where a slot's line starts now, after the moves not yet made.
   std::size_t start_of(const Slot& s) const;
   // Makes the moves not yet made in every slot.
@@ -53,7 +55,6 @@ class LineIndex {
   std::vector<Slot> slots_;     // open addressing, a power of two of them: word -> its first line's start
   std::size_t used_ = 0;        // slots taken
   std::size_t indexed_to_ = 0;  // the start of the first line not in the index
-  bool searched_ = false;       // a text looked up once is searched, not indexed
 };
 
 }  // namespace plovan
