@@ -48,10 +48,15 @@ LineOrigins::LineOrigins(std::string_view text) {
   written_ = LineOrigins::text();
 }
 
-LineOrigins LineOrigins::read(Program& p) {
-  if (!p.fs.exists(kOriginsFile)) return LineOrigins();
+LineOrigins LineOrigins::read(Program& p) { return of_text(read_text(p)); }
+
+std::string LineOrigins::read_text(Program& p) {
+  return p.fs.exists(kOriginsFile) ? read_file(p, kOriginsFile) : std::string();
+}
+
+LineOrigins LineOrigins::of_text(std::string_view text) {
   try {
-    return LineOrigins(read_file(p, kOriginsFile));
+    return LineOrigins(text);
   } catch (const std::runtime_error&) {
     // Records that cannot be read are no reason to stop a night: the lines
     // then take the rule of today until they are filed again.

@@ -39,6 +39,11 @@ class LineOrigins {
   /// The records of kOriginsFile in the station's directory; none when it
   /// is missing. A failure of the read is raised.
   static LineOrigins read(Program& p);
+  /// The content of kOriginsFile in the station's directory, empty when it
+  /// is missing. A failure of the read is raised.
+  static std::string read_text(Program& p);
+  /// The records of |text| as read() takes them: none when it is not of the form.
+  static LineOrigins of_text(std::string_view text);
 
   /// Line |u| was filed (added, replacing, or on file as it is) from board
   /// |from| (empty: none). An older date than the one remembered for its

@@ -34,6 +34,7 @@ inline constexpr int kUsageStatus = 64;
 inline CommandFailure usage_failure(std::string message) { return {kUsageStatus, std::move(message)}; }
 
 struct Command;
+class ExportMemo;
 
 /// The words after a command's name, held to its table: every option known
 /// (--raw and --help are every command's), each value given and as its
@@ -68,7 +69,8 @@ struct Context {
   Program p;
   std::ostream& out;
   std::ostream& err;
-  bool raw = false;  // --raw: the files' own bytes instead of UTF-8 text
+  bool raw = false;               // --raw: the files' own bytes instead of UTF-8 text
+  ExportMemo* exports = nullptr;  // what a night's earlier exports weighed; none outside a night
 
   /// |bytes| as they are written out: the code page 437 characters in UTF-8,
   /// or the bytes themselves under --raw.

@@ -131,7 +131,7 @@ std::optional<std::string> command_line_fault(const std::vector<std::string>& wo
 
 int run_command_line(const std::vector<std::string>& words, FileSystem& fs, const Clock& clock,
                      std::ostream& out, std::ostream& err,
-                     const std::function<bool(const std::string&)>& change_dir) {
+                     const std::function<bool(const std::string&)>& change_dir, ExportMemo* exports) {
   TakenLine line;
   try {
     line = take_line(words);
@@ -160,6 +160,7 @@ int run_command_line(const std::vector<std::string>& words, FileSystem& fs, cons
 
   Context c(fs, clock, out, err);
   c.raw = line.raw;
+  c.exports = exports;
   try {
     return line.command->run(c, *line.args);
   } catch (const CommandFailure& f) {

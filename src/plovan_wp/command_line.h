@@ -13,14 +13,18 @@
 
 namespace plovan::wp {
 
+class ExportMemo;
+
 /// Runs the command that |words| (the arguments after the program's name)
 /// name, on |fs| by |clock|, writing to |out| and |err|; |change_dir| is called for
 /// -C DIR before anything is read and says whether it could. Returns the
 /// exit status: a bad command line prints the usage on |err| and gives 64;
-/// a -C DIR that cannot be entered is named on |err| and gives 1.
+/// a -C DIR that cannot be entered is named on |err| and gives 1. |exports|
+/// is what the night's earlier steps of export weighed (none outside a night).
 int run_command_line(const std::vector<std::string>& words, FileSystem& fs, const Clock& clock,
                      std::ostream& out, std::ostream& err,
-                     const std::function<bool(const std::string&)>& change_dir);
+                     const std::function<bool(const std::string&)>& change_dir,
+                     ExportMemo* exports = nullptr);
 
 /// What run_command_line would answer |words| with on standard error and
 /// status 64 (the message, a line end, the usage line), or nothing when it

@@ -53,29 +53,101 @@ bool cut_value(std::string& field, std::size_t most) {
 
 }  // namespace
 
+FileExport weigh_for_export(std::string_view wp_text, const EntrySelection& s, char type,
+                            std::string_view this_board, const LineOrigins* origins) {
+  FileExport file;
+  select_entries(wp_text, s, [&](const EntryReading& r) {
+    FileExport::Entry& out = file.entries.emplace_back();
+    using Kept = FileExport::Kept;
+    if (r.callsign.size() < kMinCall) return void(out.kept = Kept::kShortCall);
+    if (r.q_value.size() > kMaxHome) return void(out.kept = Kept::kLongHome);
+    if (r.zip.size() > kMaxZip) return void(out.kept = Kept::kLongZip);
+    // A home board's SSID left out: the peers drop such a line.
+    WpEntry e = without_home_ssid(r.entry);
+    out.name_cut = cut_value(e.N, kMaxName);
+    out.qth_cut = cut_value(e.L, kMaxQth);
+    std::optional<Origin> origin = origins ? origins->of(r.callsign, r.date, r.q_value) : std::nullopt;
+    if (origin) {
+      out.has_origin = true;
+      out.from = origin->from;
+    }
+    char as = type != 0 ? type : origin ? origin->type : update_type_of(this_board, e);
+    std::optional<std::string> line = update_line_of(e, as);
+    if (!line) return void(out.kept = Kept::kNoLine);
+    out.line_at = static_cast<std::uint32_t>(file.lines.size());
+    out.line_size = static_cast<std::uint32_t>(line->size());
+    file.lines += *line;
+  });
+  return file;
+}
+
+long long append_update_lines(const FileExport& file, std::string_view line_end, std::string_view board,
+                              std::string& out, ExportLimits& limits) {
+  long long count = 0;
+  for (const FileExport::Entry& e : file.entries) {
+    switch (e.kept) {
+      case FileExport::Kept::kShortCall:
+        ++limits.short_calls;
+        continue;
+      case FileExport::Kept::kLongHome:
+        ++limits.long_homes;
+        continue;
+      case FileExport::Kept::kLongZip:
+        ++limits.long_zips;
+        continue;
+      case FileExport::Kept::kNoLine:
+      case FileExport::Kept::kLine:
+        break;
+    }
+    if (e.name_cut) ++limits.names_cut;
+    if (e.qth_cut) ++limits.qths_cut;
+    // No line goes back to the board it came from.
+    if (e.has_origin && !board.empty() && e.from == board) {
+      ++limits.came_from;
+      continue;
+    }
+    if (e.kept == FileExport::Kept::kNoLine) continue;
+    out.append(file.lines, e.line_at, e.line_size);
+    out += line_end;
+    ++count;
+  }
+  return count;
+}
+
 long long export_update_lines(std::string_view wp_text, const EntrySelection& s, char type,
                               std::string_view line_end, std::string& out, ExportLimits& limits,
                               std::string_view this_board, const ExportTo& to) {
-  long long count = 0;
-  select_entries(wp_text, s, [&](const EntryReading& r) {
-    if (r.callsign.size() < kMinCall) return void(++limits.short_calls);
-    if (r.q_value.size() > kMaxHome) return void(++limits.long_homes);
-    if (r.zip.size() > kMaxZip) return void(++limits.long_zips);
-    // A home board's SSID left out: the peers drop such a line.
-    WpEntry e = without_home_ssid(r.entry);
-    if (cut_value(e.N, kMaxName)) ++limits.names_cut;
-    if (cut_value(e.L, kMaxQth)) ++limits.qths_cut;
-    std::optional<Origin> origin = to.origins ? to.origins->of(r.callsign, r.date, r.q_value) : std::nullopt;
-    // No line goes back to the board it came from.
-    if (origin && !to.board.empty() && origin->from == to.board) return void(++limits.came_from);
-    char as = type != 0 ? type : origin ? origin->type : update_type_of(this_board, e);
-    std::optional<std::string> line = update_line_of(e, as);
-    if (!line) return;
-    out += *line;
-    out += line_end;
-    ++count;
-  });
-  return count;
+  return append_update_lines(weigh_for_export(wp_text, s, type, this_board, to.origins), line_end, to.board,
+                             out, limits);
+}
+
+const LineOrigins& ExportMemo::origins(std::string text) {
+  if (!origins_ || text != origins_text_) {
+    origins_ = LineOrigins::of_text(text);
+    origins_text_ = std::move(text);
+    files_.clear();
+  }
+  return *origins_;
+}
+
+const FileExport& ExportMemo::file(const std::string& name, std::string content, const EntrySelection& s,
+                                   char type, std::string_view this_board) {
+  if (s.since != since_ || s.only_ha != only_ha_ || s.every_entry != every_entry_ || type != type_ ||
+      this_board != this_board_) {
+    files_.clear();
+    since_ = s.since;
+    only_ha_ = s.only_ha;
+    every_entry_ = s.every_entry;
+    type_ = type;
+    this_board_ = this_board;
+  }
+  auto [at, added] = files_.try_emplace(name);
+  Kept& kept = at->second;
+  if (added || kept.content != content) {
+    kept.weighed = weigh_for_export(content, s, type, this_board, origins_ ? &*origins_ : nullptr);
+    kept.content = std::move(content);
+  }
+  return kept.weighed;
 }
 
 namespace {
@@ -212,16 +284,32 @@ int run(Context& c, const Args& args) {
     std::string_view line_end = lf ? "\n" : "\r\n";
     // The lines keep the type they came with, and with --message none goes
     // back to the board it came from.
-    LineOrigins origins;
+    // A night's exports weigh again only what changed since the one before.
+    ExportMemo* memo = c.exports;
+    LineOrigins alone;
+    const LineOrigins* origins = &alone;
     try {
-      origins = LineOrigins::read(p);
+      std::string text = LineOrigins::read_text(p);
+      if (memo != nullptr) {
+        origins = &memo->origins(std::move(text));
+      } else {
+        alone = LineOrigins::of_text(text);
+      }
     } catch (const Failure& f) {
       throw CommandFailure{kExportFailed, std::string(kOriginsFile) + " cannot be read: " + failure_text(f)};
     }
-    ExportTo to{message ? origin_key(parse_address(*message).at) : std::string(), &origins};
-    for (const std::string& name : wp_directory_files(p, true))
-      count += export_update_lines(read_wp_file(p, name), selection, type ? (*type)[0] : 0, line_end, lines,
-                                   limits, p.ZQ_SIGN, to);
+    std::string board = message ? origin_key(parse_address(*message).at) : std::string();
+    char as = type ? (*type)[0] : 0;
+    for (const std::string& name : wp_directory_files(p, true)) {
+      if (memo != nullptr) {
+        count += append_update_lines(memo->file(name, read_wp_file(p, name), selection, as, p.ZQ_SIGN),
+                                     line_end, board, lines, limits);
+      } else {
+        count +=
+            append_update_lines(weigh_for_export(read_wp_file(p, name), selection, as, p.ZQ_SIGN, origins),
+                                line_end, board, lines, limits);
+      }
+    }
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
     if (message) {
       try {

@@ -3,9 +3,12 @@
 // that the merge would take and that has a six-digit date, narrowed by date
 // and by the home board's address.
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/line_origins.h"
 #include "wpdb/wp_database.h"
@@ -40,5 +43,64 @@ struct ExportTo {
 long long export_update_lines(std::string_view wp_text, const EntrySelection& s, char type,
                               std::string_view line_end, std::string& out, ExportLimits& limits,
                               std::string_view this_board = {}, const ExportTo& to = {});
+
+/// The selected entries of one WP file as export weighs them for any
+/// neighbour: what the peers' limits do to each, the board its line came
+/// from, and its update line (without line end).
+struct FileExport {
+  enum class Kept : std::uint8_t { kShortCall, kLongHome, kLongZip, kNoLine, kLine };
+  struct Entry {
+    Kept kept = Kept::kLine;
+    bool name_cut = false;
+    bool qth_cut = false;
+    bool has_origin = false;
+    std::string from;           // the board the line came from, with has_origin
+    std::uint32_t line_at = 0;  // the update line, in |lines|
+    std::uint32_t line_size = 0;
+  };
+  std::vector<Entry> entries;
+  std::string lines;
+};
+
+/// |wp_text| weighed as export_update_lines weighs it, for every neighbour
+/// at once (|origins| may be null).
+FileExport weigh_for_export(std::string_view wp_text, const EntrySelection& s, char type,
+                            std::string_view this_board, const LineOrigins* origins);
+
+/// The lines of |file| that go to |board| (empty: not known), each ended
+/// by |line_end|, appended to |out|, as export_update_lines does; returns
+/// how many.
+long long append_update_lines(const FileExport& file, std::string_view line_end, std::string_view board,
+                              std::string& out, ExportLimits& limits);
+
+/// What the exports of one night have weighed of the station, kept across
+/// its steps so that an export after the first weighs again only what
+/// changed: each WP file with its content, and WPORIGIN.ST's records with
+/// its text. What is kept is used only for the very same bytes and the
+/// same options, so that every export sends what it would send alone.
+class ExportMemo {
+ public:
+  /// The records of WPORIGIN.ST's |text|, the kept ones when it is the same.
+  const LineOrigins& origins(std::string text);
+  /// WP file |name| of |content| weighed by the options given; the kept
+  /// weighing when the file, its content, the options and the records of
+  /// origins() are those it was weighed with.
+  const FileExport& file(const std::string& name, std::string content, const EntrySelection& s, char type,
+                         std::string_view this_board);
+
+ private:
+  struct Kept {
+    std::string content;
+    FileExport weighed;
+  };
+  std::string origins_text_;
+  std::optional<LineOrigins> origins_;
+  std::optional<double> since_;
+  bool only_ha_ = false;
+  bool every_entry_ = false;
+  char type_ = 0;
+  std::string this_board_;
+  std::map<std::string, Kept> files_;
+};
 
 }  // namespace plovan::wp

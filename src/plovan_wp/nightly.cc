@@ -10,6 +10,7 @@
 
 #include "plovan_wp/command.h"
 #include "plovan_wp/command_line.h"
+#include "plovan_wp/export.h"
 #include "plovan_wp/nightly_line.h"
 #include "plovan_wp/transcript.h"
 
@@ -276,6 +277,7 @@ int nightly(Context& c, const Args& args) {
 
   NightCounts counts;
   int night_status = 0;
+  ExportMemo exports;  // each export after the first weighs again only the WP files that changed
   for (const Step& step : steps) {
     said << "plovan-wp: nightly: " << name << ":" << step.line_number << ": " << step.line << '\n';
     int status = 0;
@@ -286,8 +288,8 @@ int nightly(Context& c, const Args& args) {
       std::ostream step_err(&err);
       std::vector<std::string> words = step.words;
       if (c.raw) words.insert(words.begin(), "--raw");
-      status = run_command_line(words, c.p.fs, c.p.clock, step_out, step_err,
-                                [](const std::string&) { return false; });
+      status = run_command_line(
+          words, c.p.fs, c.p.clock, step_out, step_err, [](const std::string&) { return false; }, &exports);
       out.finish();
       counts.take(step, out.last());
     }

@@ -159,6 +159,48 @@ TEST(Nightly, GoesOnAfterAFailedStepMarkedWithADashAndEndsWithItsStatus) {
   EXPECT_NE(fs.content("WP\\0W.WP"), "");
 }
 
+// A night's exports send what each would send alone, though they share
+// what the ones before them weighed: after a step that changed a WP file,
+// or only the records of where its lines came from (a line served on file
+// as it is), with one option other than the export before, and to another
+// neighbour.
+TEST(Nightly, ExportsSendWhatEachWouldSendAlone) {
+  const std::vector<std::vector<std::string>> nights = {
+      {"run --quiet U", "export --changed A.ST --message WP@W1ABC -o TO-A.TXT", "serve --quiet WPIN.TXT",
+       "export --changed A2.ST --message WP@W1ABC -o TO-A2.TXT", "serve --quiet UPDATE.TXT",
+       "export --changed B.ST --message WP@N0XYZ -o TO-B.TXT", "run --quiet H",
+       "export --changed B.ST --message WP@N0XYZ -o TO-B.TXT"},
+      {"run --quiet U", "export --changed A.ST -o A.TXT", "export --changed B.ST --since 950101 -o B.TXT",
+       "export --changed C.ST -o C.TXT", "export --changed D.ST --only-ha -o D.TXT",
+       "export --changed E.ST -o E.TXT", "export --changed F.ST --type I -o F.TXT", "export --lf -o G.TXT",
+       "run --quiet H", "export --changed A.ST -o A.TXT"},
+  };
+  for (const std::vector<std::string>& steps : nights) {
+    MemoryFileSystem night;
+    MemoryFileSystem alone;
+    for (MemoryFileSystem* fs : {&night, &alone}) {
+      testing::put_demo_station(*fs);
+      fs->put("UPDATE.TXT", testing::demo_station_file("UPDATE.TXT"));
+      fs->put("WPIN.TXT",
+              "R:261224/0400Z @:W1ABC.#NEB.MA.USA.NA #:815 [Boston]\r\nFrom: W1ABC@W1ABC.#NEB.MA.USA.NA\r\n"
+              "To: WP@N0XYZ.#ABC.DE.USA.NA\r\nSubject: WP Update\r\n\r\n"
+              "On 011130 K1AB/U @ W1ABC.#NEB.MA.USA.NA zip ? ANN ?\r\n\r\n/EX\r\n");
+      fs->put("WP\\0C.WP", "C~K1ABC Q~W1ABC O~950101 N~ANN \r\n");  // a home board without its address
+    }
+    std::string steps_text;
+    for (const std::string& step : steps) {
+      steps_text += step + "\n";
+      testing::WpResult r = run_wp(alone, *wp::nightly_words(step));
+      ASSERT_EQ(r.status, 0) << step << ": " << r.err;
+    }
+    night.put("NIGHTLY.WP", steps_text);
+    alone.put("NIGHTLY.WP", steps_text);
+    testing::WpResult r = run_wp(night, {"nightly", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testing::all_files(night), testing::all_files(alone)) << steps_text;
+  }
+}
+
 // The text of host file |name|, which is then removed.
 std::string taken_host_file(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
