@@ -38,7 +38,7 @@ SentLedger read_ledger(std::string_view text) {
   each_line(text, [&](std::string_view line, int number) {
     if (line.empty()) return;
     if (!versioned) {
-      ledger.push_back({"-", "-", std::string(line)});
+      ledger.push_back({"-", "-", line});
       return;
     }
     if (number == 1) return;
@@ -47,14 +47,17 @@ SentLedger read_ledger(std::string_view text) {
     std::string_view night = line.substr(0, a);
     if (b == std::string_view::npos || (night != "-" && !six_digits(night)) || b == a + 1)
       throw std::runtime_error("line " + std::to_string(number) + " is not NIGHT BID LINE");
-    ledger.push_back(
-        {std::string(night), std::string(line.substr(a + 1, b - a - 1)), std::string(line.substr(b + 1))});
+    ledger.push_back({night, line.substr(a + 1, b - a - 1), line.substr(b + 1)});
   });
   return ledger;
 }
 
 std::string ledger_text(const SentLedger& ledger) {
-  std::string out(kHeader);
+  std::size_t size = kHeader.size() + 1;
+  for (const SentLine& s : ledger) size += s.night.size() + s.bid.size() + s.line.size() + 3;
+  std::string out;
+  out.reserve(size);
+  out += kHeader;
   out += '\n';
   for (const SentLine& s : ledger) {
     out += s.night;
@@ -67,16 +70,18 @@ std::string ledger_text(const SentLedger& ledger) {
   return out;
 }
 
-Tonight lines_for_tonight(const std::vector<std::string>& lines, const SentLedger& ledger,
-                          const std::optional<std::string>& again_since, const std::string& night,
-                          const std::string& bid) {
+Tonight lines_for_tonight(const std::vector<std::string_view>& lines, const SentLedger& ledger,
+                          const std::optional<std::string>& again_since, std::string_view night,
+                          std::string_view bid) {
   std::unordered_map<std::string_view, const SentLine*> sent;
+  sent.reserve(ledger.size());
   for (const SentLine& s : ledger) {
     if (again_since && sent_on_or_after(s, *again_since)) continue;
     sent.emplace(s.line, &s);
   }
   Tonight t;
-  for (const std::string& line : lines) {
+  t.after.reserve(lines.size());
+  for (std::string_view line : lines) {
     if (auto was = sent.find(line); was != sent.end()) {
       t.after.push_back(*was->second);
       continue;

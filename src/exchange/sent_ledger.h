@@ -14,16 +14,18 @@
 
 namespace plovan::wp {
 
+// Each part a view into the STATE file's text or tonight's lines, which
+// outlive it.
 struct SentLine {
-  std::string night;  // YYMMDD, or "-" when not known
-  std::string bid;    // "-" without a message
-  std::string line;   // the update line, without its line end
+  std::string_view night;  // YYMMDD, or "-" when not known
+  std::string_view bid;    // "-" without a message
+  std::string_view line;   // the update line, without its line end
 };
 
 using SentLedger = std::vector<SentLine>;
 
-/// The ledger of a STATE file's content; a line that is not of the form is
-/// a std::runtime_error naming its number.
+/// The ledger of a STATE file's content |text|, which outlives it; a line
+/// that is not of the form is a std::runtime_error naming its number.
 SentLedger read_ledger(std::string_view text);
 
 /// The STATE file's content of |ledger|.
@@ -34,13 +36,14 @@ std::string ledger_text(const SentLedger& ledger);
 /// sent on night |again_since| or later (YYMMDD, the century rule; a night
 /// not known is before any). |after| is the ledger once they went: every
 /// line of |lines| sent before with its record, and those going now with
-/// |night| and |bid|.
+/// |night| and |bid|; its views are into those of |lines| and |ledger| and
+/// into |night| and |bid|.
 struct Tonight {
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   SentLedger after;
 };
-Tonight lines_for_tonight(const std::vector<std::string>& lines, const SentLedger& ledger,
-                          const std::optional<std::string>& again_since, const std::string& night,
-                          const std::string& bid);
+Tonight lines_for_tonight(const std::vector<std::string_view>& lines, const SentLedger& ledger,
+                          const std::optional<std::string>& again_since, std::string_view night,
+                          std::string_view bid);
 
 }  // namespace plovan::wp

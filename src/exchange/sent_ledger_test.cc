@@ -27,9 +27,9 @@ TEST(SentLedger, ReadsItsOwnFormAndTheOlderOneOfLinesAlone) {
 
 TEST(SentLedger, SendsWhatItDoesNotHoldAndAgainWhatWentOnTheNightAskedOrLater) {
   SentLedger ledger = {{"991231", "W1_X", "On 1 A"}, {"270102", "W2_X", "On 2 B"}, {"-", "-", "On 3 C"}};
-  std::vector<std::string> lines = {"On 1 A", "On 2 B", "On 3 C", "On 4 D"};
+  std::vector<std::string_view> lines = {"On 1 A", "On 2 B", "On 3 C", "On 4 D"};
   Tonight t = lines_for_tonight(lines, ledger, std::nullopt, "270103", "W3_X");
-  EXPECT_EQ(t.lines, std::vector<std::string>{"On 4 D"});
+  EXPECT_EQ(t.lines, std::vector<std::string_view>{"On 4 D"});
   ASSERT_EQ(t.after.size(), 4u);
   EXPECT_EQ(t.after[0].bid, "W1_X");
   EXPECT_EQ(t.after[3].night, "270103");
@@ -37,7 +37,7 @@ TEST(SentLedger, SendsWhatItDoesNotHoldAndAgainWhatWentOnTheNightAskedOrLater) {
 
   // Across the century; a night not known is older than any.
   t = lines_for_tonight(lines, ledger, "000101", "270103", "W3_X");
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"On 2 B", "On 4 D"}));
+  EXPECT_EQ(t.lines, (std::vector<std::string_view>{"On 2 B", "On 4 D"}));
   EXPECT_EQ(t.after[1].bid, "W3_X");
 
   // A line no longer exported leaves the ledger.

@@ -184,8 +184,8 @@ SentLedger ledger_of(const std::string& name, const std::string& text) {
   }
 }
 
-std::vector<std::string> split_lines(std::string_view lines, std::string_view line_end) {
-  std::vector<std::string> out;
+std::vector<std::string_view> split_lines(std::string_view lines, std::string_view line_end) {
+  std::vector<std::string_view> out;
   while (!lines.empty()) {
     std::size_t end = lines.find(line_end);
     out.emplace_back(lines.substr(0, end));
@@ -323,12 +323,18 @@ int run(Context& c, const Args& args) {
     std::string bid = ids ? ids->peek() : "-";
     if (changed) {
       old_state = read_state(p, *changed);
+      const std::string night = local_date(p.clock, 0);
       Tonight tonight = lines_for_tonight(split_lines(lines, line_end), ledger_of(*changed, *old_state),
-                                          again_since, local_date(p.clock, 0), bid);
-      lines.clear();
-      for (const std::string& line : tonight.lines) lines += line + std::string(line_end);
+                                          again_since, night, bid);
+      std::string going;
+      going.reserve(lines.size());
+      for (std::string_view line : tonight.lines) {
+        going += line;
+        going += line_end;
+      }
       count = static_cast<long long>(tonight.lines.size());
       new_state = ledger_text(tonight.after);
+      lines = std::move(going);
     }
     if (message) {
       lines = update_message(p, *message, utc_now(p.clock), bid, lines, line_end);

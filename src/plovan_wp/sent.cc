@@ -20,11 +20,13 @@ constexpr int kSentFailed = 1;
 int sent(Context& c, const Args& args) {
   std::optional<std::string> since = args.value("--since");
   const std::string state = args.operands()[0];
+  std::string text;
   SentLedger ledger;
   try {
     if (!c.p.fs.exists(state))
       throw CommandFailure{kSentFailed, state + " does not exist: nothing was sent with it"};
-    ledger = read_ledger(read_file(c.p, state));
+    text = read_file(c.p, state);
+    ledger = read_ledger(text);
   } catch (const Failure& f) {
     throw CommandFailure{kSentFailed, state + " cannot be read: " + numbered_error(f.number)};
   } catch (const std::runtime_error& e) {
@@ -36,7 +38,7 @@ int sent(Context& c, const Args& args) {
     if (since && (!six_digits(s.night) || date_order(s.night) < date_order(*since))) continue;
     c.out << s.night << ' ' << s.bid << ' ' << c.shown(s.line) << '\n';
     ++lines;
-    if (s.bid != "-") messages.insert(s.bid);
+    if (s.bid != "-") messages.emplace(s.bid);
   }
   c.out << "plovan-wp: sent " << c.shown(state) << ": " << lines << (lines == 1 ? " line" : " lines")
         << " in " << messages.size() << (messages.size() == 1 ? " message\n" : " messages\n");
