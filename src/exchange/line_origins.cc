@@ -1,6 +1,8 @@
 #include "exchange/line_origins.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "entry/entry_date.h"
 #include "exchange/message_line.h"
@@ -33,7 +35,9 @@ std::vector<std::string_view> words_of(std::string_view line) {
 }  // namespace
 
 std::string origin_key(std::string_view call) {
-  return upper_cased(without_ssid(call.substr(0, call.find('.'))));
+  std::string key(without_ssid_pieces(call.substr(0, call.find('.'))).first);
+  upper_case(key);
+  return key;
 }
 
 LineOrigins::LineOrigins(std::string_view text) {
@@ -42,8 +46,10 @@ LineOrigins::LineOrigins(std::string_view text) {
     if (w.size() != 5 || !six_digits(w[1]) || w[3].size() != 1 ||
         std::string_view("UGI").find(w[3][0]) == std::string_view::npos)
       throw std::runtime_error("line " + std::to_string(number) + " is not CALL YYMMDD HOME T FROM");
-    by_call_[std::string(w[0])] = {
-        std::string(w[1]), std::string(w[2]), {w[3][0], w[4] == "-" ? "" : std::string(w[4])}};
+    by_call_[std::string(w[0])] = {std::string(w[1]),
+                                   date_order(w[1]),
+                                   std::string(w[2]),
+                                   {w[3][0], w[4] == "-" ? "" : std::string(w[4])}};
   });
   written_ = LineOrigins::text();
 }
@@ -65,10 +71,10 @@ LineOrigins LineOrigins::of_text(std::string_view text) {
 }
 
 void LineOrigins::filed(const UpdateLine& u, std::string_view from) {
-  std::string call = origin_key(u.call);
-  auto at = by_call_.find(call);
-  if (at != by_call_.end() && date_order(at->second.date) >= date_order(u.date)) return;
-  by_call_[call] = {u.date, origin_key(u.home), {u.type, origin_key(from)}};
+  auto [at, fresh] = by_call_.try_emplace(origin_key(u.call));
+  const double order = date_order(u.date);
+  if (!fresh && at->second.order >= order) return;
+  at->second = {u.date, order, origin_key(u.home), {u.type, origin_key(from)}};
 }
 
 std::optional<Origin> LineOrigins::of(std::string_view call, std::string_view date,
@@ -84,9 +90,14 @@ void LineOrigins::watch(UpdateCounts& counts) {
 }
 
 std::string LineOrigins::text() const {
+  std::vector<const std::pair<const std::string, Record>*> sorted;
+  sorted.reserve(by_call_.size());
+  for (const auto& record : by_call_) sorted.push_back(&record);
+  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
   std::string out(kHeader);
   out += '\n';
-  for (const auto& [call, r] : by_call_) {
+  for (const auto* record : sorted) {
+    const auto& [call, r] = *record;
     for (const std::string* word : {&call, &r.date, &r.home}) {
       out += *word;
       out += ' ';

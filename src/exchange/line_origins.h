@@ -8,10 +8,10 @@
 //   plovan-wp origins 1
 //   CALL YYMMDD HOME T FROM      (FROM "-" for a line of no message)
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace plovan {
 struct Program;
@@ -64,10 +64,12 @@ class LineOrigins {
  private:
   struct Record {
     std::string date;
+    double order = 0;  // date_order(date)
     std::string home;
     Origin origin;
   };
-  std::map<std::string, Record> by_call_;
+  // By callsign; the file lists them in its order.
+  std::unordered_map<std::string, Record> by_call_;
   std::string written_;  // the text as it stands in the file
 };
 
