@@ -39,6 +39,9 @@ constexpr int kEscapeDelayMs = 25;
 constexpr std::size_t kLongestSequence = 16;
 // While a run scrolls without waiting for keys, it is painted at most this often.
 constexpr auto kPaintInterval = std::chrono::milliseconds(30);
+// And its keyboard polls look at the terminal at most this often: a look is a
+// system call, and a run polls after every entry.
+constexpr auto kLookInterval = std::chrono::milliseconds(1);
 constexpr short kGreyOnBlack = 1;
 constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlBackslash = 28;
@@ -172,6 +175,9 @@ struct TerminalConsole::Impl {
   bool stale = true;
   bool too_small = false;
   Clock::time_point last_paint{};
+  // The last poll that looked at the terminal; none since a key wait, so that
+  // a key typed ahead of a run is seen at its first poll.
+  Clock::time_point last_look{};
   // A key that ended a timed wait, still to be read.
   std::optional<Keystroke> pending;
 
@@ -186,9 +192,6 @@ struct TerminalConsole::Impl {
   }
 
   void paint(const Screen& s);
-  void paint_if_due(const Screen& s) {
-    if (Clock::now() - last_paint >= kPaintInterval) paint(s);
-  }
   std::optional<Keystroke> next_key(int timeout_ms, const Screen& s);
   bool take_escape_sequence();
   Keystroke wait_key(const Screen& s);
@@ -309,6 +312,7 @@ Keystroke TerminalConsole::Impl::wait_key(const Screen& s) {
     pending.reset();
     return key;
   }
+  last_look = {};
   for (;;) {
     paint(s);
     if (std::optional<Keystroke> key = next_key(kTickMs, s)) return *key;
@@ -328,12 +332,16 @@ std::optional<Keystroke> TerminalConsole::poll_key() {
     impl_->pending.reset();
     return key;
   }
-  impl_->paint_if_due(screen());
+  Clock::time_point now = Clock::now();
+  if (now - impl_->last_paint >= kPaintInterval) impl_->paint(screen());
+  if (now - impl_->last_look < kLookInterval) return std::nullopt;
+  impl_->last_look = now;
   return impl_->next_key(0, screen());
 }
 
 void TerminalConsole::wait_for_key_or(double seconds) {
   if (impl_->pending) return;
+  impl_->last_look = {};
   auto deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   for (;;) {

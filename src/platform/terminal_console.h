@@ -22,13 +22,15 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;
 
   Keystroke read_key() override;
+  /// Paints (when the screen changed) at most every few tens of milliseconds,
+  /// and looks at the keyboard at most every millisecond (at the first poll
+  /// after a key wait always).
   std::optional<Keystroke> poll_key() override;
   void wait_for_key_or(double seconds) override;
   void bell() override;
   void tone() override;
   void show() override;
 
-  /// Paints (when the screen changed) at most every few tens of milliseconds.
   /// Gives the terminal back; safe to call more than once.
   void restore();
 
