@@ -12,8 +12,8 @@ namespace plovan {
 HeldFiles::Held& HeldFiles::touch(const std::string& name) {
   // Every change is written at a job's end: one outside a job would be lost.
   if (!in_job_) throw std::logic_error("a WP file touched outside a job: " + name);
+  if (Held* known = find(name)) return *known;
   std::string key = upper_cased(name);
-  if (auto it = held_.find(key); it != held_.end()) return it->second;
   Held held;
   held.name = name;
   std::unique_ptr<File> file;
@@ -26,7 +26,17 @@ HeldFiles::Held& HeldFiles::touch(const std::string& name) {
     held.changed = true;
   }
   if (file) held.text = file->read_all();
-  return held_.emplace(std::move(key), std::move(held)).first->second;
+  Held& kept = held_.emplace(std::move(key), std::move(held)).first->second;
+  spelled_.emplace(name, &kept);
+  return kept;
+}
+
+HeldFiles::Held* HeldFiles::find(const std::string& name) {
+  if (auto it = spelled_.find(name); it != spelled_.end()) return it->second;
+  auto it = held_.find(upper_cased(name));
+  if (it == held_.end()) return nullptr;
+  spelled_.emplace(name, &it->second);  // the map's copies stay where they are until the job ends
+  return &it->second;
 }
 
 const HeldFiles::Held* HeldFiles::held(const std::string& name) const {
@@ -34,10 +44,7 @@ const HeldFiles::Held* HeldFiles::held(const std::string& name) const {
   return it == held_.end() ? nullptr : &it->second;
 }
 
-HeldFiles::Held* HeldFiles::held(const std::string& name) {
-  auto it = held_.find(upper_cased(name));
-  return it == held_.end() ? nullptr : &it->second;
-}
+HeldFiles::Held* HeldFiles::held(const std::string& name) { return find(name); }
 
 std::vector<const HeldFiles::Held*> HeldFiles::held_files() const {
   std::vector<const Held*> files;
@@ -58,6 +65,7 @@ HeldFiles::EndReport HeldFiles::end_job() {
   in_job_ = false;
   std::map<std::string, Held> held = std::move(held_);
   held_.clear();
+  spelled_.clear();
   std::vector<const Held*> changed;
   std::vector<Replacing> files;
   for (const auto& [key, h] : held) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -80,9 +81,14 @@ class HeldFiles {
   EndReport end_job();
 
  private:
+  // The copy of |name| when held, by the name as given (most steps name a
+  // file as before), else by its upper-cased name; nothing is read.
+  Held* find(const std::string& name);
+
   FileSystem& fs_;
   bool in_job_ = false;
-  std::map<std::string, Held> held_;  // by upper-cased name
+  std::map<std::string, Held> held_;                // by upper-cased name
+  std::unordered_map<std::string, Held*> spelled_;  // by the names as given, of those held
 };
 
 }  // namespace plovan

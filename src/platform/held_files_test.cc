@@ -23,6 +23,13 @@ TEST(HeldFiles, HoldsAJobsChangesInMemoryUntilItsEnd) {
   EXPECT_TRUE(files.end_job().all_durable());
   EXPECT_EQ(fs.content("WP\\1C.WP"), "old\r\nnew\r\n");
   EXPECT_EQ(fs.names(), std::vector<std::string>{"WP\\1C.WP"});
+
+  // The next job holds nothing of this one's, by any name it was given.
+  fs.put("WP\\1C.WP", "next job\r\n");
+  files.start_job();
+  EXPECT_EQ(files.held("wp\\1c.wp"), nullptr);
+  EXPECT_EQ(files.touch("WP\\1C.WP").text, "next job\r\n");
+  files.end_job();
 }
 
 TEST(HeldFiles, MakesAFileTheJobTouchedOnlyAtItsEndAndEvenEmpty) {
