@@ -24,8 +24,9 @@ struct Step {
   int line_number;
   std::string line;  // as written, for the log
   std::vector<std::string> words;
-  bool may_fail = false;  // "-" before it: the night goes on after its failure
-  bool quiet = false;     // its --quiet: only its summary on standard output, all in the log
+  bool may_fail = false;       // "-" before it: the night goes on after its failure
+  bool quiet = false;          // its --quiet: only its summary on standard output, all in the log
+  std::size_t command_at = 0;  // where its command's name is in |words|
 };
 
 // What a step writes on one stream: each line goes on to |out| (unless it
@@ -126,6 +127,7 @@ std::optional<Step> step_of(const std::string& name, int number, const std::stri
     faults.push_back(where + "no command");
     return std::nullopt;
   }
+  step.command_at = k;
   if (w[k] == "nightly") {
     faults.push_back(where + "nightly within nightly");
     return std::nullopt;
@@ -287,6 +289,10 @@ int nightly(Context& c, const Args& args) {
       std::ostream step_out(&out);
       std::ostream step_err(&err);
       std::vector<std::string> words = step.words;
+      // A quiet step of a night without a log keeps its own --quiet: its
+      // lines before the summary would go nowhere.
+      if (step.quiet && log_stream == nullptr)
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(step.command_at) + 1, "--quiet");
       if (c.raw) words.insert(words.begin(), "--raw");
       status = run_command_line(
           words, c.p.fs, c.p.clock, step_out, step_err, [](const std::string&) { return false; }, &exports);
