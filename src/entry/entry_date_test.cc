@@ -40,8 +40,10 @@ TEST(DateOrder, OfALineIsTheSevenCharactersAfterItsFirstOTilde) {
 }
 
 TEST(DateOrder, IsTheOrderOfTheReadingCommandsToo) {
-  for (const char* date : {"920315", "000000", "000101", "801231", "810101"})
-    EXPECT_EQ(read_entry_line(std::string("C~W1AB Q~A1.B O~") + date + " ").order, date_order(date)) << date;
+  for (const char* date : {"920315", "000000", "000101", "801231", "810101"}) {
+    const std::string line = std::string("C~W1AB Q~A1.B O~") + date + " ";
+    EXPECT_EQ(read_entry_line(line).order, date_order(date)) << date;
+  }
 }
 
 TEST(RealDate, TakesTheDaysOfTheCalendarOnly) {

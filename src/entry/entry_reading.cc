@@ -40,28 +40,39 @@ std::vector<EntryLine> split_entry_lines(std::string_view content) {
   return lines;
 }
 
+namespace {
+
+// A field's value: its text after the tag.
+std::string_view value_of(std::string_view tagged) {
+  return tagged.substr(std::min<std::size_t>(2, tagged.size()));
+}
+
+}  // namespace
+
 void read_entry_line(std::string_view text, EntryReading& r) {
-  r.verdict = split_entry_line(text, r.entry);
-  const WpEntry& e = r.entry;
-  r.callsign.assign(field_value(e.C));
-  r.q_value.assign(field_value(e.Q));
-  r.has_q = !e.Q.empty();
-  r.has_o = !e.O.empty();
-  std::string_view q = r.q_value;
-  std::size_t dot = q.find('.');
-  r.home_bbs.assign(q.substr(0, dot));
-  if (dot != std::string::npos) {
-    r.route.assign(q.substr(dot + 1));
-  } else {
-    r.route.clear();
-  }
-  r.date.assign(field_value(e.O));
-  r.name.assign(field_value(e.N));
-  r.zip.assign(field_value(e.Z));
-  r.location.assign(field_value(e.L));
-  r.extra.assign(field_value(e.E));
+  r.fields = split_entry_fields(text);
+  r.verdict = judge_fields(r.fields);
+  const EntryFields& f = r.fields;
+  r.callsign = value_of(f.C);
+  r.q_value = value_of(f.Q);
+  r.has_q = !f.Q.empty();
+  r.has_o = !f.O.empty();
+  std::size_t dot = r.q_value.find('.');
+  r.home_bbs = r.q_value.substr(0, dot);
+  r.route = dot == std::string_view::npos ? std::string_view() : r.q_value.substr(dot + 1);
+  r.date = value_of(f.O);
+  r.name = value_of(f.N);
+  r.zip = value_of(f.Z);
+  r.location = value_of(f.L);
+  r.extra = value_of(f.E);
   r.dated = six_digits(r.date);
   r.order = r.dated ? date_order(r.date) : 0;
+}
+
+WpEntry EntryReading::entry() const {
+  WpEntry e;
+  store_fields(fields, e);
+  return e;
 }
 
 EntryReading read_entry_line(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "entry/entry_date.h"
@@ -36,19 +37,20 @@ struct EntryLine {
 /// bytes after the last line end are a last line without one.
 std::vector<EntryLine> split_entry_lines(std::string_view content);
 
-/// An entry line as the merge reads it.
+/// An entry line as the merge reads it: its fields and values are views of
+/// the line read, which must outlive the reading; nothing is copied.
 struct EntryReading {
-  WpEntry entry;  // the fields as validate_entry leaves them
+  EntryFields fields;  // each field's tag and value, as validate_entry splits them
   EntryVerdict verdict;
-  std::string callsign;  // the values, without tag and blank
-  std::string q_value;
-  std::string home_bbs;  // the Q~ value up to its first "."
-  std::string route;     // the Q~ value after its first "."
-  std::string date;
-  std::string name;
-  std::string zip;
-  std::string location;
-  std::string extra;  // E~
+  std::string_view callsign;  // the values, without tag and blank
+  std::string_view q_value;
+  std::string_view home_bbs;  // the Q~ value up to its first "."
+  std::string_view route;     // the Q~ value after its first "."
+  std::string_view date;
+  std::string_view name;
+  std::string_view zip;
+  std::string_view location;
+  std::string_view extra;  // E~
   bool has_q = false;
   bool has_o = false;
   bool dated = false;  // the O~ value is six digits
@@ -57,12 +59,20 @@ struct EntryReading {
   double order = 0;
   /// True when the merge would file the line (validate_entry accepts it).
   bool accepted() const { return !verdict.rejected(); }
+  /// The fields as validate_entry leaves them, in their stored form.
+  WpEntry entry() const;
 };
 
 /// Reads entry line |text| (a line's readable text) as the merge does.
 EntryReading read_entry_line(std::string_view text);
-/// The same into |r|, every member set anew: a reading kept across the lines
-/// of a file keeps its strings' storage.
+/// The same into |r|, every member set anew.
 void read_entry_line(std::string_view text, EntryReading& r);
+// A reading's views of a string that is gone at once would dangle.
+template <typename S>
+requires std::is_same_v<S, std::string> EntryReading read_entry_line(S&& text)
+= delete;
+template <typename S>
+requires std::is_same_v<S, std::string>
+void read_entry_line(S&& text, EntryReading& r) = delete;
 
 }  // namespace plovan

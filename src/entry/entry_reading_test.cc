@@ -110,7 +110,8 @@ TEST(EntryReading, OrdersDatesByTheCenturyRuleAndOnlySixDigitsAsADate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.o);
-    EntryReading r = read_entry_line(std::string("C~W1AB Q~A1.B ") + c.o);
+    const std::string line = std::string("C~W1AB Q~A1.B ") + c.o;
+    EntryReading r = read_entry_line(line);
     EXPECT_EQ(r.dated, c.dated);
     EXPECT_EQ(r.order, c.order);
   }

@@ -15,7 +15,7 @@ constexpr std::size_t kFirstTagColumn = 3;  // 0-based: position 4
 
 // A second "~" after the tag: a separating blank is missing, or another
 // field follows the L~ field on the line.
-bool holds_second_tag(const std::string& field) { return field.find('~', 2) != std::string::npos; }
+bool holds_second_tag(std::string_view field) { return field.find('~', 2) != std::string_view::npos; }
 
 // Where each tag letter's tag ("C~", "Q~" ...) first occurs in a line: one
 // pass over its "~"s instead of a search of the line for each tag.
@@ -52,20 +52,29 @@ void trim_controls(std::string_view& text) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
 }
 
-// |field| becomes |value| and one blank; assigned in place, so an entry
-// read line after line keeps its fields' storage.
-void set_field(std::string& field, std::string_view value) {
-  field.assign(value);
+// An O~, E~, N~ or Z~ field: up to the first blank, trailing tabs and the
+// like trimmed; empty without its tag.
+std::string_view word_field(std::string_view x, std::size_t at) {
+  if (at == std::string_view::npos) return {};
+  std::string_view value = up_to_blank(x, at);
+  trim_controls(value);
+  return value;
+}
+
+// |field| becomes |tagged| and one blank, or empty for a field not there;
+// assigned in place, so an entry read line after line keeps its fields'
+// storage.
+void set_field(std::string& field, std::string_view tagged) {
+  if (tagged.empty()) return field.clear();
+  field.assign(tagged);
   field += ' ';
 }
 
-// An O~, E~, N~ or Z~ field: up to the first blank, trailing tabs and the
-// like trimmed, one blank added; empty without its tag.
-void word_field(std::string_view x, std::size_t at, std::string& field) {
-  if (at == std::string_view::npos) return field.clear();
-  std::string_view value = up_to_blank(x, at);
-  trim_controls(value);
-  set_field(field, value);
+// A stored field without its one trailing blank.
+std::string_view unstored(const std::string& field) {
+  std::string_view f = field;
+  if (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+  return f;
 }
 
 // Leaves ERROR_SCREEN armed however validate_entry is left.
@@ -87,38 +96,60 @@ std::string_view EntryVerdict::reason() const {
   return "";
 }
 
-EntryVerdict judge_entry(const WpEntry& e) {
+EntryVerdict judge_fields(const EntryFields& f) {
   EntryVerdict v;
-  v.call_too_long = e.C.size() > 9;
-  v.call_second_tag = holds_second_tag(e.C);
-  v.call_no_digit = !has_digit(e.C);
-  v.q_second_tag = holds_second_tag(e.Q);
+  // The tag and more than six characters.
+  v.call_too_long = f.C.size() > 8;
+  v.call_second_tag = holds_second_tag(f.C);
+  v.call_no_digit = !has_digit(f.C);
+  v.q_second_tag = holds_second_tag(f.Q);
   // The tag and the first six characters of the board's callsign.
-  v.q_no_digit = !has_digit(std::string_view(e.Q).substr(0, 8));
-  for (const std::string* field : {&e.O, &e.E, &e.N, &e.Z, &e.L})
-    if (holds_second_tag(*field)) v.field_second_tag = true;
+  v.q_no_digit = !has_digit(f.Q.substr(0, 8));
+  for (std::string_view field : {f.O, f.E, f.N, f.Z, f.L})
+    if (holds_second_tag(field)) v.field_second_tag = true;
   return v;
 }
 
-EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
-  e.clear();
+EntryVerdict judge_entry(const WpEntry& e) {
+  return judge_fields({unstored(e.C), unstored(e.Q), unstored(e.O), unstored(e.E), unstored(e.N),
+                       unstored(e.Z), unstored(e.L)});
+}
+
+EntryFields split_entry_fields(std::string_view line) {
+  EntryFields f;
   const std::string_view x = line;
   TagPlaces tags(x);
   std::size_t at = tags.of('C', 0);
-  if (at != std::string_view::npos) set_field(e.C, up_to_blank(x, at));
+  if (at != std::string_view::npos) f.C = up_to_blank(x, at);
   at = tags.of('Q', kFirstTagColumn);
-  if (at != std::string_view::npos) set_field(e.Q, up_to_blank(x, at));
-  for (auto [field, letter] : {std::pair{&e.O, 'O'}, {&e.E, 'E'}, {&e.N, 'N'}, {&e.Z, 'Z'}})
-    word_field(x, tags.of(letter, kFirstTagColumn), *field);
-
+  if (at != std::string_view::npos) f.Q = up_to_blank(x, at);
+  f.O = word_field(x, tags.of('O', kFirstTagColumn));
+  f.E = word_field(x, tags.of('E', kFirstTagColumn));
+  f.N = word_field(x, tags.of('N', kFirstTagColumn));
+  f.Z = word_field(x, tags.of('Z', kFirstTagColumn));
   // The L~ field runs to the end of the line as read, blanks and all.
   at = tags.of('L', kFirstTagColumn);
   if (at != std::string_view::npos) {
-    std::string_view value = x.substr(at);
-    trim_controls(value);
-    set_field(e.L, value);
+    f.L = x.substr(at);
+    trim_controls(f.L);
   }
-  return judge_entry(e);
+  return f;
+}
+
+void store_fields(const EntryFields& f, WpEntry& e) {
+  set_field(e.C, f.C);
+  set_field(e.Q, f.Q);
+  set_field(e.O, f.O);
+  set_field(e.E, f.E);
+  set_field(e.N, f.N);
+  set_field(e.Z, f.Z);
+  set_field(e.L, f.L);
+}
+
+EntryVerdict split_entry_line(std::string_view line, WpEntry& e) {
+  EntryFields f = split_entry_fields(line);
+  store_fields(f, e);
+  return judge_fields(f);
 }
 
 namespace {

@@ -28,6 +28,23 @@ struct EntryVerdict {
   std::string_view reason() const;
 };
 
+/// The seven fields of an entry line where they stand in it: each its tag
+/// and value, the stored form without its trailing blank; empty when the
+/// line has no such field.
+struct EntryFields {
+  std::string_view C, Q, O, E, N, Z, L;
+};
+
+/// The fields of entry line |line| (as read, without its line end) as
+/// validate_entry splits them: views of |line|, nothing copied.
+EntryFields split_entry_fields(std::string_view line);
+
+/// Judges fields |f| as validate_entry does.
+EntryVerdict judge_fields(const EntryFields& f);
+
+/// Sets the seven fields of |e| to |f| in their stored form.
+void store_fields(const EntryFields& f, WpEntry& e);
+
 /// Splits entry line |line| (as read, without its line end) into the seven
 /// fields of |e| as validate_entry does and judges it; prints nothing.
 EntryVerdict split_entry_line(std::string_view line, WpEntry& e);

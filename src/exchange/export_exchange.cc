@@ -46,9 +46,10 @@ std::string update_message(Program& p, std::string_view to_at, const std::string
   std::string route = "R:" + now + "Z @:" + this_board_route(p);
   // A QTH and ZIP only from this board's own entry: never a user's of the
   // same callsign.
-  if (std::optional<EntryReading> own = board_own_entry(p, p.ZQ_SIGN)) {
-    if (!own->location.empty()) route += " [" + own->location + "]";
-    if (!own->zip.empty() && own->zip.find(' ') == std::string::npos) route += " Z:" + own->zip;
+  if (std::optional<std::string> line = board_own_entry(p, p.ZQ_SIGN)) {
+    EntryReading own = read_entry_line(*line);
+    if (!own.location.empty()) route.append(" [").append(own.location).append("]");
+    if (!own.zip.empty() && own.zip.find(' ') == std::string::npos) route.append(" Z:").append(own.zip);
   }
   std::string out = "SP " + to.call + (to.at.empty() ? "" : " @ " + to.at) + " < " + p.ZQ_SIGN + " $" +
                     std::string(bid) + end;

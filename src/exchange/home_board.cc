@@ -51,7 +51,7 @@ std::optional<std::string> own_line_of(Program& p, const std::string& key) {
 
 }  // namespace
 
-std::optional<EntryReading> board_own_entry(Program& p, std::string_view board) {
+std::optional<std::string> board_own_entry(Program& p, std::string_view board) {
   std::string call = upper_cased(without_ssid(trim_blanks(board)));
   if (call.empty()) return std::nullopt;
   std::string saved = p.CURRENT_FILE_NAME;
@@ -66,12 +66,13 @@ std::optional<EntryReading> board_own_entry(Program& p, std::string_view board) 
   EntryReading e = read_entry_line(*line);
   if (e.q_value.find('.') == std::string::npos) return std::nullopt;
   if (upper_cased(without_ssid(e.home_bbs)) != call) return std::nullopt;
-  return e;
+  return line;
 }
 
 std::optional<std::string> board_address(Program& p, std::string_view board) {
   if (std::optional<std::string> found = find_hier_address(p, board)) return found;
-  if (std::optional<EntryReading> own = board_own_entry(p, board)) return own->q_value;
+  if (std::optional<std::string> own = board_own_entry(p, board))
+    return std::string(read_entry_line(*own).q_value);
   return std::nullopt;
 }
 

@@ -16,11 +16,11 @@ struct Program;
 
 namespace plovan::wp {
 
-/// The entry of board |board| (its callsign, SSID left out) whose home
-/// board is itself with an address: as the job holds its WP file (filed
-/// earlier in the same run too), else as on the disk. Nothing when no such
-/// entry is there or its WP file cannot be read.
-std::optional<EntryReading> board_own_entry(Program& p, std::string_view board);
+/// The entry line of board |board| (its callsign, SSID left out) whose
+/// home board is itself with an address: as the job holds its WP file
+/// (filed earlier in the same run too), else as on the disk. Nothing when
+/// no such entry is there or its WP file cannot be read.
+std::optional<std::string> board_own_entry(Program& p, std::string_view board);
 
 /// The hierarchical address of |board|: from the lookup file (or
 /// HIER_CACHE), else from its own entry in the WP files. Nothing when

@@ -96,9 +96,9 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
       found_by.push_back(0);
     }
   }
-  auto take = [&](std::size_t query, const WpEntry& e) {
+  auto take = [&](std::size_t query, const EntryReading& e) {
     // No reply shows more than |most_lines| of one query's answers.
-    if (answers[query].size() < most_lines) answers[query].push_back(answer_line_of(e));
+    if (answers[query].size() < most_lines) answers[query].push_back(answer_line_of(e.entry()));
     ++found_by[query];
   };
   // The WP files as the job leaves them: those it holds (changed or made)
@@ -117,12 +117,11 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
     for (const EntryLine& l : split_entry_lines(held != nullptr ? std::string_view(held->text) : content)) {
       if (!l.is_entry()) continue;
       read_entry_line(l.readable(), reading);
-      const WpEntry& e = reading.entry;
-      call.assign(field_value(e.C));
+      call.assign(reading.callsign);
       upper_case(call);
       if (auto hit = exact.find(call); hit != exact.end())
-        for (std::size_t query : hit->second) take(query, e);
-      wildcards.match(call, [&](std::size_t query) { take(query, e); });
+        for (std::size_t query : hit->second) take(query, reading);
+      wildcards.match(call, [&](std::size_t query) { take(query, reading); });
     }
   }
   std::size_t query = 0;

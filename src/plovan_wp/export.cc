@@ -63,7 +63,7 @@ FileExport weigh_for_export(std::string_view wp_text, const EntrySelection& s, c
     if (r.q_value.size() > kMaxHome) return void(out.kept = Kept::kLongHome);
     if (r.zip.size() > kMaxZip) return void(out.kept = Kept::kLongZip);
     // A home board's SSID left out: the peers drop such a line.
-    WpEntry e = without_home_ssid(r.entry);
+    WpEntry e = without_home_ssid(r.entry());
     out.name_cut = cut_value(e.N, kMaxName);
     out.qth_cut = cut_value(e.L, kMaxQth);
     std::optional<Origin> origin = origins ? origins->of(r.callsign, r.date, r.q_value) : std::nullopt;

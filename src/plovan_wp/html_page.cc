@@ -185,9 +185,9 @@ void HtmlPage::add_file(const std::string& name, std::string_view content, const
   picture_.files.push_back({page_text(short_name(c_.p, name)), static_cast<std::int64_t>(content.size())});
   select_entries(content, s, [&](const EntryReading& r) {
     std::string json = "[";
-    for (const std::string* value : {&r.callsign, &r.q_value, &r.date, &r.name, &r.zip, &r.location}) {
+    for (std::string_view value : {r.callsign, r.q_value, r.date, r.name, r.zip, r.location}) {
       if (json.size() > 1) json += ',';
-      append_json_in_html(json, page_text(*value));
+      append_json_in_html(json, page_text(value));
     }
     json += ']';
     rows_.push_back({r.order, std::move(json)});

@@ -27,7 +27,7 @@ Purge purge_text(std::string_view text, double before, bool boards) {
     bool old = false;
     if (line.is_entry()) {
       read_entry_line(line.readable(), r);
-      bool board = upper_cased(r.callsign) == upper_cased(r.home_bbs);
+      bool board = upper_cased(std::string(r.callsign)) == upper_cased(std::string(r.home_bbs));
       old = r.order < before && (boards || !board);
     }
     if (old) {

@@ -23,7 +23,7 @@ struct FileStats {
   std::string oldest_date;
   std::string newest_date;
 
-  void add_date(double value, const std::string& date) {
+  void add_date(double value, std::string_view date) {
     if (oldest_date.empty() || value < oldest) {
       oldest = value;
       oldest_date = date;

@@ -51,6 +51,8 @@ struct Scanner {
   Scan scan;
   // C~ field -> the index of its file in scan.files, and its line.
   std::unordered_map<std::string, std::pair<std::size_t, int>> first_line_of;
+  // The C~ field of the line looked at last.
+  std::string call;
 
   void report(const std::string& file, int line, ProblemKind kind, std::string what) {
     scan.problems.push_back({file, line, kind, std::move(what)});
@@ -88,7 +90,9 @@ struct Scanner {
              "the merge rejects it: " + std::string(e.verdict.reason()));
     std::string fault = tag_fault(line.text);
     if (!fault.empty()) report(f.name, line.number, ProblemKind::kBadTags, fault);
-    const std::string& call = e.entry.C;
+    // The C~ field in its stored form, one blank after the callsign.
+    call.assign(e.fields.C);
+    call += ' ';
     std::optional<std::string> home = wp_file_name(p, call);
     if (!home) {
       report(f.name, line.number, ProblemKind::kNoWpFile, call + "belongs in no WP file");
@@ -103,12 +107,13 @@ struct Scanner {
              call + "is also on " + first + ":" + std::to_string(seen->second.second));
     }
     if (e.has_o && !six_digits(e.date))
-      report(f.name, line.number, ProblemKind::kBadDate, "the O~ date " + e.date + " is not six digits");
+      report(f.name, line.number, ProblemKind::kBadDate,
+             "the O~ date " + std::string(e.date) + " is not six digits");
     if (!e.has_q) {
       report(f.name, line.number, ProblemKind::kNoHierAddress, "no Q~ field");
     } else if (e.q_value.find('.') == std::string::npos) {
       report(f.name, line.number, ProblemKind::kNoHierAddress,
-             "Q~" + e.q_value + " has no hierarchical address");
+             "Q~" + std::string(e.q_value) + " has no hierarchical address");
     }
   }
 
@@ -140,7 +145,7 @@ struct Scanner {
       }
       read_entry_line(f.lines[i].readable(), e);
       look_at_line(f, f.lines[i], e);
-      f.calls[i] = e.entry.C;
+      f.calls[i] = call;
     }
     auto size = static_cast<std::int64_t>(f.content.size());
     if (over_capacity(p, size)) {
