@@ -22,14 +22,18 @@ std::string key_of(const std::string& q_field) {
 
 const std::string* cached(const HierCache& cache, const std::string& key) {
   const bool plain = !key.empty() && key.front() != ' ';
-  for (const std::string& slot : cache.slots) {
-    // A slot whose first byte differs from a key that begins with no blank
-    // cannot hold it (blanks before its key would leave it too short): most
-    // slots are passed over on one byte.
-    if (plain && (slot.empty() || slot.front() != key.front())) continue;
-    std::string_view head = std::string_view(slot).substr(0, key.size());
-    while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
-    if (head == key) return &slot;
+  // A key that begins with no blank is held only by a slot that begins with
+  // it (blanks before its key would leave it too short), nor by an empty one:
+  // most slots are passed over on their first eight bytes.
+  const std::uint64_t head = HierCache::head_of(key);
+  static constexpr char kAllBits[8] = {'\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff'};
+  const std::uint64_t mask = HierCache::head_of(std::string_view(kAllBits, key.size() < 8 ? key.size() : 8));
+  for (int i = 0; i < HierCache::kSlots; ++i) {
+    const std::string& slot = cache.slots[i];
+    if (plain && (slot.empty() || (cache.heads[i] & mask) != head)) continue;
+    std::string_view head_text = std::string_view(slot).substr(0, key.size());
+    while (!head_text.empty() && head_text.front() == ' ') head_text.remove_prefix(1);
+    if (head_text == key) return &slot;
   }
   return nullptr;
 }

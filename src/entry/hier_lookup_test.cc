@@ -65,6 +65,8 @@ TEST(LookupKeys, AreAnsweredAsTheFileAndTheCacheHoldThem) {
       {nullptr, "Q~W1XY ", "Q~W1XY.#ABC.DE.USA.NA ", kLookingUp},    // the start of a longer callsign
       {"Q~W1XYZ ", "Q~W1X ", "Q~W1XYZ.#ABC.DE.USA.NA ", kOnFile},    // the start of a cached address
       {"Q~W1XY ", "Q~W1XY ", "Q~W1XY.#ABC.DE.USA.NA ", kOnFile},
+      {"Q~W1XYZ ", "Q~W1XYZ.#ABC ", "Q~W1XYZ.#ABC.DE.USA.NA ", kOnFile},  // a key over eight bytes
+      {"Q~W1XYZ ", "Q~W1XYZ.#ABQ ", "Q~W1XYZ.#ABQ ", kLookingUp},         // the same eight, then not
   };
   for (const Case& c : cases) {
     Lookup l;
