@@ -144,11 +144,12 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
 
 void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
                         std::string_view tomorrow, UpdateCounts& counts) {
-  UpdateParse parsed;
+  UpdateParse& parsed = counts.parsed;
   if (too_long) {
+    parsed.line.type = 'G';
     parsed.passed_over = PassedOver::kLineTooLong;
   } else {
-    parsed = parse_update_line(text, tomorrow);
+    parse_update_line(text, tomorrow, parsed);
   }
   if (parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) == std::string_view::npos)
     parsed.passed_over = PassedOver::kTypeNotTaken;

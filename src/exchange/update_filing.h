@@ -44,6 +44,9 @@ struct UpdateCounts {
   /// The WP files found full, by their names, with the entries bound for
   /// them (each counted failed): the rest of the run is still filed.
   std::map<std::string, std::int64_t> full_files;
+  /// The last line read (import_update_line), kept so that each line's
+  /// fields reuse the room of the one before.
+  UpdateParse parsed;
 };
 
 /// The current message's sender (|call|, its SSID left out), once its head

@@ -20,21 +20,27 @@ using namespace peer_limits;
 constexpr std::string_view kUnknown = "?";
 
 // Takes the next word of |rest| (blanks before it skipped); empty when
-// there is none.
+// there is none. Byte by byte: words are a few characters, shorter than a
+// search's call.
 std::string_view next_word(std::string_view& rest) {
-  std::size_t start = rest.find_first_not_of(' ');
-  if (start == std::string_view::npos) {
-    rest = {};
-    return {};
-  }
-  rest.remove_prefix(start);
-  std::size_t end = rest.find(' ');
-  std::string_view word = rest.substr(0, end);
-  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  std::size_t at = 0;
+  const std::size_t n = rest.size();
+  while (at < n && rest[at] == ' ') ++at;
+  const std::size_t start = at;
+  while (at < n && rest[at] != ' ') ++at;
+  std::string_view word = rest.substr(start, at - start);
+  rest.remove_prefix(at);
   return word;
 }
 
-std::string known(std::string_view word) { return word == kUnknown ? std::string() : std::string(word); }
+// |field| becomes |word|, empty for "?".
+void assign_known(std::string& field, std::string_view word) {
+  if (word == kUnknown) {
+    field.clear();
+  } else {
+    field.assign(word);
+  }
+}
 
 // Appends the value of |field| to the update line |line|: "?" when absent;
 // a one-word field has its blanks written as "_".
@@ -113,39 +119,52 @@ bool looks_like_update_line(std::string_view text) {
   return next_word(rest) == "On";
 }
 
-UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) {
+void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  UpdateParse out;
-  if (holds_control_byte(text)) {
-    out.passed_over = PassedOver::kControlByte;
-    return out;
-  }
-  std::string_view rest = text;
-  std::array<std::string_view, 8> w;
-  for (std::string_view& word : w) word = next_word(rest);
-  std::string_view qth = trim_blanks(rest);
-  if (w[0] != "On" || w[3] != "@" || w[5] != "zip" || w[7].empty() || qth.empty()) {
-    out.passed_over = PassedOver::kNotAnUpdateLine;
-    return out;
-  }
+  // The fields are assigned where they lie: a reading kept across lines
+  // keeps its strings' room.
   UpdateLine& u = out.line;
-  std::string_view call = w[2];
+  for (std::string* field : {&u.date, &u.call, &u.home, &u.zip, &u.name, &u.qth}) field->clear();
+  u.type = 'G';
+  out.passed_over = PassedOver::kControlByte;
+  if (holds_control_byte(text)) return;
+  // Read word by word, given up at the first word out of place: most lines
+  // of a message that are no update line fail at "On".
+  out.passed_over = PassedOver::kNotAnUpdateLine;
+  std::string_view rest = text;
+  if (next_word(rest) != "On") return;
+  std::string_view date = next_word(rest);
+  std::string_view call = next_word(rest);
+  if (next_word(rest) != "@") return;
+  std::string_view home = next_word(rest);
+  if (next_word(rest) != "zip") return;
+  std::string_view zip = next_word(rest);
+  std::string_view name = next_word(rest);
+  std::string_view qth = trim_blanks(rest);
+  if (name.empty() || qth.empty()) return;
   if (std::size_t slash = call.rfind('/'); slash != std::string_view::npos) {
     std::string_view type = call.substr(slash + 1);
     if (type != "U" && type != "G" && type != "I") {
       out.passed_over = PassedOver::kBadType;
-      return out;
+      return;
     }
     u.type = type[0];
     call = call.substr(0, slash);
   }
-  u.date = w[1];
-  u.call = upper_cased(std::string(call));
-  u.home = upper_cased(std::string(w[4]));
-  u.zip = known(w[6]);
-  u.name = known(w[7]);
-  u.qth = known(qth);
+  u.date.assign(date);
+  u.call.assign(call);
+  upper_case(u.call);
+  u.home.assign(home);
+  upper_case(u.home);
+  assign_known(u.zip, zip);
+  assign_known(u.name, name);
+  assign_known(u.qth, qth);
   out.passed_over = judge_fields(u, tomorrow);  // the whole line holds no control byte
+}
+
+UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) {
+  UpdateParse out;
+  parse_update_line(text, tomorrow, out);
   return out;
 }
 

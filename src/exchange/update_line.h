@@ -75,6 +75,8 @@ struct UpdateParse {
 /// guess, G; the callsign and the home board are upper-cased, as the peers
 /// do.
 UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow);
+/// The same into |out|, whose strings a reading kept across lines reuses.
+void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out);
 
 /// Why station |u| is not taken as an update line (kNone when it is): a
 /// control byte in a field, a date that is not a day of the calendar or is
