@@ -28,7 +28,7 @@ void own_line_in(Program& p, const std::string& key, const std::string& name, Ta
     // A WP file the job holds, or one on the disk held from now on; a
     // missing one is not touched, since touching it would make it.
     HeldFiles::Held* held = p.wp_files.held(name);
-    if (held == nullptr && !p.fs.exists(name)) return;
+    if (held == nullptr && !p.wp_files.exists(name)) return;
     WpFile file = held != nullptr ? WpFile(p.wp_files, *held) : WpFile(p.wp_files, name);
     std::size_t at = file.find_line(key);
     if (at != std::string::npos) take(line_at(file.text(), at));

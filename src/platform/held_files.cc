@@ -46,6 +46,14 @@ const HeldFiles::Held* HeldFiles::held(const std::string& name) const {
 
 HeldFiles::Held* HeldFiles::held(const std::string& name) { return find(name); }
 
+bool HeldFiles::exists(const std::string& name) {
+  if (find(name) != nullptr) return true;
+  if (missing_.count(name) != 0) return false;
+  if (fs_.exists(name)) return true;
+  if (in_job_) missing_.insert(name);
+  return false;
+}
+
 std::vector<const HeldFiles::Held*> HeldFiles::held_files() const {
   std::vector<const Held*> files;
   for (const auto& [key, held] : held_) files.push_back(&held);
@@ -66,6 +74,7 @@ HeldFiles::EndReport HeldFiles::end_job() {
   std::map<std::string, Held> held = std::move(held_);
   held_.clear();
   spelled_.clear();
+  missing_.clear();
   std::vector<const Held*> changed;
   std::vector<Replacing> files;
   for (const auto& [key, h] : held) {

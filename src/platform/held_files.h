@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -66,6 +67,10 @@ class HeldFiles {
   const Held* held(const std::string& name) const;
   /// The same, to be read or changed (see WpFile).
   Held* held(const std::string& name);
+  /// True when the job holds file |name| (any case) or it is on the disk.
+  /// Nothing is read. A file found missing stays missing for the rest of
+  /// the job: in a job its files are made only by the job, at its end.
+  bool exists(const std::string& name);
   /// The files the job holds, in the order of their upper-cased names.
   std::vector<const Held*> held_files() const;
 
@@ -89,6 +94,7 @@ class HeldFiles {
   bool in_job_ = false;
   std::map<std::string, Held> held_;                // by upper-cased name
   std::unordered_map<std::string, Held*> spelled_;  // by the names as given, of those held
+  std::unordered_set<std::string> missing_;         // asked for in this job and not on the disk
 };
 
 }  // namespace plovan

@@ -66,6 +66,24 @@ TEST(HeldFiles, FailsTheTouchWhereTheOpenFails) {
   EXPECT_TRUE(files.end_job().all_durable());
 }
 
+TEST(HeldFiles, TellsAFileHeldOrOnTheDiskAndAsksTheDiskAgainInTheNextJob) {
+  MemoryFileSystem fs;
+  fs.put("WP\\1C.WP", "old\r\n");
+  HeldFiles files(fs);
+  files.start_job();
+  EXPECT_TRUE(files.exists("wp\\1c.wp"));
+  EXPECT_FALSE(files.exists("WP\\2C.WP"));
+  EXPECT_FALSE(files.exists("WP\\3C.WP"));
+  files.touch("wp\\2c.wp");  // made by the job: there from now on, in any case
+  EXPECT_TRUE(files.exists("WP\\2C.WP"));
+  EXPECT_TRUE(files.end_job().all_durable());
+  fs.put("WP\\3C.WP", "made by a run between the jobs\r\n");
+  files.start_job();
+  EXPECT_TRUE(files.exists("WP\\3C.WP"));
+  EXPECT_TRUE(files.exists("WP\\2C.WP"));
+  files.end_job();
+}
+
 TEST(HeldFiles, TouchesNoFileOutsideAJob) {
   MemoryFileSystem fs;
   fs.put("WP\\1C.WP", "old\r\n");
