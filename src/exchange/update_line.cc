@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,17 +20,33 @@ using namespace peer_limits;
 
 constexpr std::string_view kUnknown = "?";
 
+// The first blank of [|at|, |end|), or |end|: eight bytes at a time
+// where eight remain, since every line of a message is read word by word.
+const char* blank_at(const char* at, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  // The first byte read is the lowest only where the machine is little-endian.
+  for (; std::endian::native == std::endian::little && end - at >= 8; at += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, at, 8);
+    x ^= kOnes * ' ';  // a blank is now a zero byte
+    // The lowest byte marked is the first zero byte (bytes above it may be
+    // marked falsely, never those below).
+    if (std::uint64_t zero = (x - kOnes) & ~x & kTops) return at + std::countr_zero(zero) / 8;
+  }
+  while (at < end && *at != ' ') ++at;
+  return at;
+}
+
 // Takes the next word of |rest| (blanks before it skipped); empty when
-// there is none. Byte by byte: words are a few characters, shorter than a
-// search's call.
+// there is none.
 std::string_view next_word(std::string_view& rest) {
-  std::size_t at = 0;
-  const std::size_t n = rest.size();
-  while (at < n && rest[at] == ' ') ++at;
-  const std::size_t start = at;
-  while (at < n && rest[at] != ' ') ++at;
-  std::string_view word = rest.substr(start, at - start);
-  rest.remove_prefix(at);
+  const char* at = rest.data();
+  const char* end = at + rest.size();
+  while (at < end && *at == ' ') ++at;
+  const char* word_end = blank_at(at, end);
+  std::string_view word(at, static_cast<std::size_t>(word_end - at));
+  rest = std::string_view(word_end, static_cast<std::size_t>(end - word_end));
   return word;
 }
 

@@ -15,7 +15,23 @@ inline char upper_key(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char
 
 /// Upper-cases |text| in place, a to z only.
 inline void upper_case(std::string& text) {
-  for (char& c : text) c = upper_key(c);
+  // Eight bytes at a time: most texts upper-cased are callsigns and boards,
+  // too short for the compiler's own loop over sixteen.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  char* at = text.data();
+  std::size_t left = text.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, at, 8);
+    std::uint64_t low = x & ~kTops;  // each byte's low seven bits: no carry between bytes below
+    std::uint64_t from_a = low + kOnes * (0x80 - 'a');
+    std::uint64_t after_z = low + kOnes * (0x80 - 'z' - 1);
+    std::uint64_t letters = from_a & ~after_z & ~x & kTops;  // a to z, none of code 128 or more
+    x ^= letters >> 2;                                       // 0x80 >> 2 is the case bit
+    std::memcpy(at, &x, 8);
+  }
+  for (; left > 0; ++at, --left) *at = upper_key(*at);
 }
 
 /// |text| upper-cased, a to z only.

@@ -1,0 +1,42 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace plovan {
+namespace {
+
+// Each byte value at each place of texts of 1 to 17 bytes: the places of a
+// block of eight and those of the bytes after the last block.
+TEST(Text, UpperCasingChangesOnlyAToZWhereverTheyStand) {
+  for (std::size_t length = 1; length <= 17; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int code = 0; code < 256; ++code) {
+        std::string text(length, 'q');
+        text[at] = static_cast<char>(code);
+        std::string expected(length, 'Q');
+        expected[at] = code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : static_cast<char>(code);
+        upper_case(text);
+        ASSERT_EQ(text, expected) << "byte " << code << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
+TEST(Text, AControlByteIsFoundWhereverItStands) {
+  for (std::size_t length = 1; length <= 17; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int code = 0; code < 256; ++code) {
+        std::string text(length, '~');
+        text[at] = static_cast<char>(code);
+        ASSERT_EQ(holds_control_byte(text), code < 32 || code == 127)
+            << "byte " << code << " at " << at << " of " << length;
+      }
+    }
+  }
+  EXPECT_FALSE(holds_control_byte(""));
+}
+
+}  // namespace
+}  // namespace plovan
