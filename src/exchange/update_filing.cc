@@ -149,7 +149,9 @@ void import_update_line(Program& p, const std::string& text, bool too_long, std:
     parsed.line.type = 'G';
     parsed.passed_over = PassedOver::kLineTooLong;
   } else {
-    parse_update_line(text, tomorrow, parsed);
+    // Why a line of a type not taken is passed over is worth judging only
+    // for its report.
+    parse_update_line(text, tomorrow, parsed, p.reports_unread ? types : std::string_view("UGI"));
   }
   if (parsed.passed_over == PassedOver::kNone && types.find(parsed.line.type) == std::string_view::npos)
     parsed.passed_over = PassedOver::kTypeNotTaken;

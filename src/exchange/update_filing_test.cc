@@ -167,6 +167,28 @@ TEST(UpdateImport, CountsTakenAndPassedOverLinesAndSaysWhyAnUpdateLineIsPassedOv
   EXPECT_EQ(t.console.polls(), 6);  // once a line: a stop takes effect between two lines
 }
 
+// Lines of a type not taken are judged only when their reports are read;
+// the counts and the WP files are the same either way. (The filing report
+// of the first line moves the cursor to row 24, so the screen keeps what
+// follows it.)
+TEST(UpdateImport, SaysWhatIsWrongWithALineOfATypeNotTakenOnlyWhenItsReportIsRead) {
+  const std::string message =
+      "On 111120 K1XYZ/U @ W1ABC zip ? Ann ?\r\n"
+      "On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM zip 123456789 ? ?\r\n"
+      "On 111120 N0DED/G @ N0ARY.#NCA.CA.USA.NOAM zip ? ? ?\r\n";
+  for (bool unread : {false, true}) {
+    SCOPED_TRACE(unread ? "reports unread" : "reports read");
+    TestProgram t;
+    t.p.reports_unread = unread;
+    UpdateCounts counts = import_message(t, {}, message);
+    EXPECT_EQ(counts.taken, 1);
+    EXPECT_EQ(counts.passed_over, 2);
+    EXPECT_EQ(t.fs.content(wp_file('Z')), "C~K1XYZ Q~W1ABC.#NEB.MA.USA.NA O~111120 N~Ann \r\n");
+    EXPECT_EQ(screen_holds(t, "Passed over (ZIP over 8 characters) On 111120 N0DEC/G"), !unread);
+    EXPECT_EQ(screen_holds(t, "Passed over (update type G not taken) On 111120 N0DED/G"), !unread);
+  }
+}
+
 TEST(UpdateImport, PassesOverALineOver255BytesWholeAndReadsTheNextOne) {
   std::string long_line = "On 111120 W1AW/U @ W1AW.#CT.USA.NOAM zip ? ? " + std::string(250, 'Q');
   for (const char* end : {"\r\n", "\n"}) {

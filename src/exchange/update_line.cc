@@ -136,7 +136,8 @@ bool looks_like_update_line(std::string_view text) {
   return next_word(rest) == "On";
 }
 
-void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out) {
+void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out,
+                       std::string_view judged) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   // The fields are assigned where they lie: a reading kept across lines
   // keeps its strings' room.
@@ -167,6 +168,10 @@ void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateP
     }
     u.type = type[0];
     call = call.substr(0, slash);
+  }
+  if (judged.find(u.type) == std::string_view::npos) {
+    out.passed_over = PassedOver::kTypeNotTaken;
+    return;
   }
   u.date.assign(date);
   u.call.assign(call);

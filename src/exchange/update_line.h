@@ -76,7 +76,10 @@ struct UpdateParse {
 /// do.
 UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow);
 /// The same into |out|, whose strings a reading kept across lines reuses.
-void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out);
+/// A line of a type not among |judged| is read only as far as its type:
+/// kTypeNotTaken, with its type and no fields, whatever its fields are.
+void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out,
+                       std::string_view judged = "UGI");
 
 /// Why station |u| is not taken as an update line (kNone when it is): a
 /// control byte in a field, a date that is not a day of the calendar or is

@@ -153,6 +153,34 @@ TEST(UpdateLineParsingKept, GivesEachLineWhatAFreshReadingGives) {
   }
 }
 
+// A line of a type not judged is read only as far as its "/T": whatever its
+// fields, it is a type not taken; what comes before the type still counts.
+TEST(UpdateLineParsingByType, ReadsALineOfATypeNotJudgedOnlyAsFarAsItsType) {
+  struct Case {
+    const char* text;
+    const char* judged;
+    PassedOver passed_over;
+    char type;
+  };
+  const Case cases[] = {
+      {"On 111132 N0DEC/G @ N0ARY zip 123456789 ? ?", "UI", PassedOver::kTypeNotTaken, 'G'},
+      {"On 111132 N0DEC/G @ N0ARY zip 123456789 ? ?", "UGI", PassedOver::kBadDate, 'G'},
+      {"On 111120 N0.DEC @ N0ARY zip ? ? ?", "UI", PassedOver::kTypeNotTaken, 'G'},
+      {"On 111120 N0.DEC @ N0ARY zip ? ? ?", "G", PassedOver::kBadCallsign, 'G'},
+      {"On 111120 KR8ZY/I @ KR8ZY zip ? john ?", "U", PassedOver::kTypeNotTaken, 'I'},
+      {"On 111120 KR8ZY/X @ KR8ZY zip ? john ?", "U", PassedOver::kBadType, 'G'},
+      {"On 111120 KR8ZY/U @ KR8ZY zip ? john", "I", PassedOver::kNotAnUpdateLine, 'G'},
+      {"On 111120 KR8ZY/U @ KR8ZY zip ? jo\tn ?", "I", PassedOver::kControlByte, 'G'},
+      {"On 111132 KR8ZY/U @ KR8ZY zip ? john ?", "UI", PassedOver::kBadDate, 'U'},
+  };
+  UpdateParse got;
+  for (const Case& c : cases) {
+    parse_update_line(c.text, "261227", got, c.judged);
+    EXPECT_EQ(got.passed_over, c.passed_over) << c.text << " judged " << c.judged;
+    EXPECT_EQ(got.line.type, c.type) << c.text << " judged " << c.judged;
+  }
+}
+
 TEST(UpdateLineLooks, AnUpdateLineBeginsWithTheWordOn) {
   EXPECT_TRUE(looks_like_update_line("On 11112 KR8ZY"));
   EXPECT_TRUE(looks_like_update_line("  On"));
