@@ -18,18 +18,24 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The words of |text| parted by blanks or tabs, a CR at its end ignored.
-std::vector<std::string_view> words_of(std::string_view text) {
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  std::vector<std::string_view> words;
+// Calls |take| with each word of |text| parted by blanks or tabs.
+template <class Take>
+void each_word(std::string_view text, const Take& take) {
   std::size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && is_blank(text[at])) ++at;
     std::size_t end = at;
     while (end < text.size() && !is_blank(text[end])) ++end;
-    if (end > at) words.push_back(text.substr(at, end - at));
+    if (end > at) take(text.substr(at, end - at));
     at = end;
   }
+}
+
+// The words of |text| parted by blanks or tabs, a CR at its end ignored.
+std::vector<std::string_view> words_of(std::string_view text) {
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  std::vector<std::string_view> words;
+  each_word(text, [&](std::string_view word) { words.push_back(word); });
   return words;
 }
 
@@ -118,18 +124,26 @@ std::optional<RouteLine> parse_route_line(std::string_view text) {
   // The QTH in brackets may hold blanks: it is taken first, the words around it after.
   std::size_t open = rest.find('[');
   std::size_t close = open == std::string_view::npos ? open : rest.find(']', open);
-  std::string words_text(rest);
+  std::string_view before = rest;
+  std::string_view after;
   if (close != std::string_view::npos) {
     r.qth = trim_blanks(rest.substr(open + 1, close - open - 1));
-    words_text = std::string(rest.substr(0, open)) + " " + std::string(rest.substr(close + 1));
+    before = rest.substr(0, open);
+    after = rest.substr(close + 1);
   }
-  for (std::string_view word : words_of(words_text)) {
+  // The words before the brackets, then those after, as words_of would
+  // part them joined by a blank: a CR at the end of the last is none.
+  std::string_view& last = close != std::string_view::npos ? after : before;
+  if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+  auto take = [&r](std::string_view word) {
     if (word.starts_with("@:") && r.address.empty()) {
       r.address = without_ssid(upper(word.substr(2)));
     } else if (word.starts_with("Z:") && r.zip.empty()) {
       r.zip = word.substr(2);
     }
-  }
+  };
+  each_word(before, take);
+  each_word(after, take);
   r.board = board_of(r.address);
   if (!callsign_shaped(r.board)) return std::nullopt;
   return r;
