@@ -15,12 +15,13 @@ constexpr std::size_t kCallColumns = 8;
 
 bool take_lookup_line(std::string_view line, WpEntry& e) {
   if (line.size() < kCallColumns) return false;
-  std::string call(trim_blanks(line.substr(0, kCallColumns)));
+  std::string_view call = trim_blanks(line.substr(0, kCallColumns));
   std::string_view route = trim_blanks(line.substr(kCallColumns));
-  e.C = "C~" + call + " ";
+  // The fields are formed in place: their storage is kept from entry to entry.
+  e.C.assign("C~").append(call) += ' ';
   // A callsign longer than 8 runs on into the route, so the Q~ field still
   // reads callsign plus address.
-  e.Q = "Q~" + call + std::string(route) + " ";
+  e.Q.assign("Q~").append(call).append(route) += ' ';
   e.O = kNoDate;
   e.E.clear();
   e.N.clear();
@@ -32,7 +33,7 @@ bool take_lookup_line(std::string_view line, WpEntry& e) {
 }
 
 void read_lookup_line(Program& p, ImportSource& source) {
-  p.SOURCE_LINE = source.lines->read_line();
+  source.lines->read_line(p.SOURCE_LINE);
   if (p.SOURCE_LINE.empty()) {
     finish_entry(p);
     return;

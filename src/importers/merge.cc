@@ -57,8 +57,9 @@ std::unique_ptr<File> open_candidate(Program& p, const std::string& name, const 
 
 // Files the acceptable "C~" lines of one open source file.
 void merge_source(Program& p, TextReader& source) {
+  std::string line;
   while (!source.at_end()) {
-    std::string line = source.read_line();
+    source.read_line(line);
     if (!line.starts_with("C~")) continue;
     ++p.tally.taken;
     // From here on a failure in this file shows the error screen.

@@ -57,9 +57,10 @@ void leave_out_if_unknown(std::string& f) {
 std::string month_number(std::string_view name) {
   static constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  std::string upper = upper_cased(std::string(name));
   for (int m = 0; m < 12; ++m) {
-    if (upper == kMonths[m]) {
+    const char* month = kMonths[m];
+    if (name.size() == 3 && upper_key(name[0]) == month[0] && upper_key(name[1]) == month[1] &&
+        upper_key(name[2]) == month[2]) {
       return {static_cast<char>('0' + (m + 1) / 10), static_cast<char>('0' + (m + 1) % 10)};
     }
   }

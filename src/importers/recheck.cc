@@ -60,8 +60,9 @@ void recheck_rejects(Program& p, const std::string& path) {
   s.locate(23, 1);
   p.CURRENT_FILE_NAME = p.INPUT_PATH + kRejectFile;
   TextReader rejects(p.fs.open(p.CURRENT_FILE_NAME, OpenMode::kRead));
+  std::string line;
   while (!rejects.at_end()) {
-    std::string line = rejects.read_line();
+    rejects.read_line(line);
     ++p.tally.taken;
     validate_entry(p, line);
     if (!needs_hier_address(p)) {

@@ -40,15 +40,20 @@ void skip_long_line(Program& p, ImportSource& source) {
 
 bool next_text_line(Program& p, ImportSource& source) {
   p.TEXT_POSITION += static_cast<std::int64_t>(p.SOURCE_LINE.size());
-  p.SOURCE_LINE.clear();
-  std::string window = read_window(source, p.TEXT_POSITION);
+  // The window is read into the line itself, which keeps its storage from
+  // line to line, and cut after its line feed.
+  std::string& window = p.SOURCE_LINE;
+  window.resize(kTextWindow);
+  window.resize(source.file->read_at(p.TEXT_POSITION, window.data(), window.size()));
   std::size_t lf = window.find('\n');
   if (lf != std::string::npos) {
-    p.SOURCE_LINE = window.substr(0, lf + 1);
+    window.resize(lf + 1);
     ++p.tally.taken;
     return true;
   }
-  if (window.size() < static_cast<std::size_t>(kTextWindow)) {
+  bool short_window = window.size() < static_cast<std::size_t>(kTextWindow);
+  window.clear();
+  if (short_window) {
     source.ended = true;
   } else {
     skip_long_line(p, source);

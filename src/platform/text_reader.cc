@@ -74,16 +74,21 @@ bool TextReader::find_line() {
 }
 
 std::string TextReader::read_line() {
+  std::string line;
+  read_line(line);
+  return line;
+}
+
+void TextReader::read_line(std::string& line) {
   if (!find_line()) throw Failure{error::kInputPastEnd};
   found_ = false;
-  std::string line = buffer_.substr(next_, line_end_ - next_);
+  line.assign(buffer_, next_, line_end_ - next_);
   next_ = line_end_;
   if (next_ < buffer_.size()) {
     ++next_;
     if (buffer_[line_end_] == '\r' && next_ < buffer_.size() && buffer_[next_] == '\n') ++next_;
   }
   scanned_ = next_;
-  return line;
 }
 
 }  // namespace plovan

@@ -22,6 +22,8 @@ class TextReader {
   bool at_end() { return !find_line(); }
   /// The next line, without its line end; raises error 62 past the end.
   std::string read_line();
+  /// The same into |line|, whose storage a reader of many lines keeps.
+  void read_line(std::string& line);
 
  private:
   bool fill();

@@ -106,11 +106,7 @@ void add_at_end(Program& p, WpFile& file) {
   // be glued to it.
   std::string_view join = text.back() == '\r' ? "\n" : text.back() != '\n' ? "\r\n" : "";
   auto size = static_cast<std::int64_t>(text.size() + join.size() + line.size());
-  std::string bytes;
-  bytes.reserve(join.size() + line.size());
-  bytes.append(join);
-  bytes.append(line);
-  file.append(bytes);
+  file.append(join, line);
   report(p, p.tally.added, "Add ", line, p.wp_file, size);
 }
 

@@ -77,8 +77,8 @@ void WpFile::replace_as_entry(std::string content) {
   files_.change(held_, std::move(content));
 }
 
-void WpFile::append(std::string_view bytes) {
-  held_.text.append(bytes);
+void WpFile::append(std::string_view join, std::string_view line) {
+  held_.text.append(join).append(line);
   ++held_.entries;
   files_.edited(held_);
 }

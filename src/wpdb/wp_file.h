@@ -49,8 +49,8 @@ class WpFile {
   /// The copy becomes |content|, counted as one entry's change (an entry
   /// added to a file counted as empty).
   void replace_as_entry(std::string content);
-  /// |bytes| are added at the end of the copy (an entry added).
-  void append(std::string_view bytes);
+  /// |join| and then |line| are added at the end of the copy (an entry added).
+  void append(std::string_view join, std::string_view line);
   /// Bytes [|at|, |end|) of the copy become |line| (an entry replaced).
   void replace_range(std::size_t at, std::size_t end, std::string_view line);
   /// The copy becomes |content|, whatever it was (not an entry's change).
