@@ -1,7 +1,10 @@
 #include "exchange/sent_ledger.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "entry/entry_date.h"
 
@@ -27,6 +30,40 @@ void each_line(std::string_view text, Take take) {
 bool sent_on_or_after(const SentLine& s, const std::string& night) {
   return six_digits(s.night) && date_order(s.night) >= date_order(night);
 }
+
+// The ledger's lines by their text, the first record of a line kept: a
+// table of open places, as every line of a night is looked for in it.
+class SentTable {
+ public:
+  explicit SentTable(std::size_t most) : places_(std::bit_ceil(2 * most + 2)) {}
+  void add(const SentLine& s) {
+    std::size_t at = place_of(s.line);
+    if (places_[at] == nullptr) places_[at] = &s;
+  }
+  const SentLine* find(std::string_view line) const { return places_[place_of(line)]; }
+
+ private:
+  // An update line told apart by its length, its start (its date and
+  // callsign) and its end (its name and QTH).
+  static std::uint64_t hash(std::string_view line) {
+    if (line.size() < 16) return std::hash<std::string_view>()(line);
+    auto word = [&](std::size_t at) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, line.data() + at, sizeof w);
+      return w;
+    };
+    std::uint64_t h = line.size();
+    for (std::uint64_t w : {word(0), word(8), word(line.size() - 8)}) h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 32);
+  }
+  // The place of |line|, or the empty place where it would go.
+  std::size_t place_of(std::string_view line) const {
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t at = hash(line) & mask;; at = (at + 1) & mask)
+      if (places_[at] == nullptr || places_[at]->line == line) return at;
+  }
+  std::vector<const SentLine*> places_;
+};
 
 }  // namespace
 
@@ -73,17 +110,16 @@ std::string ledger_text(const SentLedger& ledger) {
 Tonight lines_for_tonight(const std::vector<std::string_view>& lines, const SentLedger& ledger,
                           const std::optional<std::string>& again_since, std::string_view night,
                           std::string_view bid) {
-  std::unordered_map<std::string_view, const SentLine*> sent;
-  sent.reserve(ledger.size());
+  SentTable sent(ledger.size());
   for (const SentLine& s : ledger) {
     if (again_since && sent_on_or_after(s, *again_since)) continue;
-    sent.emplace(s.line, &s);
+    sent.add(s);
   }
   Tonight t;
   t.after.reserve(lines.size());
   for (std::string_view line : lines) {
-    if (auto was = sent.find(line); was != sent.end()) {
-      t.after.push_back(*was->second);
+    if (const SentLine* was = sent.find(line)) {
+      t.after.push_back(*was);
       continue;
     }
     t.lines.push_back(line);

@@ -47,5 +47,20 @@ TEST(SentLedger, SendsWhatItDoesNotHoldAndAgainWhatWentOnTheNightAskedOrLater) {
   EXPECT_EQ(t.after[0].bid, "W2_X");
 }
 
+// Lines alike in their length, start and end are still other lines; a line
+// the ledger holds twice keeps its first record.
+TEST(SentLedger, TellsApartLinesAlikeButInTheMiddleAndKeepsTheFirstRecordOfALine) {
+  const std::string_view a = "On 270101 K1AAA/U @ W1ABC zip ? ANN ?";
+  const std::string_view b = "On 270101 K1AAA/U @ W2ABC zip ? ANN ?";
+  const std::string_view c = "On 270101 K1AAA/U @ W3ABC zip ? ANN ?";
+  SentLedger ledger = {{"270101", "W1_X", a}, {"270102", "W2_X", b}, {"270103", "W3_X", a}};
+  Tonight t = lines_for_tonight({c, b, a}, ledger, std::nullopt, "270104", "W4_X");
+  EXPECT_EQ(t.lines, std::vector<std::string_view>{c});
+  ASSERT_EQ(t.after.size(), 3u);
+  EXPECT_EQ(t.after[0].bid, "W4_X");
+  EXPECT_EQ(t.after[1].bid, "W2_X");
+  EXPECT_EQ(t.after[2].bid, "W1_X");
+}
+
 }  // namespace
 }  // namespace plovan::wp
