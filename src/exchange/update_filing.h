@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "exchange/update_line.h"
 
@@ -40,7 +41,7 @@ struct UpdateCounts {
   std::int64_t most_new = kMostNewEntries;
   std::int64_t message_new = 0;
   std::string sender;  // the current message's, SSID left out; empty when unknown
-  std::map<std::string, std::int64_t> sender_new;
+  std::unordered_map<std::string, std::int64_t> sender_new;  // asked at every line a sender brings
   /// The WP files found full, by their names, with the entries bound for
   /// them (each counted failed): the rest of the run is still filed.
   std::map<std::string, std::int64_t> full_files;
