@@ -54,6 +54,7 @@ std::string DirListings::match(const std::string& dir, const std::string& name, 
   auto it = listings_.find(dir);
   bool fresh = false;
   if (it == listings_.end()) {
+    ++version_;
     Listing l;
     if (!read(dir, l)) {
       *dir_exists = false;  // a missing directory is not kept: it may appear
@@ -68,6 +69,7 @@ std::string DirListings::match(const std::string& dir, const std::string& name, 
     if (l.exact.count(name) > 0) return name;
     auto f = l.folded.find(upper_cased(name));
     if (f != l.folded.end()) return f->second.front();
+    ++version_;  // a name not listed: the disk decides
     if (fresh || same_as_disk(dir, l)) return name;
     if (!read(dir, l)) {
       listings_.erase(it);
@@ -79,6 +81,7 @@ std::string DirListings::match(const std::string& dir, const std::string& name, 
 }
 
 void DirListings::added(const std::string& dir, const std::string& name) {
+  ++version_;
   auto it = listings_.find(dir);
   if (it == listings_.end()) return;
   Listing& l = it->second;
@@ -89,6 +92,7 @@ void DirListings::added(const std::string& dir, const std::string& name) {
 }
 
 void DirListings::removed(const std::string& dir, const std::string& name) {
+  ++version_;
   auto it = listings_.find(dir);
   if (it == listings_.end()) return;
   Listing& l = it->second;

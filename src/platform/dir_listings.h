@@ -22,6 +22,9 @@ class DirListings {
   void added(const std::string& dir, const std::string& name);
   /// Entry |name| of |dir| is gone.
   void removed(const std::string& dir, const std::string& name);
+  /// Moves on whenever a listing changes or a match was not answered from
+  /// the listings alone: while it stands, the same names match alike.
+  std::uint64_t version() const { return version_; }
 
  private:
   struct Listing {
@@ -35,6 +38,7 @@ class DirListings {
   static bool same_as_disk(const std::string& dir, const Listing& l);
   static void restat(const std::string& dir, Listing& l);
   std::unordered_map<std::string, Listing> listings_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace plovan

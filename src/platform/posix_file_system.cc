@@ -153,8 +153,16 @@ class PosixFile : public File {
 PosixFileSystem::PosixFileSystem(DosPaths paths) : paths_(std::move(paths)) {}
 
 HostPath PosixFileSystem::resolve(const std::string& name, Call call) {
+  if (last_version_ == listings_.version() && last_name_ == name) return last_host_;
   try {
-    return paths_.resolve(name, &listings_);
+    std::uint64_t version = listings_.version();
+    HostPath host = paths_.resolve(name, &listings_);
+    if (listings_.version() == version) {
+      last_name_ = name;
+      last_host_ = host;
+      last_version_ = version;
+    }
+    return host;
   } catch (Failure& f) {
     f.call = call;
     throw;

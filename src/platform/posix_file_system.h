@@ -37,6 +37,11 @@ class PosixFileSystem : public FileSystem {
   HostPath resolve(const std::string& name, Call call);
   DosPaths paths_;
   DirListings listings_;
+  // The last name resolved from the listings alone, at their version then:
+  // the lookup file's stamp is taken at nearly every entry.
+  std::string last_name_;
+  HostPath last_host_;
+  std::uint64_t last_version_ = ~std::uint64_t{0};
 };
 
 }  // namespace plovan

@@ -72,6 +72,20 @@ TEST_F(Station, ReadsASourceAsABlockingFileOnceItIsOpen) {
   EXPECT_EQ(std::stoul(flags, nullptr, 8) & O_NONBLOCK, 0u) << flags;
 }
 
+TEST_F(Station, StampsAFileInAnyCaseAsTheProgramAndOthersMakeAndRemoveIt) {
+  PosixFileSystem real;
+  EXPECT_FALSE(real.stamp("HLOOKUP.ZQ").has_value());
+  put("hlookup.zq", "abc");  // by another program
+  ASSERT_TRUE(real.stamp("HLOOKUP.ZQ").has_value());
+  EXPECT_EQ(real.stamp("HLOOKUP.ZQ")->size, 3);
+  EXPECT_EQ(real.stamp("HLOOKUP.ZQ"), real.stamp("hlookup.zq"));
+  real.remove("HLOOKUP.ZQ");
+  EXPECT_FALSE(real.stamp("HLOOKUP.ZQ").has_value());
+  put("HLOOKUP.ZQ", "abcde");
+  ASSERT_TRUE(real.stamp("HLOOKUP.ZQ").has_value());
+  EXPECT_EQ(real.stamp("HLOOKUP.ZQ")->size, 5);
+}
+
 TEST_F(Station, TellsOneDirectoryHoweverItIsNamed) {
   fs::create_symlink(fs::path(root_) / "WP", "ALIAS");
   PosixFileSystem real;
