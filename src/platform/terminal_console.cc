@@ -225,8 +225,14 @@ void TerminalConsole::Impl::paint(const Screen& s) {
   // At 24 rows the oldest line of the scrolling area is left out, so that
   // the status row is always seen.
   int first = LINES >= Screen::kRows ? 1 : 2;
-  for (int r = first; r <= Screen::kRows; ++r)
-    for (int c = 1; c <= Screen::kCols; ++c) mvwadd_wch(stdscr, r - first, c - 1, &glyphs[s.cell(r, c)]);
+  // A row at a time: the glyphs already carry the colour pair, and the
+  // cursor is placed after.
+  cchar_t row[Screen::kCols];
+  for (int r = first; r <= Screen::kRows; ++r) {
+    std::string_view bytes = s.row_bytes(r);
+    for (int c = 0; c < Screen::kCols; ++c) row[c] = glyphs[static_cast<std::uint8_t>(bytes[c])];
+    mvwadd_wchnstr(stdscr, r - first, 0, row, Screen::kCols);
+  }
   int cursor_row = std::max(s.row(), first) - first;
   int cursor_col = std::min(s.col(), Screen::kCols) - 1;
   wmove(stdscr, cursor_row, cursor_col);
