@@ -23,7 +23,11 @@ mkdir -p "$STATION"
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE
 
+# The server outlives the session a test kills and starts again: one that
+# exited with its last session could meet the next new-session on its way out
+# ("server exited unexpectedly"); e2e_cleanup ends it.
 cat >"$WORK/tmux.conf" <<'CONF'
+set -g exit-empty off
 set -g default-terminal screen
 set -g status off
 set -g history-limit 100
