@@ -1,5 +1,6 @@
 #include "entry/lookup_pieces.h"
 
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -119,21 +120,60 @@ void LookupIndex::reset(std::int64_t length) {
   groups_.assign(std::size_t{1} << kHashBits, 0);
   texts_.clear();
   kept_ = 0;
+  block_bits_.clear();
+  first_block_.clear();
 }
 
 void LookupIndex::add(std::int64_t pos, std::string_view text) {
   std::uint64_t bit = bit_of(starts_.size());
   starts_.push_back(pos);
+  bool keep = texts_.size() + 1 == starts_.size() && kept_ + text.size() <= kKeptBytes;
+  std::uint64_t* blocks = nullptr;
+  if (keep) {
+    texts_.emplace_back(text);
+    kept_ += text.size();
+    first_block_.push_back(block_bits_.size() / kBlockWords);
+    block_bits_.resize(block_bits_.size() + (text.size() + kBlock - 1) / kBlock * kBlockWords, 0);
+    blocks = block_bits_.data() + first_block_.back() * kBlockWords;
+  }
   // The four bytes at each place, rolled on a byte at a time.
   std::uint32_t four = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     four = four << 8 | static_cast<unsigned char>(text[i]);
-    if (i + 1 >= kGram) groups_[hash_of(four)] |= bit;
+    if (i + 1 < kGram) continue;
+    groups_[hash_of(four)] |= bit;
+    if (blocks != nullptr) {
+      std::size_t b = block_bit(four);
+      blocks[(i + 1 - kGram) / kBlock * kBlockWords + b / 64] |= std::uint64_t{1} << (b % 64);
+    }
   }
-  if (texts_.size() + 1 == starts_.size() && kept_ + text.size() <= kKeptBytes) {
-    texts_.emplace_back(text);
-    kept_ += text.size();
+}
+
+std::size_t LookupIndex::find_in_kept(std::size_t n, std::string_view key) const {
+  std::string_view text = texts_[n];
+  if (key.size() < kGram || key.size() > kBlock) return find_key(text, key);
+  // A key that begins in a block has its runs in that block or the next.
+  std::array<std::size_t, kBlock> bits{};
+  std::size_t runs = key.size() - kGram + 1;
+  std::uint32_t four = 0;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    four = four << 8 | static_cast<unsigned char>(key[i]);
+    if (i + 1 >= kGram) bits[i + 1 - kGram] = block_bit(four);
   }
+  std::size_t count = (text.size() + kBlock - 1) / kBlock;
+  const std::uint64_t* blocks = block_bits_.data() + first_block_[n] * kBlockWords;
+  auto holds = [&](std::size_t b, std::size_t bit) {
+    return b < count && (blocks[b * kBlockWords + bit / 64] >> (bit % 64) & 1) != 0;
+  };
+  for (std::size_t b = 0; b < count; ++b) {
+    bool may = true;
+    for (std::size_t r = 0; r < runs && may; ++r) may = holds(b, bits[r]) || holds(b + 1, bits[r]);
+    if (!may) continue;
+    std::size_t from = b * kBlock;
+    std::string_view window = text.substr(from, kBlock + key.size() - 1);
+    if (std::size_t at = find_key(window, key); at != std::string_view::npos) return from + at;
+  }
+  return std::string_view::npos;
 }
 
 std::optional<std::string> LookupIndex::search(const std::function<File&()>& file, const std::string& key) {
@@ -143,8 +183,12 @@ std::optional<std::string> LookupIndex::search(const std::function<File&()>& fil
   std::string& buffer = buffer_;
   for (std::size_t n = 0; n < starts_.size(); ++n) {
     if ((wanted & bit_of(n)) == 0) continue;
-    std::string_view text = n < texts_.size() ? std::string_view(texts_[n])
-                                              : read_lookup_piece(file(), length_, starts_[n], buffer).text;
+    if (n < texts_.size()) {
+      std::size_t at = find_in_kept(n, key);
+      if (at != std::string_view::npos) return route_at(texts_[n], at);
+      continue;
+    }
+    std::string_view text = read_lookup_piece(file(), length_, starts_[n], buffer).text;
     std::size_t at = find_key(text, key);
     if (at != std::string_view::npos) return route_at(text, at);
   }
@@ -158,8 +202,10 @@ std::optional<std::string> LookupIndex::search(const std::function<File&()>& fil
     add(next_, piece.text);
     next_ = piece.next;
     ended_ = piece.last;
-    std::size_t at = find_key(piece.text, key);
-    if (at != std::string_view::npos) return route_at(piece.text, at);
+    bool kept = texts_.size() == starts_.size();
+    std::size_t at = kept ? find_in_kept(texts_.size() - 1, key) : find_key(piece.text, key);
+    if (at != std::string_view::npos)
+      return route_at(kept ? std::string_view(texts_.back()) : piece.text, at);
   }
   if (blank_) throw Failure{error::kBadArgument};
   return std::nullopt;

@@ -60,6 +60,20 @@ class LookupIndex {
   static std::uint32_t hash_of(std::uint32_t four) { return (four * 2654435761u) >> (32 - kHashBits); }
   std::uint64_t bit_of(std::size_t piece) const;
   void add(std::int64_t pos, std::string_view text);
+  // The first |key| in kept piece |n|, searched only in the blocks whose
+  // runs of four bytes can hold it.
+  std::size_t find_in_kept(std::size_t n, std::string_view key) const;
+  // The bit of a run of four bytes (its hash |h|) in a block's filter.
+  static std::size_t block_bit(std::uint32_t four) { return (four * 2246822519u) >> (32 - kBlockBitsLog); }
+
+  // Each kept piece in blocks of kBlock bytes, each block with a filter of
+  // the runs of four bytes that begin in it: a search reads a few blocks of
+  // a piece, not the whole of it.
+  static constexpr std::size_t kBlock = 256;
+  static constexpr int kBlockBitsLog = 11;
+  static constexpr std::size_t kBlockWords = (std::size_t{1} << kBlockBitsLog) / 64;
+  std::vector<std::uint64_t> block_bits_;  // kBlockWords a block, the kept pieces' blocks in order
+  std::vector<std::size_t> first_block_;   // of each kept piece
 
   std::int64_t length_ = 0;
   std::vector<std::int64_t> starts_;  // the pieces met, in file order
