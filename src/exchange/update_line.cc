@@ -50,13 +50,18 @@ std::string_view next_word(std::string_view& rest) {
   return word;
 }
 
-// |field| becomes |word|, empty for "?".
-void assign_known(std::string& field, std::string_view word) {
-  if (word == kUnknown) {
-    field.clear();
-  } else {
-    field.assign(word);
-  }
+// True when |word| is |expected|, byte for byte. Compared here, not by a
+// call of memcmp for two or three bytes, since every line asks.
+constexpr bool is_word(std::string_view word, std::string_view expected) {
+  if (word.size() != expected.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k)
+    if (word[k] != expected[k]) return false;
+  return true;
+}
+
+// |field|, empty, takes |word|, or stays empty for "?".
+void take_known(std::string& field, std::string_view word) {
+  if (!is_word(word, kUnknown)) field.append(word);
 }
 
 // Appends the value of |field| to the update line |line|: "?" when absent;
@@ -133,7 +138,7 @@ std::string_view passed_over_text(PassedOver why) {
 
 bool looks_like_update_line(std::string_view text) {
   std::string_view rest = text;
-  return next_word(rest) == "On";
+  return is_word(next_word(rest), "On");
 }
 
 void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out,
@@ -150,19 +155,19 @@ void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateP
   // of a message that are no update line fail at "On".
   out.passed_over = PassedOver::kNotAnUpdateLine;
   std::string_view rest = text;
-  if (next_word(rest) != "On") return;
+  if (!is_word(next_word(rest), "On")) return;
   std::string_view date = next_word(rest);
   std::string_view call = next_word(rest);
-  if (next_word(rest) != "@") return;
+  if (!is_word(next_word(rest), "@")) return;
   std::string_view home = next_word(rest);
-  if (next_word(rest) != "zip") return;
+  if (!is_word(next_word(rest), "zip")) return;
   std::string_view zip = next_word(rest);
   std::string_view name = next_word(rest);
   std::string_view qth = trim_blanks(rest);
   if (name.empty() || qth.empty()) return;
   if (std::size_t slash = call.rfind('/'); slash != std::string_view::npos) {
     std::string_view type = call.substr(slash + 1);
-    if (type != "U" && type != "G" && type != "I") {
+    if (!is_word(type, "U") && !is_word(type, "G") && !is_word(type, "I")) {
       out.passed_over = PassedOver::kBadType;
       return;
     }
@@ -173,14 +178,15 @@ void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateP
     out.passed_over = PassedOver::kTypeNotTaken;
     return;
   }
-  u.date.assign(date);
-  u.call.assign(call);
+  // Appended to the fields emptied above: no replacement of what they held.
+  u.date.append(date);
+  u.call.append(call);
   upper_case(u.call);
-  u.home.assign(home);
+  u.home.append(home);
   upper_case(u.home);
-  assign_known(u.zip, zip);
-  assign_known(u.name, name);
-  assign_known(u.qth, qth);
+  take_known(u.zip, zip);
+  take_known(u.name, name);
+  take_known(u.qth, qth);
   out.passed_over = judge_fields(u, tomorrow);  // the whole line holds no control byte
 }
 
