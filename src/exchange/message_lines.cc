@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/posix_file_system.h"
@@ -58,6 +59,34 @@ bool MessageLines::fill() {
   return got > 0;
 }
 
+namespace {
+
+// The line end's CR is no part of the line, but is kept where the line is
+// too long: |kept| then holds only the line's first bytes.
+void drop_cr(std::string_view& kept, std::size_t& length) {
+  if (!kept.empty() && kept.back() == '\r' && length <= MessageLines::kMaxLine + 1) {
+    kept.remove_suffix(1);
+    --length;
+  }
+}
+
+}  // namespace
+
+bool MessageLines::next(std::string_view& line, bool& too_long) {
+  // Most lines end in the block read: seen where they lie, not copied.
+  if (std::size_t lf = block_.find('\n', at_); lf != std::string::npos) {
+    std::size_t length = lf - at_;
+    line = std::string_view(block_).substr(at_, std::min(length, kMaxLine + 1));
+    at_ = lf + 1;
+    drop_cr(line, length);
+    too_long = length > kMaxLine;
+    return true;
+  }
+  if (!next(carried_, too_long)) return false;
+  line = carried_;
+  return true;
+}
+
 bool MessageLines::next(std::string& line, bool& too_long) {
   line.clear();
   too_long = false;
@@ -78,10 +107,9 @@ bool MessageLines::next(std::string& line, bool& too_long) {
     }
   }
   if (!any) return false;
-  if (!line.empty() && line.back() == '\r' && length <= kMaxLine + 1) {
-    line.pop_back();
-    --length;
-  }
+  std::string_view kept = line;
+  drop_cr(kept, length);
+  line.resize(kept.size());
   too_long = length > kMaxLine;
   return true;
 }

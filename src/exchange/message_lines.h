@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -25,9 +26,13 @@ class MessageLines {
   /// at the end of the source. |too_long| tells that the line was over
   /// kMaxLine bytes: |line| then holds only its first bytes.
   bool next(std::string& line, bool& too_long);
+  /// The same as a view of the line, good until the next call: of the
+  /// block read when the line lies in it, else of a copy.
+  bool next(std::string_view& line, bool& too_long);
 
  private:
   bool fill();
+  std::string carried_;  // a line that did not lie in one block
   std::unique_ptr<File> file_;
   std::string block_;
   std::size_t at_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testing/memory_file_system.h"
@@ -16,6 +17,8 @@ struct Read {
   bool operator==(const Read&) const = default;
 };
 
+// The lines of |bytes|, read into strings; read as views, each taken before
+// the next is read, they must be the same.
 std::vector<Read> read_all(const std::string& bytes) {
   MemoryFileSystem fs;
   fs.put("MSG.TXT", bytes);
@@ -23,6 +26,11 @@ std::vector<Read> read_all(const std::string& bytes) {
   std::vector<Read> out;
   Read r;
   while (reader.next(r.line, r.too_long)) out.push_back(r);
+  MessageLines viewer(fs.open("MSG.TXT", OpenMode::kRead));
+  std::vector<Read> seen;
+  std::string_view view;
+  while (viewer.next(view, r.too_long)) seen.push_back({std::string(view), r.too_long});
+  EXPECT_EQ(seen, out) << "read as views";
   return out;
 }
 

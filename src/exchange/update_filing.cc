@@ -81,7 +81,7 @@ void end_update_message(UpdateCounts& counts) {
   counts.sender.clear();
 }
 
-void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts) {
+void pass_over_update(Program& p, std::string_view text, PassedOver why, char type, UpdateCounts& counts) {
   ++counts.passed_over;
   if (!p.reports_unread && looks_like_update_line(text)) {
     std::string report = "Passed over (";
@@ -142,7 +142,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
     counts.filed(completed, counts.from);
 }
 
-void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
+void import_update_line(Program& p, std::string_view text, bool too_long, std::string_view types,
                         std::string_view tomorrow, UpdateCounts& counts) {
   UpdateParse& parsed = counts.parsed;
   if (too_long) {
@@ -164,7 +164,7 @@ void import_update_line(Program& p, const std::string& text, bool too_long, std:
 
 void import_updates(Program& p, MessageLines& source, std::string_view types, std::string_view tomorrow,
                     UpdateCounts& counts) {
-  std::string text;
+  std::string_view text;
   bool too_long = false;
   p.RUN_MODE = 2;
   counts.from.clear();  // lines of no message

@@ -68,7 +68,7 @@ inline constexpr std::string_view kDefaultUpdateTypes = "UI";
 /// beyond the limit of |counts| is passed over; a WP file over its capacity
 /// takes no more entries of the run (each counted failed, the file named
 /// once on the screen), and the others are still filed.
-void import_update_line(Program& p, const std::string& text, bool too_long, std::string_view types,
+void import_update_line(Program& p, std::string_view text, bool too_long, std::string_view types,
                         std::string_view tomorrow, UpdateCounts& counts);
 
 /// Files station |u| of an update line, judged taken already, from its
@@ -79,7 +79,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts);
 /// Counts into |counts| the passing over of |text|, an update line passed
 /// over for |why| (its type |type| for kTypeNotTaken), reports it when the
 /// line begins with "On", and ends the entry.
-void pass_over_update(Program& p, const std::string& text, PassedOver why, char type, UpdateCounts& counts);
+void pass_over_update(Program& p, std::string_view text, PassedOver why, char type, UpdateCounts& counts);
 /// The same for station |u|, said as its update line (update_text).
 void pass_over_update(Program& p, const UpdateLine& u, PassedOver why, UpdateCounts& counts);
 
