@@ -1,5 +1,7 @@
 #include "exchange/home_board.h"
 
+#include <utility>
+
 #include "entry/hier_lookup.h"
 #include "importers/strip_ssid.h"
 #include "platform/failure.h"
@@ -77,15 +79,16 @@ std::optional<std::string> board_address(Program& p, std::string_view board) {
 }
 
 bool entry_on_file(Program& p, const std::string& c_field, const std::string& name) {
-  std::string saved = p.CURRENT_FILE_NAME;
-  p.CURRENT_FILE_NAME = name;
+  // Swapped, not copied: every update line over the limit of new entries asks.
+  std::string saved = name;
+  std::swap(saved, p.CURRENT_FILE_NAME);
   bool found = false;
   try {
     own_line_in(p, c_field, name, [&](std::string_view) { found = true; });
   } catch (const Failure&) {
     // A WP file that cannot be read fails again, and is told, when filed into.
   }
-  p.CURRENT_FILE_NAME = saved;
+  std::swap(saved, p.CURRENT_FILE_NAME);
   return found;
 }
 

@@ -110,11 +110,15 @@ void pass_over_update(Program& p, const UpdateLine& u, PassedOver why, UpdateCou
 void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   // Only the station's own data make this board's entry.
   if (is_this_board(p, u.call)) return pass_over_update(p, u, PassedOver::kThisBoard, counts);
-  const std::string c_field = strip_ssid("C~" + u.call + " ");
+  std::string c_field = "C~";
+  c_field += u.call;
+  c_field += ' ';
+  if (c_field.find('-') != std::string::npos) c_field = strip_ssid(c_field);
   std::optional<std::string> file = wp_file_name(p, c_field);
   // The naming rule gives one callsign's file one spelling: the name as it gives it.
-  const std::string full = file ? *file : std::string();
-  const bool bound_for_full = file && counts.full_files.count(full) != 0;
+  static const std::string kNoFile;
+  const std::string& full = file ? *file : kNoFile;
+  const bool bound_for_full = file && !counts.full_files.empty() && counts.full_files.count(full) != 0;
   if (!bound_for_full) {
     PassedOver why = over_limit(p, counts, c_field, file);
     if (why != PassedOver::kNone) {
