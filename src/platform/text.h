@@ -89,4 +89,12 @@ inline bool holds_control_byte(std::string_view text) {
   return false;
 }
 
+/// The characters of UTF-8 text |text|: its bytes but those that continue
+/// a character (the width of a column of text written out).
+inline std::size_t utf8_characters(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
 }  // namespace plovan

@@ -275,7 +275,7 @@ int run(Context& c, const Args& args) {
       select_entries(read_wp_file(p, name), selection,
                      [&](const EntryReading& r) { add_entry_row(rows, c, r, name); });
     }
-    count = static_cast<long long>(rows.rows.size());
+    count = static_cast<long long>(rows.rows());
     std::ostringstream text;
     write_table(text, rows, *table);
     lines = text.str();

@@ -66,10 +66,10 @@ int find(Context& c, const Args& args) {
   });
   // No match: the columns' header alone, or an empty array, so that a
   // script reads a table either way.
-  if (format != Format::kColumns || !table.rows.empty()) write_table(c.out, table, format);
+  if (format != Format::kColumns || table.rows() > 0) write_table(c.out, table, format);
   // What a WP file that could not be read holds is unknown: no answer is
   // whole then.
-  return table.rows.empty() || unreadable > 0 ? 1 : 0;
+  return table.rows() == 0 || unreadable > 0 ? 1 : 0;
 }
 
 }  // namespace

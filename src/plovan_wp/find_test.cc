@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "testing/wp_station.h"
 
 namespace plovan {
@@ -75,6 +76,40 @@ TEST(Find, GivesAnEmptyTableInEveryFormWhenNothingMatches) {
     EXPECT_EQ(r.status, 1) << c.format;
     EXPECT_EQ(r.out, c.out) << c.format;
   }
+}
+
+// Locations of every length the table keeps its cells in: short, just
+// below and at its long form, beyond a block of cells, and bytes that are
+// shown as characters of more than one byte.
+TEST(Find, PadsEachColumnToItsWidestCellInCharactersAndKeepsEveryCellWhole) {
+  const std::vector<std::string> places = {"Boston", std::string(253, 'a'), std::string(254, 'b'),
+                                           std::string(70000, 'c'), "K\x94LN \x8E\x99"};
+  MemoryFileSystem fs;
+  fs.put("PARMS.ZQ", ";ZQWPAG_DIR = WP\\\r\n");
+  std::string wp;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    wp += "C~W" + std::to_string(i) + "AB Q~W1ABC.#NEB.MA.USA.NA O~991231 L~" + places[i] + "\r\n";
+  fs.put("WP\\0B.WP", wp);
+
+  testing::WpResult csv = run_wp(fs, {"find", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::vector<std::string> rows = csv.lines();
+  ASSERT_EQ(rows.size(), places.size() + 1);
+  EXPECT_NE(rows.back().find(",K\xC3\xB6LN \xC3\x84\xC3\x96,"), std::string::npos) << rows.back();
+  for (std::size_t i = 0; i + 1 < places.size(); ++i)
+    EXPECT_NE(rows[i + 1].find("," + places[i] + ",,WP\\0B.WP\r"), std::string::npos) << i;
+
+  // The file column starts at the same character on every line.
+  testing::WpResult columns = run_wp(fs, {"find"});
+  ASSERT_EQ(columns.status, 0) << columns.err;
+  std::vector<std::size_t> starts;
+  for (const std::string& line : columns.lines()) {
+    std::size_t at = line.rfind(line.starts_with("CALLSIGN") ? "FILE" : "WP\\0B.WP");
+    ASSERT_NE(at, std::string::npos) << line.substr(0, 80);
+    starts.push_back(utf8_characters(std::string_view(line).substr(0, at)));
+  }
+  ASSERT_EQ(starts.size(), places.size() + 1);
+  for (std::size_t start : starts) EXPECT_EQ(start, starts.front());
 }
 
 TEST(DateOptions, TakeOnlyDaysOfTheCalendar) {

@@ -112,7 +112,7 @@ int stats(Context& c, const Args& args) {
     r.push_back(c.shown(f.oldest_date));
     r.push_back(c.shown(f.newest_date));
     r.emplace_back(readable ? (nearly_full ? "nearly full" : "") : (nearly_full ? "true" : "false"));
-    t.rows.push_back(std::move(r));
+    for (const std::string& text : r) t.add(text);
   };
   for (const FileStats& f : files) row(f, capacity);
   row(total, capacity * static_cast<std::int64_t>(std::max<std::size_t>(files.size(), 1)));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/text.h"
+#include "plovan_wp/transcript.h"
 
 namespace plovan::wp {
 
@@ -36,74 +38,178 @@ std::optional<double> take_date(const Args& args, std::string_view name) {
 
 namespace {
 
-// Counts the characters of UTF-8 text (the width of a column).
-std::size_t width_of(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+// A block of cells holds some 64 KiB, a bigger cell a block of its own.
+constexpr std::size_t kBlock = 65536;
+// What stands before a cell's text: one byte, its length, when that is
+// below 254 and its width the same; else 254, its length and its width in
+// full.
+constexpr unsigned char kLongCell = 254;
+constexpr std::size_t kLongHead = 1 + 2 * sizeof(std::size_t);
+
+}  // namespace
+
+std::string& Table::start_cell(std::size_t most) {
+  std::size_t room = kLongHead + most;
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < room)
+    blocks_.emplace_back().reserve(std::max(kBlock, room));
+  std::string& block = blocks_.back();
+  block += '\0';
+  return block;
+}
+
+void Table::end_cell(std::size_t start, std::size_t width) {
+  std::string& block = blocks_.back();
+  std::size_t size = block.size() - start - 1;
+  if (size < kLongCell && width == size) {
+    block[start] = static_cast<char>(size);
+  } else {
+    block[start] = static_cast<char>(kLongCell);
+    char full[2 * sizeof size];
+    std::memcpy(full, &size, sizeof size);
+    std::memcpy(full + sizeof size, &width, sizeof width);
+    block.insert(start + 1, full, sizeof full);
+  }
+  ++cells_;
+  if (widths_.size() < columns.size()) widths_.resize(columns.size(), 0);
+  widths_[column_] = std::max(widths_[column_], width);
+  if (++column_ == columns.size()) column_ = 0;
+}
+
+void Table::add(std::string_view text) {
+  std::string& block = start_cell(text.size());
+  std::size_t start = block.size() - 1;
+  block += text;
+  end_cell(start, utf8_characters(text));
+}
+
+void Table::add_shown(const Context& c, std::string_view bytes) {
+  // A byte is shown as at most three bytes of UTF-8.
+  std::string& block = start_cell(3 * bytes.size());
+  std::size_t start = block.size() - 1;
+  std::size_t width = append_shown(block, bytes, c.raw);
+  end_cell(start, width);
+}
+
+void Table::each_row(const std::function<void(const std::vector<Cell>&)>& take) const {
+  const std::size_t n = columns.size();
+  std::vector<Cell> row;
+  row.reserve(n);
+  std::size_t left = rows() * n;
+  for (const std::string& block : blocks_) {
+    std::size_t at = 0;
+    while (at < block.size() && left > 0) {
+      std::size_t size = static_cast<unsigned char>(block[at++]);
+      std::size_t width = size;
+      if (size == kLongCell) {
+        std::memcpy(&size, block.data() + at, sizeof size);
+        std::memcpy(&width, block.data() + at + sizeof size, sizeof width);
+        at += 2 * sizeof size;
+      }
+      row.push_back({std::string_view(block).substr(at, size), width});
+      at += size;
+      --left;
+      if (row.size() == n) {
+        take(row);
+        row.clear();
+      }
+    }
+  }
+}
+
+namespace {
+
+// The output is gathered and written out some 64 KiB at a time.
+constexpr std::size_t kWriteOut = 65536;
+
+void write_out(std::ostream& out, std::string& text, bool last) {
+  if (!last && text.size() < kWriteOut) return;
+  out << text;
+  text.clear();
 }
 
 void write_columns(std::ostream& out, const Table& t) {
+  const std::size_t n = t.columns.size();
   std::vector<std::string> heading;
+  heading.reserve(n);
   for (const std::string& c : t.columns) heading.push_back(upper_cased(c));
-  std::vector<std::size_t> widths(t.columns.size(), 0);
-  // Each cell's width is counted once and kept for its padding.
-  std::vector<std::size_t> cell_widths;
-  cell_widths.reserve((t.rows.size() + 1) * t.columns.size());
-  auto measure = [&](const std::vector<std::string>& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      cell_widths.push_back(width_of(row[i]));
-      widths[i] = std::max(widths[i], cell_widths.back());
+  std::vector<Table::Cell> heading_cells;
+  heading_cells.reserve(n);
+  for (const std::string& h : heading) heading_cells.push_back({h, utf8_characters(h)});
+  std::vector<bool> right(n, false);
+  for (std::size_t i = 0; i < n && i < t.numeric.size(); ++i) right[i] = t.numeric[i];
+  std::vector<std::size_t> widths(n, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    widths[i] = std::max(heading_cells[i].width, i < t.widths().size() ? t.widths()[i] : 0);
+  std::size_t all_widths = 0;
+  for (std::size_t w : widths) all_widths += w;
+  // Each row is laid out in place in a buffer written out some 64 KiB at a
+  // time: at most its bytes, its padding, the separators and the line end.
+  std::string buffer(kWriteOut, ' ');
+  std::size_t used = 0;
+  auto write_row = [&](const std::vector<Table::Cell>& row) {
+    std::size_t most = all_widths + 2 * n + 1;
+    for (const Table::Cell& cell : row) most += cell.text.size();
+    if (used + most > buffer.size()) {
+      out.write(buffer.data(), static_cast<std::streamsize>(used));
+      used = 0;
+      if (most > buffer.size()) buffer.resize(most);
     }
-  };
-  measure(heading);
-  for (const auto& row : t.rows) measure(row);
-  // Rows are gathered and written out some 64 KiB at a time.
-  std::string text;
-  std::size_t cell = 0;
-  auto write_row = [&](const std::vector<std::string>& row) {
-    std::size_t start = text.size();
-    for (std::size_t i = 0; i < row.size(); ++i, ++cell) {
-      std::size_t pad = widths[i] - cell_widths[cell];
-      bool right = i < t.numeric.size() && t.numeric[i];
-      if (i > 0) text += "  ";
-      if (right) text.append(pad, ' ');
-      text += row[i];
+    char* const start = buffer.data() + used;
+    char* o = start;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string_view text = row[i].text;
+      std::size_t pad = widths[i] - row[i].width;
+      if (i > 0) {
+        *o++ = ' ';
+        *o++ = ' ';
+      }
+      if (right[i]) o = std::fill_n(o, pad, ' ');
+      o = std::copy(text.begin(), text.end(), o);
       // The last column's padding would be trimmed off again below.
-      if (!right && i + 1 < row.size()) text.append(pad, ' ');
+      if (!right[i] && i + 1 < n) o = std::fill_n(o, pad, ' ');
     }
-    while (text.size() > start && text.back() == ' ') text.pop_back();
-    text += '\n';
-    if (text.size() >= 65536) {
-      out << text;
-      text.clear();
-    }
+    while (o > start && o[-1] == ' ') --o;
+    *o++ = '\n';
+    used = static_cast<std::size_t>(o - buffer.data());
   };
-  write_row(heading);
-  for (const auto& row : t.rows) write_row(row);
-  out << text;
+  write_row(heading_cells);
+  t.each_row(write_row);
+  out.write(buffer.data(), static_cast<std::streamsize>(used));
 }
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void append_csv_field(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
   }
-  return quoted + '"';
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
 void write_csv(std::ostream& out, const Table& t) {
-  auto write_row = [&](const std::vector<std::string>& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) out << (i > 0 ? "," : "") << csv_field(row[i]);
-    out << "\r\n";
-  };
-  write_row(t.columns);
-  for (const auto& row : t.rows) write_row(row);
+  std::string text;
+  for (std::size_t i = 0; i < t.columns.size(); ++i) {
+    if (i > 0) text += ',';
+    append_csv_field(text, t.columns[i]);
+  }
+  text += "\r\n";
+  t.each_row([&](const std::vector<Table::Cell>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) text += ',';
+      append_csv_field(text, row[i].text);
+    }
+    text += "\r\n";
+    write_out(out, text, false);
+  });
+  write_out(out, text, true);
 }
 
-std::string json_string(const std::string& text) {
-  std::string s = "\"";
+void append_json_string(std::string& s, std::string_view text) {
+  s += '"';
   for (char c : text) {
     auto b = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
@@ -117,21 +223,33 @@ std::string json_string(const std::string& text) {
       s += c;
     }
   }
-  return s + '"';
+  s += '"';
 }
 
 void write_json(std::ostream& out, const Table& t) {
-  out << "[";
-  for (std::size_t r = 0; r < t.rows.size(); ++r) {
-    out << (r > 0 ? ",\n " : "\n ") << "{";
+  std::string text = "[";
+  bool first = true;
+  t.each_row([&](const std::vector<Table::Cell>& row) {
+    text += first ? "\n " : ",\n ";
+    first = false;
+    text += '{';
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
-      bool number = i < t.numeric.size() && t.numeric[i] && !t.rows[r][i].empty();
-      out << (i > 0 ? ", " : "") << json_string(t.columns[i]) << ": "
-          << (number ? t.rows[r][i] : json_string(t.rows[r][i]));
+      std::string_view cell = row[i].text;
+      bool number = i < t.numeric.size() && t.numeric[i] && !cell.empty();
+      if (i > 0) text += ", ";
+      append_json_string(text, t.columns[i]);
+      text += ": ";
+      if (number) {
+        text += cell;
+      } else {
+        append_json_string(text, cell);
+      }
     }
-    out << "}";
-  }
-  out << (t.rows.empty() ? "]\n" : "\n]\n");
+    text += '}';
+    write_out(out, text, false);
+  });
+  text += first ? "]\n" : "\n]\n";
+  write_out(out, text, true);
 }
 
 }  // namespace
@@ -143,15 +261,9 @@ Table entry_table() {
 }
 
 void add_entry_row(Table& t, const Context& c, const EntryReading& f, const std::string& file) {
-  // Moved in one by one: a braced list would copy every text once more.
-  std::vector<std::string> row;
-  row.reserve(9);
   for (std::string_view text :
-       {std::string_view(f.callsign), std::string_view(f.home_bbs), std::string_view(f.route),
-        std::string_view(f.date), std::string_view(f.name), std::string_view(f.zip),
-        std::string_view(f.location), std::string_view(f.extra), std::string_view(file)})
-    row.push_back(c.shown(text));
-  t.rows.push_back(std::move(row));
+       {f.callsign, f.home_bbs, f.route, f.date, f.name, f.zip, f.location, f.extra, std::string_view(file)})
+    t.add_shown(c, text);
 }
 
 void write_table(std::ostream& out, const Table& t, Format format) {

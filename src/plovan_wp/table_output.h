@@ -2,6 +2,7 @@
 // The output forms of the reading commands: readable columns, CSV (RFC
 // 4180) and JSON, all from one table of texts.
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,12 +29,45 @@ void check_days(std::string_view name, const std::string& days);
 std::optional<double> take_date(const Args& args, std::string_view name);
 
 /// A table: its column names (the keys of CSV and JSON) and rows of texts
-/// as they are written out (see Context::shown).
-struct Table {
+/// as they are written out (see Context::shown). The cells' texts are kept
+/// one after the other, each after its length and width, in blocks that
+/// never move once filled: no string a cell, no copy of the rows as they
+/// grow.
+class Table {
+ public:
   std::vector<std::string> columns;
-  std::vector<std::vector<std::string>> rows;
   /// Columns written right-aligned in the readable form.
   std::vector<bool> numeric;
+
+  /// Adds the next cell of the last row (a new row after a full one):
+  /// |text| as it is written out.
+  void add(std::string_view text);
+  /// The same for |bytes| as |c| shows them.
+  void add_shown(const Context& c, std::string_view bytes);
+  /// How many whole rows the table holds.
+  std::size_t rows() const { return columns.empty() ? 0 : cells_ / columns.size(); }
+  /// The characters of the widest cell of each column (the names left out).
+  const std::vector<std::size_t>& widths() const { return widths_; }
+  /// A cell's text and its characters (its width in the readable form).
+  struct Cell {
+    std::string_view text;
+    std::size_t width;
+  };
+  /// Calls |take| with the cells of each whole row in turn.
+  void each_row(const std::function<void(const std::vector<Cell>&)>& take) const;
+
+ private:
+  // Makes room in the last block for a cell of at most |most| bytes and
+  // returns that block, the cell's text to be appended to it.
+  std::string& start_cell(std::size_t most);
+  // The cell whose text was appended to the last block from |start| on,
+  // |width| characters, is complete.
+  void end_cell(std::size_t start, std::size_t width);
+
+  std::vector<std::string> blocks_;
+  std::size_t cells_ = 0;
+  std::vector<std::size_t> widths_;
+  std::size_t column_ = 0;  // of the next cell
 };
 
 /// A table with the columns of an entry, as find and export write them:

@@ -4,13 +4,18 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 namespace plovan::wp {
 
-void append_shown(std::string& out, std::string_view bytes, bool raw) {
-  if (raw || std::all_of(bytes.begin(), bytes.end(), [](char b) { return b >= 32 && b < 127; })) {
+std::size_t append_shown(std::string& out, std::string_view bytes, bool raw) {
+  if (raw) {
     out += bytes;
-    return;
+    return utf8_characters(bytes);
+  }
+  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return b >= 32 && b < 127; })) {
+    out += bytes;
+    return bytes.size();
   }
   for (char byte : bytes) {
     auto b = static_cast<unsigned char>(byte);
@@ -30,6 +35,7 @@ void append_shown(std::string& out, std::string_view bytes, bool raw) {
       out.push_back(static_cast<char>(0x80 | (g & 0x3F)));
     }
   }
+  return bytes.size();
 }
 
 void Transcript::start(std::ostream* out, std::ostream* log, bool raw) {

@@ -11,8 +11,9 @@
 namespace plovan::wp {
 
 /// Appends |bytes| to |out| as they are written out: the code page 437
-/// characters in UTF-8, or with |raw| the bytes themselves.
-void append_shown(std::string& out, std::string_view bytes, bool raw);
+/// characters in UTF-8, or with |raw| the bytes themselves. Returns the
+/// characters appended: one a byte, or with |raw| the bytes' own in UTF-8.
+std::size_t append_shown(std::string& out, std::string_view bytes, bool raw);
 
 class Transcript {
  public:

@@ -178,7 +178,7 @@ bool Scan::unreadable_named(const std::string& name) const {
 }
 
 Scan scan_wp_directory(Program& p, bool run_in_progress) {
-  Scanner s{p, {}, {}};
+  Scanner s{p, {}, {}, {}};
   const std::vector<std::string> temporaries = p.fs.temporaries_beside(p.ZQWPAG_DIR);
   for (const std::string& tmp : temporaries) {
     if (run_in_progress) break;
