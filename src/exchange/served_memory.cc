@@ -68,7 +68,21 @@ std::string origin_board(const WholeMessage& m) {
   return upper_cased(without_ssid(m.head.from));
 }
 
+void WholeMessages::head(const MessageHead& h) {
+  message_.head = h;
+  if (h.bid.empty()) return;
+  body_ = keep_(message_) ? Body::kTold : Body::kDropped;
+  if (body_ == Body::kTold) tell_top(message_);
+}
+
+void WholeMessages::tell_top(const WholeMessage& m) {
+  for (const RouteLine& r : m.routes) to_.route(r);
+  to_.head(m.head);
+}
+
 void WholeMessages::line(const std::string& text, bool too_long) {
+  if (body_ == Body::kTold) return to_.line(text, too_long);
+  if (body_ == Body::kDropped) return;
   if (spare_.empty()) {
     message_.lines.emplace_back(text, too_long);
     return;
@@ -82,9 +96,12 @@ void WholeMessages::line(const std::string& text, bool too_long) {
 void WholeMessages::end() {
   WholeMessage m = std::move(message_);
   message_ = WholeMessage{};
-  if (keep_(m)) {
-    for (const RouteLine& r : m.routes) to_.route(r);
-    to_.head(m.head);
+  const Body body = body_;
+  body_ = Body::kHeld;
+  if (body == Body::kTold) {
+    to_.end();
+  } else if (body == Body::kHeld && keep_(m)) {
+    tell_top(m);
     for (const auto& [text, too_long] : m.lines) to_.line(text, too_long);
     to_.end();
   }

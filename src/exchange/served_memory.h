@@ -44,20 +44,25 @@ std::string origin_board(const WholeMessage& m);
 
 /// Holds each message of a file until its end, then hands it to |keep|;
 /// only a message |keep| takes goes on to |to|, told as read_messages tells
-/// it.
+/// it. A message with a BID, whose key and board its head and R: lines
+/// give, is handed to |keep| at its head without its body, and when taken
+/// its lines go on as they are read, none held.
 class WholeMessages : public MessageSink {
  public:
   using Keep = std::function<bool(const WholeMessage&)>;
   WholeMessages(MessageSink& to, Keep keep) : to_(to), keep_(std::move(keep)) {}
   void route(const RouteLine& r) override { message_.routes.push_back(r); }
-  void head(const MessageHead& h) override { message_.head = h; }
+  void head(const MessageHead& h) override;
   void line(const std::string& text, bool too_long) override;
   void end() override;
 
  private:
+  // Tells |to_| the R: lines and head of |m|.
+  void tell_top(const WholeMessage& m);
   MessageSink& to_;
   Keep keep_;
   WholeMessage message_;
+  enum class Body { kHeld, kTold, kDropped } body_ = Body::kHeld;
   // The lines of the messages told, their storage kept for the next ones.
   std::vector<std::pair<std::string, bool>> spare_;
 };

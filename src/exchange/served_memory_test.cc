@@ -46,13 +46,14 @@ class Told : public MessageSink {
 };
 
 // The lines of one message are held in the storage of an earlier one's: a
-// message told must hold its own lines and no other's.
+// message told must hold its own lines and no other's. One with a BID is
+// judged at its head (its key needs no more) and its lines go on unheld.
 TEST(WholeMessages, TellsEachMessageWithItsOwnLinesOnlyWhateverTheOnesBefore) {
   Told told;
   std::vector<std::size_t> sizes;
   WholeMessages whole(told, [&](const WholeMessage& m) {
     sizes.push_back(m.lines.size());
-    return m.head.title != "dropped";
+    return !m.head.title.starts_with("dropped");
   });
   const std::vector<std::pair<std::string, std::vector<std::pair<std::string, bool>>>> messages = {
       {"long",
@@ -60,19 +61,22 @@ TEST(WholeMessages, TellsEachMessageWithItsOwnLinesOnlyWhateverTheOnesBefore) {
       {"short", {{"K2", false}}},
       {"dropped", {{"D1", false}, {"D2", true}, {"D3", false}, {"D4", false}}},
       {"empty", {}},
+      {"$bid", {{"B1", false}, {"B2", true}}},
+      {"dropped $bid", {{"E1", false}}},
       {"again", {{"A1", true}, {"A2", false}}},
   };
   for (const auto& [title, lines] : messages) {
     MessageHead h;
     h.title = title;
+    if (title.ends_with("$bid")) h.bid = "1_W1XYZ";
     whole.head(h);
     for (const auto& [text, too_long] : lines) whole.line(text, too_long);
     whole.end();
   }
   EXPECT_EQ(told.messages,
             (std::vector<std::string>{"long: On 261201 K1ABC/U @ W1XYZ zip ? ? ? a line far too long! K1*",
-                                      "short: K2", "empty:", "again: A1! A2"}));
-  EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 1, 4, 0, 2}));
+                                      "short: K2", "empty:", "$bid: B1 B2!", "again: A1! A2"}));
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 1, 4, 0, 0, 0, 2}));
 }
 
 TEST(ServedMemory, RemembersEachMessageOnceAndForgetsTheOldOnes) {
