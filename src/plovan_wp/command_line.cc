@@ -131,7 +131,7 @@ std::optional<std::string> command_line_fault(const std::vector<std::string>& wo
 
 int run_command_line(const std::vector<std::string>& words, FileSystem& fs, const Clock& clock,
                      std::ostream& out, std::ostream& err,
-                     const std::function<bool(const std::string&)>& change_dir, ExportMemo* exports) {
+                     const std::function<bool(const std::string&)>& change_dir, const StepsKept& kept) {
   TakenLine line;
   try {
     line = take_line(words);
@@ -160,7 +160,20 @@ int run_command_line(const std::vector<std::string>& words, FileSystem& fs, cons
 
   Context c(fs, clock, out, err);
   c.raw = line.raw;
-  c.exports = exports;
+  c.exports = kept.exports;
+  // The lookup's answers go back to the night however the step ends.
+  struct Lend {
+    HierMemoPtr* from;
+    HierMemoPtr& to;
+    Lend(HierMemoPtr* f, HierMemoPtr& t) : from(f != nullptr && *f ? f : nullptr), to(t) {
+      if (from != nullptr) std::swap(*from, to);
+    }
+    ~Lend() {
+      if (from != nullptr) std::swap(*from, to);
+    }
+    Lend(const Lend&) = delete;
+    Lend& operator=(const Lend&) = delete;
+  } lend(kept.lookup, c.p.hier_memo);
   try {
     return line.command->run(c, *line.args);
   } catch (const CommandFailure& f) {

@@ -280,6 +280,7 @@ int nightly(Context& c, const Args& args) {
   NightCounts counts;
   int night_status = 0;
   ExportMemo exports;  // each export after the first weighs again only the WP files that changed
+  HierMemoPtr lookup = new_hier_memo();
   for (const Step& step : steps) {
     said << "plovan-wp: nightly: " << name << ":" << step.line_number << ": " << step.line << '\n';
     int status = 0;
@@ -295,7 +296,8 @@ int nightly(Context& c, const Args& args) {
         words.insert(words.begin() + static_cast<std::ptrdiff_t>(step.command_at) + 1, "--quiet");
       if (c.raw) words.insert(words.begin(), "--raw");
       status = run_command_line(
-          words, c.p.fs, c.p.clock, step_out, step_err, [](const std::string&) { return false; }, &exports);
+          words, c.p.fs, c.p.clock, step_out, step_err, [](const std::string&) { return false; },
+          StepsKept{&exports, &lookup});
       out.finish();
       counts.take(step, out.last());
     }

@@ -99,8 +99,8 @@ struct Program {
 
   WpEntry entry;
   HierCache HIER_CACHE;
-  const HierMemoPtr hier_memo;  // none on the plain paths
-  HeldFiles wp_files;           // the WP files the job in progress holds
+  HierMemoPtr hier_memo;  // none on the plain paths; a night hands one from step to step
+  HeldFiles wp_files;     // the WP files the job in progress holds
   int ENTRY_REJECTED = 0;
 
   // Importer state.
