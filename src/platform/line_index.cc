@@ -1,5 +1,6 @@
 #include "platform/line_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text.h"
@@ -84,10 +85,10 @@ std::size_t LineIndex::find(const std::string& text, std::string_view key) {
     // only blank is its last byte.
     std::uint32_t h = hash_word(key);
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask; slots_[i].start != std::string::npos; i = (i + 1) & mask) {
+    for (std::size_t i = h & mask; slots_[i].line != kEmpty; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.hash != h) continue;
-      std::size_t start = start_of(s);
+      std::size_t start = starts_[s.line];
       if (text.compare(start, key.size(), key) == 0) return start;
     }
   }
@@ -102,8 +103,10 @@ void LineIndex::extend(const std::string& text) {
   std::size_t at = indexed_to_;
   const std::size_t size = text.size();
   if (at >= size) return;
-  move_all();  // new lines are added where they stand now
-  if (slots_.empty()) grow((size - at) / 64);
+  if (slots_.empty()) {
+    grow((size - at) / 64);
+    starts_.reserve((size - at) / 64);
+  }
   const char* bytes = text.data();
   while (at < size) {
     // The first word, hashed as it is read: up to the first blank, CR or LF.
@@ -125,31 +128,16 @@ void LineIndex::extend(const std::string& text) {
 }
 
 void LineIndex::add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h) {
-  if ((used_ + 1) * 4 > slots_.size() * 3) grow(used_ + 1);
+  if ((starts_.size() + 1) * 4 > slots_.size() * 3) grow(starts_.size() + 1);
   std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
-  for (; slots_[i].start != std::string::npos; i = (i + 1) & mask) {
+  for (; slots_[i].line != kEmpty; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (s.hash == h && text.compare(s.start, word.size(), word) == 0) return;  // the first line keeps it
+    if (s.hash == h && text.compare(starts_[s.line], word.size(), word) == 0)
+      return;  // the first line keeps it
   }
-  slots_[i] = {h, start};
-  ++used_;
-}
-
-std::size_t LineIndex::start_of(const Slot& s) const {
-  std::size_t start = s.start;
-  for (const Move& m : moves_) {
-    if (start > m.after) start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) + m.by);
-  }
-  return start;
-}
-
-void LineIndex::move_all() {
-  if (moves_.empty()) return;
-  for (Slot& s : slots_) {
-    if (s.start != std::string::npos) s.start = start_of(s);
-  }
-  moves_.clear();
+  slots_[i] = {h, static_cast<std::uint32_t>(starts_.size())};
+  starts_.push_back(start);
 }
 
 void LineIndex::grow(std::size_t words) {
@@ -159,9 +147,9 @@ void LineIndex::grow(std::size_t words) {
   slots_.assign(size, Slot{});
   std::size_t mask = size - 1;
   for (const Slot& s : old) {
-    if (s.start == std::string::npos) continue;
+    if (s.line == kEmpty) continue;
     std::size_t i = s.hash & mask;
-    while (slots_[i].start != std::string::npos) i = (i + 1) & mask;
+    while (slots_[i].line != kEmpty) i = (i + 1) & mask;
     slots_[i] = s;
   }
 }
@@ -177,16 +165,16 @@ void LineIndex::replacing(const std::string& text, std::size_t at, std::size_t e
               old_line.substr(0, old_word) == line.substr(0, new_word);
   if (!same) return clear();
   if (line.size() == old_line.size()) return;
-  if (moves_.size() == kMovesHeld) move_all();
-  moves_.push_back(
-      {at, static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(old_line.size())});
+  // The lines after it move; a shorter line moves them back (modulo).
+  std::size_t grown = line.size() - old_line.size();
+  for (auto it = std::upper_bound(starts_.begin(), starts_.end(), at); it != starts_.end(); ++it)
+    *it += grown;
   indexed_to_ = indexed_to_ + line.size() - old_line.size();
 }
 
 void LineIndex::clear() {
   slots_.clear();
-  moves_.clear();
-  used_ = 0;
+  starts_.clear();
   indexed_to_ = 0;
 }
 

@@ -26,11 +26,12 @@ class LineIndex {
   void clear();
 
  private:
-  // A line's start, by the hash of its first word; the word itself is read
-  // from the text, so the index holds no copy of it.
+  // A line by the hash of its first word; the word itself is read from the
+  // text, so the index holds no copy of it.
+  static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
   struct Slot {
     std::uint32_t hash = 0;
-    std::size_t start = std::string::npos;  // npos: empty
+    std::uint32_t line = kEmpty;  // in starts_
   };
   // Takes the whole lines from indexed_to_ on into the index.
   void extend(const std::string& text);
@@ -39,21 +40,12 @@ class LineIndex {
   void add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h);
   // More slots, room for |words| at least.
   void grow(std::size_t words);
-  // Where a slot's line starts now, after the moves not yet made.
-  std::size_t start_of(const Slot& s) const;
-  // Makes the moves not yet made in every slot.
-  void move_all();
-  // A line replaced by one of another length moves the lines after it; the
-  // slots learn of it a few moves at a time, not at every replacement.
-  struct Move {
-    std::size_t after;  // the lines starting after this byte ...
-    std::ptrdiff_t by;  // ... move by this many bytes
-  };
-  static constexpr std::size_t kMovesHeld = 16;
-  std::vector<Move> moves_;  // in the order they were made
 
-  std::vector<Slot> slots_;     // open addressing, a power of two of them: word -> its first line's start
-  std::size_t used_ = 0;        // slots taken
+  // The starts of the lines in the index, in the order of the text: a line
+  // replaced by one of another length moves those after it, found by a
+  // binary search.
+  std::vector<std::size_t> starts_;
+  std::vector<Slot> slots_;     // open addressing, a power of two of them: word -> its first line
   std::size_t indexed_to_ = 0;  // the start of the first line not in the index
 };
 

@@ -38,7 +38,7 @@ const std::vector<std::string> kKeys = {"C~W1AW ", "C~K1ABC ", "C~DL1XY ", "C~NE
 
 // 300 lines before the three of kKeys' callsigns, and 40 of the 300
 // replaced by lines of other lengths: more slots than a small index holds,
-// more moves of the lines after them than the index keeps unmade.
+// and the lines after each replacement moved again and again.
 Case many_lines_moved() {
   Case c{"many lines, many of them replaced by lines of other lengths", "", {}};
   for (int i = 0; i < 300; ++i) c.text += "C~K" + std::to_string(1000 + i) + " x\r\n";
