@@ -21,8 +21,9 @@ using namespace peer_limits;
 constexpr std::string_view kUnknown = "?";
 
 // The first blank of [|at|, |end|), or |end|: eight bytes at a time
-// where eight remain, since every line of a message is read word by word.
-const char* blank_at(const char* at, const char* end) {
+// where eight remain, since every line of a message is read word by word
+// (inlined, as next_word is, into each word's reading).
+[[gnu::always_inline]] inline const char* blank_at(const char* at, const char* end) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kTops = 0x8080808080808080;
   // The first byte read is the lowest only where the machine is little-endian.
@@ -40,7 +41,7 @@ const char* blank_at(const char* at, const char* end) {
 
 // Takes the next word of |rest| (blanks before it skipped); empty when
 // there is none.
-std::string_view next_word(std::string_view& rest) {
+[[gnu::always_inline]] inline std::string_view next_word(std::string_view& rest) {
   const char* at = rest.data();
   const char* end = at + rest.size();
   while (at < end && *at == ' ') ++at;
