@@ -150,35 +150,45 @@ void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateP
   UpdateLine& u = out.line;
   for (std::string* field : {&u.date, &u.call, &u.home, &u.zip, &u.name, &u.qth}) field->clear();
   u.type = 'G';
-  out.passed_over = PassedOver::kControlByte;
-  if (holds_control_byte(text)) return;
   // Read word by word, given up at the first word out of place: most lines
   // of a message that are no update line fail at "On".
-  out.passed_over = PassedOver::kNotAnUpdateLine;
   std::string_view rest = text;
-  if (!is_word(next_word(rest), "On")) return;
-  std::string_view date = next_word(rest);
-  std::string_view call = next_word(rest);
-  if (!is_word(next_word(rest), "@")) return;
+  const bool on = is_word(next_word(rest), "On");
+  std::string_view date;
+  std::string_view call;
+  char type = 'G';  // a callsign without "/T" is a guess
+  bool known_type = true;
+  if (on) {
+    date = next_word(rest);
+    call = next_word(rest);
+    if (std::size_t slash = call.rfind('/'); slash != std::string_view::npos) {
+      std::string_view t = call.substr(slash + 1);
+      known_type = is_word(t, "U") || is_word(t, "G") || is_word(t, "I");
+      if (known_type) type = t[0];
+      call = call.substr(0, slash);
+    }
+    // A type not judged: the rest of the line is not read at all.
+    if (known_type && judged.find(type) == std::string_view::npos) {
+      u.type = type;
+      out.passed_over = PassedOver::kTypeNotTaken;
+      return;
+    }
+  }
+  out.passed_over = PassedOver::kControlByte;
+  if (holds_control_byte(text)) return;
+  out.passed_over = PassedOver::kNotAnUpdateLine;
+  if (!on || !is_word(next_word(rest), "@")) return;
   std::string_view home = next_word(rest);
   if (!is_word(next_word(rest), "zip")) return;
   std::string_view zip = next_word(rest);
   std::string_view name = next_word(rest);
   std::string_view qth = trim_blanks(rest);
   if (name.empty() || qth.empty()) return;
-  if (std::size_t slash = call.rfind('/'); slash != std::string_view::npos) {
-    std::string_view type = call.substr(slash + 1);
-    if (!is_word(type, "U") && !is_word(type, "G") && !is_word(type, "I")) {
-      out.passed_over = PassedOver::kBadType;
-      return;
-    }
-    u.type = type[0];
-    call = call.substr(0, slash);
-  }
-  if (judged.find(u.type) == std::string_view::npos) {
-    out.passed_over = PassedOver::kTypeNotTaken;
+  if (!known_type) {
+    out.passed_over = PassedOver::kBadType;
     return;
   }
+  u.type = type;
   // Appended to the fields emptied above: no replacement of what they held.
   u.date.append(date);
   u.call.append(call);

@@ -76,8 +76,9 @@ struct UpdateParse {
 /// do.
 UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow);
 /// The same into |out|, whose strings a reading kept across lines reuses.
-/// A line of a type not among |judged| is read only as far as its type:
-/// kTypeNotTaken, with its type and no fields, whatever its fields are.
+/// A line beginning with "On" whose "/T" is a type not among |judged| is
+/// read only as far as its type: kTypeNotTaken, with its type and no
+/// fields, whatever the rest of the line holds (control bytes too).
 void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateParse& out,
                        std::string_view judged = "UGI");
 

@@ -153,8 +153,8 @@ TEST(UpdateLineParsingKept, GivesEachLineWhatAFreshReadingGives) {
   }
 }
 
-// A line of a type not judged is read only as far as its "/T": whatever its
-// fields, it is a type not taken; what comes before the type still counts.
+// A line of a type not judged is read only as far as its "/T": whatever
+// comes after it, it is a type not taken; what comes before it still counts.
 TEST(UpdateLineParsingByType, ReadsALineOfATypeNotJudgedOnlyAsFarAsItsType) {
   struct Case {
     const char* text;
@@ -169,8 +169,13 @@ TEST(UpdateLineParsingByType, ReadsALineOfATypeNotJudgedOnlyAsFarAsItsType) {
       {"On 111120 N0.DEC @ N0ARY zip ? ? ?", "G", PassedOver::kBadCallsign, 'G'},
       {"On 111120 KR8ZY/I @ KR8ZY zip ? john ?", "U", PassedOver::kTypeNotTaken, 'I'},
       {"On 111120 KR8ZY/X @ KR8ZY zip ? john ?", "U", PassedOver::kBadType, 'G'},
-      {"On 111120 KR8ZY/U @ KR8ZY zip ? john", "I", PassedOver::kNotAnUpdateLine, 'G'},
-      {"On 111120 KR8ZY/U @ KR8ZY zip ? jo\tn ?", "I", PassedOver::kControlByte, 'G'},
+      {"On 111120 KR8ZY/U @ KR8ZY zip ? john", "U", PassedOver::kNotAnUpdateLine, 'G'},
+      {"On 111120 KR8ZY/U @ KR8ZY zip ? john", "I", PassedOver::kTypeNotTaken, 'U'},
+      {"On 111120 KR8ZY/U @ KR8ZY zip ? jo\tn ?", "U", PassedOver::kControlByte, 'G'},
+      {"On 111120 KR8ZY/U @ KR8ZY zip ? jo\tn ?", "I", PassedOver::kTypeNotTaken, 'U'},
+      {"On 111120 KR8ZY/U\t@ KR8ZY zip ? john ?", "I", PassedOver::kControlByte, 'G'},
+      {"On\t111120 KR8ZY/G @ KR8ZY zip ? john ?", "UI", PassedOver::kControlByte, 'G'},
+      {"From: KR8ZY/G", "UI", PassedOver::kNotAnUpdateLine, 'G'},
       {"On 111132 KR8ZY/U @ KR8ZY zip ? john ?", "UI", PassedOver::kBadDate, 'U'},
   };
   UpdateParse got;
