@@ -78,12 +78,14 @@ void append_word(std::string& line, const std::string& field, bool one_word) {
   if (one_word) std::replace(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ' ', '_');
 }
 
-std::string field(std::string_view tag, const std::string& value) {
-  if (value.empty()) return {};
-  std::string out(tag);
+// The stored field |tag| of |value| (its tag, the value and one blank; empty
+// for no value) into |out|, in the storage it had.
+void set_field(std::string& out, std::string_view tag, std::string_view value) {
+  out.clear();
+  if (value.empty()) return;
+  out += tag;
   out += value;
   out += ' ';
-  return out;
 }
 
 // judge_update after its test for control bytes.
@@ -248,13 +250,15 @@ std::string update_text(const UpdateLine& u) {
 }
 
 void entry_of(const UpdateLine& u, WpEntry& e) {
-  e.clear();
-  e.C = strip_ssid(field("C~", u.call));
-  e.Q = field("Q~", u.home);
-  e.O = field("O~", u.date);
-  e.N = field("N~", u.name);
-  e.Z = field("Z~", u.zip);
-  e.L = field("L~", u.qth);
+  // Each field formed where the entry's last one was, not allocated anew.
+  set_field(e.C, "C~", u.call);
+  e.C = strip_ssid(e.C);
+  set_field(e.Q, "Q~", u.home);
+  set_field(e.O, "O~", u.date);
+  e.E.clear();
+  set_field(e.N, "N~", u.name);
+  set_field(e.Z, "Z~", u.zip);
+  set_field(e.L, "L~", u.qth);
 }
 
 std::string wp_line_of(const UpdateLine& u) {

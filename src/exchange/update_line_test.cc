@@ -246,5 +246,21 @@ TEST(UpdateLineRoundTrip, AnEntryWrittenAndReadBackGivesItsLine) {
             "C~VE3ABC Q~VE3XYZ.#ON.CAN.NOAM O~050101 N~Mary_Ann Z~K1A_0B1 L~Ottawa  ON ");
 }
 
+// serve forms every line's entry where the last line's fields were: none of
+// an earlier entry's fields may stay, an E~ field included.
+TEST(EntryOfUpdate, FormedIntoAnEntryUsedBeforeHoldsOnlyItsOwnFields) {
+  WpEntry kept;
+  kept.E = "E~a remark ";
+  for (bool backwards : {false, true}) {
+    for (std::size_t k = 0; k < kParseCases.size(); ++k) {
+      const ParseCase& c = kParseCases[backwards ? kParseCases.size() - 1 - k : k];
+      if (c.passed_over != PassedOver::kNone) continue;
+      UpdateParse got = parse_update_line(c.text, "261227");
+      entry_of(got.line, kept);
+      EXPECT_EQ(kept.entry_line(), c.wp_line + "\r\n") << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plovan::wp
