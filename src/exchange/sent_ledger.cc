@@ -92,17 +92,19 @@ SentLedger read_ledger(std::string_view text) {
 std::string ledger_text(const SentLedger& ledger) {
   std::size_t size = kHeader.size() + 1;
   for (const SentLine& s : ledger) size += s.night.size() + s.bid.size() + s.line.size() + 3;
-  std::string out;
-  out.reserve(size);
-  out += kHeader;
-  out += '\n';
+  // Made at its size and filled in place: the ledger holds every line sent.
+  std::string out(size, '\n');
+  char* at = out.data();
+  auto put = [&](std::string_view part, char after) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+    *at++ = after;
+  };
+  put(kHeader, '\n');
   for (const SentLine& s : ledger) {
-    out += s.night;
-    out += ' ';
-    out += s.bid;
-    out += ' ';
-    out += s.line;
-    out += '\n';
+    put(s.night, ' ');
+    put(s.bid, ' ');
+    put(s.line, '\n');
   }
   return out;
 }

@@ -77,13 +77,23 @@ FileExport weigh_for_export(std::string_view wp_text, const EntrySelection& s, c
     out.line_at = static_cast<std::uint32_t>(file.lines.size());
     out.line_size = static_cast<std::uint32_t>(line->size());
     file.lines += *line;
+    file.lines += FileExport::kLineEnd;
   });
   return file;
 }
 
 long long append_update_lines(const FileExport& file, std::string_view line_end, std::string_view board,
-                              std::string& out, ExportLimits& limits) {
+                              std::string& out, ExportLimits& limits, std::vector<std::size_t>* starts) {
   long long count = 0;
+  // The lines kept one after the other go out in one piece when they end
+  // as they are held.
+  const bool as_held = line_end == FileExport::kLineEnd;
+  std::size_t run_at = 0;
+  std::size_t run_end = 0;
+  auto run_out = [&] {
+    out.append(file.lines, run_at, run_end - run_at);
+    run_at = run_end;
+  };
   for (const FileExport::Entry& e : file.entries) {
     switch (e.kept) {
       case FileExport::Kept::kShortCall:
@@ -107,10 +117,21 @@ long long append_update_lines(const FileExport& file, std::string_view line_end,
       continue;
     }
     if (e.kept == FileExport::Kept::kNoLine) continue;
-    out.append(file.lines, e.line_at, e.line_size);
-    out += line_end;
     ++count;
+    if (!as_held) {
+      if (starts != nullptr) starts->push_back(out.size());
+      out.append(file.lines, e.line_at, e.line_size);
+      out += line_end;
+      continue;
+    }
+    if (e.line_at != run_end) {
+      run_out();
+      run_at = run_end = e.line_at;
+    }
+    if (starts != nullptr) starts->push_back(out.size() + (run_end - run_at));
+    run_end = e.line_at + e.line_size + FileExport::kLineEnd.size();
   }
+  if (as_held) run_out();
   return count;
 }
 
@@ -184,12 +205,14 @@ SentLedger ledger_of(const std::string& name, const std::string& text) {
   }
 }
 
-std::vector<std::string_view> split_lines(std::string_view lines, std::string_view line_end) {
+// The lines of |lines| that begin at |starts|, each without |line_end|.
+std::vector<std::string_view> lines_at(std::string_view lines, const std::vector<std::size_t>& starts,
+                                       std::string_view line_end) {
   std::vector<std::string_view> out;
-  while (!lines.empty()) {
-    std::size_t end = lines.find(line_end);
-    out.emplace_back(lines.substr(0, end));
-    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + line_end.size());
+  out.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    std::size_t end = (i + 1 < starts.size() ? starts[i + 1] : lines.size()) - line_end.size();
+    out.push_back(lines.substr(starts[i], end - starts[i]));
   }
   return out;
 }
@@ -300,14 +323,15 @@ int run(Context& c, const Args& args) {
     }
     std::string board = message ? origin_key(parse_address(*message).at) : std::string();
     char as = type ? (*type)[0] : 0;
+    std::vector<std::size_t> starts;  // where each line begins in |lines|
     for (const std::string& name : wp_directory_files(p, true)) {
       if (memo != nullptr) {
         count += append_update_lines(memo->file(name, read_wp_file(p, name), selection, as, p.ZQ_SIGN),
-                                     line_end, board, lines, limits);
+                                     line_end, board, lines, limits, &starts);
       } else {
         count +=
             append_update_lines(weigh_for_export(read_wp_file(p, name), selection, as, p.ZQ_SIGN, origins),
-                                line_end, board, lines, limits);
+                                line_end, board, lines, limits, &starts);
       }
     }
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
@@ -324,7 +348,7 @@ int run(Context& c, const Args& args) {
     if (changed) {
       old_state = read_state(p, *changed);
       const std::string night = local_date(p.clock, 0);
-      Tonight tonight = lines_for_tonight(split_lines(lines, line_end), ledger_of(*changed, *old_state),
+      Tonight tonight = lines_for_tonight(lines_at(lines, starts, line_end), ledger_of(*changed, *old_state),
                                           again_since, night, bid);
       std::string going;
       going.reserve(lines.size());

@@ -46,17 +46,18 @@ long long export_update_lines(std::string_view wp_text, const EntrySelection& s,
 
 /// The selected entries of one WP file as export weighs them for any
 /// neighbour: what the peers' limits do to each, the board its line came
-/// from, and its update line (without line end).
+/// from, and its update line.
 struct FileExport {
+  static constexpr std::string_view kLineEnd = "\r\n";  // after each line in |lines|
   enum class Kept : std::uint8_t { kShortCall, kLongHome, kLongZip, kNoLine, kLine };
   struct Entry {
     Kept kept = Kept::kLine;
     bool name_cut = false;
     bool qth_cut = false;
     bool has_origin = false;
-    std::string from;           // the board the line came from, with has_origin
-    std::uint32_t line_at = 0;  // the update line, in |lines|
-    std::uint32_t line_size = 0;
+    std::string from;             // the board the line came from, with has_origin
+    std::uint32_t line_at = 0;    // the update line, in |lines|
+    std::uint32_t line_size = 0;  // without its end
   };
   std::vector<Entry> entries;
   std::string lines;
@@ -69,9 +70,10 @@ FileExport weigh_for_export(std::string_view wp_text, const EntrySelection& s, c
 
 /// The lines of |file| that go to |board| (empty: not known), each ended
 /// by |line_end|, appended to |out|, as export_update_lines does; returns
-/// how many.
+/// how many. |starts|, when given, gets where each line begins in |out|.
 long long append_update_lines(const FileExport& file, std::string_view line_end, std::string_view board,
-                              std::string& out, ExportLimits& limits);
+                              std::string& out, ExportLimits& limits,
+                              std::vector<std::size_t>* starts = nullptr);
 
 /// What the exports of one night have weighed of the station, kept across
 /// its steps so that an export after the first weighs again only what
