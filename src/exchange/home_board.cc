@@ -79,7 +79,14 @@ std::optional<std::string> board_address(Program& p, std::string_view board) {
 }
 
 bool entry_on_file(Program& p, const std::string& c_field, const std::string& name) {
-  // Swapped, not copied: every update line over the limit of new entries asks.
+  // A WP file the job holds is searched in memory, where nothing can fail
+  // and no file is to be named: most update lines over the limit of new
+  // entries ask of one.
+  if (p.wp_files.in_job()) {
+    if (HeldFiles::Held* held = p.wp_files.held(name))
+      return WpFile(p.wp_files, *held).find_line(c_field) != std::string::npos;
+  }
+  // Swapped, not copied: the current file is named only while this one is read.
   std::string saved = name;
   std::swap(saved, p.CURRENT_FILE_NAME);
   bool found = false;
