@@ -130,7 +130,7 @@ struct Plan {
   void drop_duplicates(const ScannedFile& f) {
     std::map<std::string, int>& here = where[f.name];
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
-      const std::string& call = f.calls[i];
+      const std::string call = f.call(i);
       if (call.empty()) continue;
       int number = f.lines[i].number;
       auto [kept, added] = here.try_emplace(call, number);
@@ -155,7 +155,7 @@ struct Plan {
   // A line in the wrong file goes to its own, filed there by the date test.
   void move_misplaced(const ScannedFile& f) {
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
-      const std::string& call = f.calls[i];
+      const std::string call = f.call(i);
       int number = f.lines[i].number;
       if (call.empty() || edits[f.name].dropped.count(number) > 0) continue;
       std::optional<std::string> home = wp_file_name(p, call);
@@ -346,7 +346,7 @@ int fix(Context& c, const Args& args, const std::optional<std::string>& backup) 
         say(change.file + ":" + std::to_string(change.line) + ": " + change.done);
       print_unresolved(say, plan);
     }
-    left = scan_wp_directory(p).problems.size();
+    left = scan_wp_directory(p, false, false).problems.size();
   };
   int status = run_job(c, options, "check --fix", job, [&](const std::string&) {
     std::string count = std::to_string(changes);
@@ -376,7 +376,7 @@ int check(Context& c, const Args& args) {
   if (!lock)
     c.err << "plovan-wp: check: another run is writing the WP directory; its temporary files are not "
              "reported\n";
-  Scan scan = scan_wp_directory(p, !lock);
+  Scan scan = scan_wp_directory(p, !lock, dry_run);
   print_problems(say, scan);
   if (dry_run) {
     Plan plan{p, scan, {}, {}, {}, {}};

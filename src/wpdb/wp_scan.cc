@@ -48,11 +48,25 @@ std::string tag_fault(std::string_view text) {
 
 struct Scanner {
   Program& p;
+  bool for_repairs;
   Scan scan;
   // C~ field -> the index of its file in scan.files, and its line.
-  std::unordered_map<std::string, std::pair<std::size_t, int>> first_line_of;
+  std::unordered_map<std::string_view, std::pair<std::size_t, int>> first_line_of;
+  // The C~ fields of first_line_of, one after another in blocks that never
+  // move: a file's content need not be kept for them.
+  std::deque<std::string> fields;
   // The C~ field of the line looked at last.
   std::string call;
+
+  // |field| copied to the end of |fields|.
+  std::string_view kept_field(std::string_view field) {
+    if (fields.empty() || fields.back().capacity() - fields.back().size() < field.size())
+      fields.emplace_back().reserve(std::max<std::size_t>(65536, field.size()));
+    std::string& block = fields.back();
+    std::size_t at = block.size();
+    block += field;
+    return std::string_view(block).substr(at);
+  }
 
   void report(const std::string& file, int line, ProblemKind kind, std::string what) {
     scan.problems.push_back({file, line, kind, std::move(what)});
@@ -100,8 +114,10 @@ struct Scanner {
       report(f.name, line.number, ProblemKind::kMisplaced, call + "belongs in " + *home);
     }
     // |f| is the last of scan.files already.
-    auto [seen, added] = first_line_of.try_emplace(call, scan.files.size() - 1, line.number);
+    auto [seen, added] =
+        first_line_of.try_emplace(kept_field(e.fields.C), scan.files.size() - 1, line.number);
     if (!added) {
+      fields.back().resize(fields.back().size() - e.fields.C.size());
       const std::string& first = scan.files[seen->second.first].name;
       report(f.name, line.number, ProblemKind::kDuplicate,
              call + "is also on " + first + ":" + std::to_string(seen->second.second));
@@ -133,7 +149,6 @@ struct Scanner {
       return;
     }
     f.lines = split_entry_lines(f.content);
-    f.calls.resize(f.lines.size());
     // One reading for the file's entry lines, its strings' storage kept; a
     // line that is no entry is looked at with none.
     const EntryReading none;
@@ -145,7 +160,6 @@ struct Scanner {
       }
       read_entry_line(f.lines[i].readable(), e);
       look_at_line(f, f.lines[i], e);
-      f.calls[i] = call;
     }
     auto size = static_cast<std::int64_t>(f.content.size());
     if (over_capacity(p, size)) {
@@ -160,10 +174,22 @@ struct Scanner {
              "the file is " + std::to_string(size) + " bytes, more than WP_FILE_SIZE " +
                  std::to_string(p.WP_FILE_SIZE));
     }
+    if (!for_repairs) {
+      // Its storage is the next file's.
+      f.lines = std::vector<EntryLine>();
+      f.content = std::string();
+    }
   }
 };
 
 }  // namespace
+
+std::string ScannedFile::call(std::size_t i) const {
+  if (!lines[i].is_entry()) return {};
+  std::string field(split_entry_fields(lines[i].readable()).C);
+  field += ' ';
+  return field;
+}
 
 const ScannedFile* Scan::file_named(const std::string& name) const {
   for (const ScannedFile& f : files)
@@ -177,8 +203,8 @@ bool Scan::unreadable_named(const std::string& name) const {
   return false;
 }
 
-Scan scan_wp_directory(Program& p, bool run_in_progress) {
-  Scanner s{p, {}, {}, {}};
+Scan scan_wp_directory(Program& p, bool run_in_progress, bool for_repairs) {
+  Scanner s{p, for_repairs, {}, {}, {}, {}};
   const std::vector<std::string> temporaries = p.fs.temporaries_beside(p.ZQWPAG_DIR);
   for (const std::string& tmp : temporaries) {
     if (run_in_progress) break;

@@ -40,12 +40,14 @@ struct Problem {
   std::string what;
 };
 
-/// One WP file as read, with its lines and the callsigns of its C~ lines.
+/// One WP file as read, with its lines (for the repairs).
 struct ScannedFile {
   std::string name;
   std::string content;
-  std::vector<EntryLine> lines;    // views of |content| where it stands in Scan::files
-  std::vector<std::string> calls;  // the C~ field of each line; empty for lines not beginning with C~
+  std::vector<EntryLine> lines;  // views of |content| where it stands in Scan::files
+  /// The C~ field of line |i| (from 0) in its stored form; empty for a line
+  /// that does not begin with C~.
+  std::string call(std::size_t i) const;
 };
 
 /// All that one reading of the WP directory found.
@@ -65,7 +67,8 @@ struct Scan {
 /// Reads every file of the WP directory and finds its problems. Only reads.
 /// Temporaries are reported as left by an interrupted write unless
 /// |run_in_progress| (another run holds the WP directory and is writing
-/// them), when they are passed over.
-Scan scan_wp_directory(Program& p, bool run_in_progress = false);
+/// them), when they are passed over. Unless |for_repairs| each file of
+/// Scan::files keeps only its name, not its content and lines.
+Scan scan_wp_directory(Program& p, bool run_in_progress = false, bool for_repairs = true);
 
 }  // namespace plovan::wp

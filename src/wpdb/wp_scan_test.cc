@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "testing/test_program.h"
 
@@ -31,6 +34,33 @@ TEST(WpScan, KeepsEachLineInsideItsOwnFilesContent) {
           << f.name;
     }
   }
+}
+
+// A scan that keeps only the files' names finds what one for the repairs
+// finds: a callsign seen in a file whose content is gone is still known,
+// in short files and long, with and without a line end.
+TEST(WpScan, FindsTheSameProblemsWhetherItKeepsTheFilesOrNot) {
+  plovan::testing::TestProgram t;
+  t.p.ZQWPAG_DIR = "WP\\";
+  t.p.WP_FILE_TYPE = "S";
+  t.p.WP_FILE_SIZE = 32000;
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "C~W" + std::to_string(i) + "AB Q~W1XYZ.#A.NA O~900101 \r\n";
+  t.fs.put("WP\\0B.WP", many + "C~W1AB Q~W1XYZ.#A.NA O~900102 \r\n");
+  t.fs.put("WP\\0C.WP", "C~W1AB Q~W1XYZ.#A.NA O~900103 \r\nC~W7AC\r\nC~W7AC");
+  t.fs.put("WP\\0D.WP", "C~W1AC\r\nC~W250AB Q~W1XYZ.#A.NA O~900104 \r\n");
+  auto problems = [&](bool for_repairs) {
+    std::vector<std::string> lines;
+    for (const Problem& problem : scan_wp_directory(t.p, false, for_repairs).problems)
+      lines.push_back(problem.file + ":" + std::to_string(problem.line) + ": " + problem.what);
+    return lines;
+  };
+  std::vector<std::string> kept = problems(true);
+  EXPECT_EQ(problems(false), kept);
+  for (const char* duplicate :
+       {"WP\\0B.WP:301: C~W1AB is also on WP\\0B.WP:2", "WP\\0C.WP:1: C~W1AB is also on WP\\0B.WP:2",
+        "WP\\0C.WP:3: C~W7AC is also on WP\\0C.WP:2", "WP\\0D.WP:2: C~W250AB is also on WP\\0B.WP:251"})
+    EXPECT_NE(std::find(kept.begin(), kept.end(), duplicate), kept.end()) << duplicate;
 }
 
 }  // namespace
