@@ -25,6 +25,24 @@ void Screen::write(std::string_view text) {
   ++version_;
 }
 
+void Screen::write_pieces(std::initializer_list<std::string_view> pieces) {
+  std::size_t length = 0;
+  for (std::string_view piece : pieces) length += piece.size();
+  int left = kCols - col_ + 1;
+  if (length > static_cast<std::size_t>(left)) {
+    for (std::string_view piece : pieces) write(piece);
+    return;
+  }
+  std::uint8_t* at = line(row_).data() + col_ - 1;
+  for (std::string_view piece : pieces) {
+    if (piece.empty()) continue;
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  }
+  col_ += static_cast<int>(length);
+  ++version_;
+}
+
 void Screen::write_line(std::string_view text) {
   write(text);
   line_end();
@@ -50,16 +68,19 @@ void Screen::scroll_up() {
   ++scrolls_;
 }
 
-void Screen::write_number(long long value) {
+Screen::NumberText Screen::number_text(long long value) {
   // A blank where a minus sign would be, the digits, a blank: formed in
   // place, as every entry's count is written.
-  char text[24];
-  char* at = text;
+  NumberText n;
+  char* at = n.room;
   if (value >= 0) *at++ = ' ';
-  at = std::to_chars(at, text + sizeof text - 1, value).ptr;
+  at = std::to_chars(at, n.room + sizeof n.room - 1, value).ptr;
   *at++ = ' ';
-  write(std::string_view(text, static_cast<std::size_t>(at - text)));
+  n.length = static_cast<std::size_t>(at - n.room);
+  return n;
 }
+
+void Screen::write_number(long long value) { write(number_text(value).text()); }
 
 void Screen::locate(int row, int col) {
   row_ = row < 1 ? 1 : (row > kRows ? kRows : row);

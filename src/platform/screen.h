@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,12 +28,22 @@ class Screen {
   void write(std::string_view text);
   /// write() followed by a line end.
   void write_line(std::string_view text);
+  /// write() of each piece in turn; at once when they all fit in the
+  /// columns left, as they then do one after the other.
+  void write_pieces(std::initializer_list<std::string_view> pieces);
   /// Column 1 of the next row; on row 24 and on the status row it goes to
   /// row 24 and scrolls rows 1 to 24 up by one.
   void line_end();
   /// Writes a number in the screen's number form: a blank or minus sign
   /// before the digits, one blank after them.
   void write_number(long long value);
+  /// A number in that form, formed in |room|.
+  struct NumberText {
+    char room[24];
+    std::size_t length = 0;
+    std::string_view text() const { return {room, length}; }
+  };
+  static NumberText number_text(long long value);
   /// Puts the cursor at |row|, |col| (1-based; clamped to the screen).
   void locate(int row, int col);
   /// Blanks rows 1 to 24 and puts the cursor at row 1, column 1; the status

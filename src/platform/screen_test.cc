@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace plovan {
 namespace {
 
@@ -45,6 +48,38 @@ TEST(ScreenWriting, BreaksALongTextFromColumnOneAtColumnEighty) {
   s.write(std::string(85, 'x'));
   EXPECT_EQ(s.row_text(1), std::string(80, 'x'));
   EXPECT_EQ(trimmed(s, 2), "xxxxx");
+}
+
+TEST(ScreenWriting, WritesPiecesAsEachWrittenInTurnWhetherOrNotTheyFit) {
+  struct Case {
+    int col;  // where the cursor stands first
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {1, {"Filed in < ", "WP\\1A.WP", " > Filesize is <", " 123 ", ">"}},
+      {1, {std::string(40, 'a'), std::string(40, 'b')}},  // exactly the row
+      {1, {std::string(40, 'a'), std::string(41, 'b')}},  // the second goes to the next row
+      {70, {"abc", "0123456789"}},                        // the second does not fit behind the first
+      {75, {"", "abcdef", ""}},
+      {1, {std::string(100, 'x'), "y"}},  // longer than a row from column 1
+  };
+  for (const Case& c : cases) {
+    Screen pieces;
+    Screen each;
+    pieces.locate(3, c.col);
+    each.locate(3, c.col);
+    if (c.pieces.size() == 2) {
+      pieces.write_pieces({c.pieces[0], c.pieces[1]});
+    } else if (c.pieces.size() == 3) {
+      pieces.write_pieces({c.pieces[0], c.pieces[1], c.pieces[2]});
+    } else {
+      pieces.write_pieces({c.pieces[0], c.pieces[1], c.pieces[2], c.pieces[3], c.pieces[4]});
+    }
+    for (const std::string& piece : c.pieces) each.write(piece);
+    for (int row = 1; row <= Screen::kRows; ++row)
+      EXPECT_EQ(pieces.row_text(row), each.row_text(row)) << c.col;
+    EXPECT_EQ(pieces.row(), each.row()) << c.col;
+    EXPECT_EQ(pieces.col(), each.col()) << c.col;
+  }
 }
 
 TEST(ScreenScrolling, LineEndOnRow24ScrollsRowsOneTo24AndKeepsTheStatusRow) {

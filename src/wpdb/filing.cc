@@ -72,16 +72,13 @@ void report(Program& p, std::int64_t& count, std::string_view word, const std::s
             const std::string& name, std::int64_t size) {
   ++count;
   Screen& s = p.screen();
-  s.write(word);
-  s.write(std::string_view(line).substr(0, line.size() - 3));  // without blank, CR, LF
-  s.write_line("    ");
-  s.write("Filed in < ");
-  s.write(name);
-  s.write(" > Filesize is <");
-  s.write_number(size);
-  s.write(" > Run count <");
-  s.write_number(p.RUN_COUNT);
-  s.write_line(">");
+  s.write_pieces({word, std::string_view(line).substr(0, line.size() - 3), "    "});  // without blank, CR, LF
+  s.line_end();
+  Screen::NumberText filesize = Screen::number_text(size);
+  Screen::NumberText run_count = Screen::number_text(p.RUN_COUNT);
+  s.write_pieces(
+      {"Filed in < ", name, " > Filesize is <", filesize.text(), " > Run count <", run_count.text(), ">"});
+  s.line_end();
 }
 
 void show_destination(Program& p, const std::string& name) {
