@@ -89,7 +89,7 @@ void set_field(std::string& out, std::string_view tag, std::string_view value) {
 }
 
 // judge_update after its test for control bytes.
-PassedOver judge_fields(const UpdateLine& u, std::string_view tomorrow);
+PassedOver judge_fields(const UpdateLine& u, double tomorrow);
 
 bool letters_and_digits(std::string_view call) {
   return !call.empty() && std::all_of(call.begin(), call.end(), [](char c) {
@@ -200,7 +200,12 @@ void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateP
   take_known(u.zip, zip);
   take_known(u.name, name);
   take_known(u.qth, qth);
-  out.passed_over = judge_fields(u, tomorrow);  // the whole line holds no control byte
+  // Tomorrow's order found once for all the lines a reading reads.
+  if (out.tomorrow != tomorrow) {
+    out.tomorrow.assign(tomorrow);
+    out.tomorrow_order = date_order(tomorrow);
+  }
+  out.passed_over = judge_fields(u, out.tomorrow_order);  // the whole line holds no control byte
 }
 
 UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) {
@@ -212,14 +217,14 @@ UpdateParse parse_update_line(std::string_view text, std::string_view tomorrow) 
 PassedOver judge_update(const UpdateLine& u, std::string_view tomorrow) {
   for (const std::string* field : {&u.date, &u.call, &u.home, &u.zip, &u.name, &u.qth})
     if (holds_control_byte(*field)) return PassedOver::kControlByte;
-  return judge_fields(u, tomorrow);
+  return judge_fields(u, date_order(tomorrow));
 }
 
 namespace {
 
-PassedOver judge_fields(const UpdateLine& u, std::string_view tomorrow) {
+PassedOver judge_fields(const UpdateLine& u, double tomorrow) {
   if (!real_date(u.date)) return PassedOver::kBadDate;
-  if (date_order(u.date) > date_order(tomorrow)) return PassedOver::kFutureDate;
+  if (date_order(u.date) > tomorrow) return PassedOver::kFutureDate;
   if (u.call.size() < kMinCall || u.call.size() > kMaxCall) return PassedOver::kCallLength;
   // A "." (the rest of an address) is no letter nor digit: the callsign is
   // judged without forming it.

@@ -64,6 +64,8 @@ std::string_view passed_over_text(PassedOver why);
 struct UpdateParse {
   UpdateLine line;
   PassedOver passed_over = PassedOver::kNone;
+  std::string tomorrow;       // the last tomorrow a line was judged by,
+  double tomorrow_order = 0;  // and its date_order
 };
 
 /// Reads one line of a message (without its line end; a CR left before it

@@ -144,6 +144,11 @@ TEST(UpdateLineParsingKept, GivesEachLineWhatAFreshReadingGives) {
            x.home == y.home && x.zip == y.zip && x.name == y.name && x.qth == y.qth;
   };
   UpdateParse kept;
+  // A new tomorrow counts at once.
+  parse_update_line("On 261228 W5UA/U @ W5BBS zip ? ? ?", "261227", kept);
+  EXPECT_EQ(kept.passed_over, PassedOver::kFutureDate);
+  parse_update_line("On 261228 W5UA/U @ W5BBS zip ? ? ?", "261228", kept);
+  EXPECT_EQ(kept.passed_over, PassedOver::kNone);
   for (bool backwards : {false, true}) {
     for (std::size_t k = 0; k < kParseCases.size(); ++k) {
       const ParseCase& c = kParseCases[backwards ? kParseCases.size() - 1 - k : k];
