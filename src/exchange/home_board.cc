@@ -101,8 +101,15 @@ bool entry_on_file(Program& p, const std::string& c_field, const std::string& na
 
 bool is_this_board(const Program& p, std::string_view call) {
   if (p.ZQ_SIGN.empty()) return false;
+  call = trim_blanks(call);
+  // A first byte above "@" is never cut as an SSID: two callsigns that
+  // begin with such bytes, and not the same letter, differ.
+  auto beyond_ssid = [](char c) { return static_cast<unsigned char>(c) > '@'; };
+  if (!call.empty() && beyond_ssid(call.front()) && beyond_ssid(p.ZQ_SIGN.front()) &&
+      upper_key(call.front()) != upper_key(p.ZQ_SIGN.front()))
+    return false;
   // Compared piece by piece, neither callsign formed: every update line asks.
-  auto [call_first, call_rest] = without_ssid_pieces(trim_blanks(call));
+  auto [call_first, call_rest] = without_ssid_pieces(call);
   auto [sign_first, sign_rest] = without_ssid_pieces(p.ZQ_SIGN);
   if (call_first.size() + call_rest.size() != sign_first.size() + sign_rest.size()) return false;
   auto at = [](std::string_view first, std::string_view rest, std::size_t k) {

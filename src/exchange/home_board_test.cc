@@ -191,6 +191,10 @@ TEST(ThisBoard, IsKnownInAnyCaseWithoutSsidOrBlanksAndOnlyAsTheWholeCallsign) {
       {"N0CALL", "N0CALL-B", false},
       {"N0CALL", "N0CALL.#NE.MA", false},
       {"N0CALL.#NE", "n0call-1.#ne", true},
+      {"K1ABC", "W1ABC", false},
+      {"k1abc", "K1ABC-3", true},
+      {"2E0ABC", "2e0abc", true},
+      {"-1.#NE", ".#ne", true},
       {"", "", false},
   };
   for (const Case& c : cases) {
