@@ -11,8 +11,8 @@ namespace plovan {
 
 namespace {
 
-constexpr const char* kOnFile = "                     Hier.Address  on file  for ";
-constexpr const char* kLookingUp = "                     Looking up Hier.Address for ";
+constexpr std::string_view kOnFile = "                     Hier.Address  on file  for ";
+constexpr std::string_view kLookingUp = "                     Looking up Hier.Address for ";
 
 std::string key_of(const std::string& q_field) {
   std::string_view value = field_value(q_field);
@@ -28,9 +28,11 @@ const std::string* cached(const HierCache& cache, const std::string& key) {
   const std::uint64_t head = HierCache::head_of(key);
   static constexpr char kAllBits[8] = {'\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff'};
   const std::uint64_t mask = HierCache::head_of(std::string_view(kAllBits, key.size() < 8 ? key.size() : 8));
-  for (int i = 0; i < HierCache::kSlots; ++i) {
+  // The slots after the used ones are empty: they hold no such key.
+  const int slots = plain ? cache.used : HierCache::kSlots;
+  for (int i = 0; i < slots; ++i) {
     const std::string& slot = cache.slots[i];
-    if (plain && (slot.empty() || (cache.heads[i] & mask) != head)) continue;
+    if (plain && (cache.heads[i] & mask) != head) continue;
     std::string_view head_text = std::string_view(slot).substr(0, key.size());
     while (!head_text.empty() && head_text.front() == ' ') head_text.remove_prefix(1);
     if (head_text == key) return &slot;
@@ -86,21 +88,21 @@ void lookup_hier_address(Program& p) {
 
   const std::string* slot = key.empty() ? nullptr : cached(p.HIER_CACHE, key);
   if (slot != nullptr) {
-    q = "Q~" + *slot + " ";
-    s.write(kOnFile);
-    s.write_line(key);
+    q.assign("Q~").append(*slot) += ' ';
+    s.write_pieces({kOnFile, key});
+    s.line_end();
     return;
   }
 
-  s.write(kLookingUp);
-  s.write_line(key);
+  s.write_pieces({kLookingUp, key});
+  s.line_end();
   // An empty key would match the first line of the file (and the first slot
   // above): another board's address. It has none.
   if (!key.empty()) {
     if (std::optional<std::string> route = search_lookup(p, key)) {
       std::string address = key + *route;
       p.HIER_CACHE.store(address);
-      q = "Q~" + address + " ";
+      q.assign("Q~").append(address) += ' ';
     }
   }
   if (q.find('.') == std::string::npos) {

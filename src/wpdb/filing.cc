@@ -131,8 +131,8 @@ void file_into_wp_file(Program& p) {
   Screen& s = p.screen();
   if (!p.FROM_REJECT) {
     s.line_end();
-    s.write("Checking ");
-    s.write_line(p.entry.C);
+    s.write_pieces({"Checking ", p.entry.C});
+    s.line_end();
   }
   ++p.RUN_COUNT;
   // Named from the callsign as read: one that ends in a line break or a
