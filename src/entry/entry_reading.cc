@@ -14,6 +14,7 @@ constexpr char kCtrlZ = 26;
 
 std::string_view EntryLine::readable() const {
   if (past_ctrl_z) return {};
+  if (!holds_ctrl_z) return text;
   return text.substr(0, std::min(text.size(), text.find(kCtrlZ)));
 }
 
@@ -22,6 +23,8 @@ std::vector<EntryLine> split_entry_lines(std::string_view content) {
   std::size_t at = 0;
   int number = 0;
   bool ended = false;
+  // The first Ctrl-Z of the content, looked for once.
+  const std::size_t ctrl_z = content.find(kCtrlZ);
   while (at < content.size()) {
     EntryLine line;
     line.number = ++number;
@@ -33,7 +36,7 @@ std::vector<EntryLine> split_entry_lines(std::string_view content) {
     if (next < content.size()) next += content.compare(end, 2, "\r\n") == 0 ? 2 : 1;
     line.text = content.substr(at, end - at);
     line.ending = content.substr(end, next - end);
-    if (line.text.find(kCtrlZ) != std::string_view::npos) ended = true;
+    if (!ended && ctrl_z != std::string_view::npos && ctrl_z < end) line.holds_ctrl_z = ended = true;
     lines.push_back(line);
     at = next;
   }

@@ -25,6 +25,8 @@ struct EntryLine {
   /// A Ctrl-Z before this line or in it ends the file for the merge: the
   /// bytes from the Ctrl-Z on are no entry.
   bool past_ctrl_z = false;
+  /// The file's first Ctrl-Z is in this line.
+  bool holds_ctrl_z = false;
   /// The text the merge reads: up to a Ctrl-Z in it.
   std::string_view readable() const;
   bool ends_in_cr_lf() const { return ending == "\r\n"; }

@@ -20,16 +20,15 @@ bool holds_second_tag(std::string_view field) { return field.find('~', 2) != std
 // Where each tag letter's tag ("C~", "Q~" ...) first occurs in a line: one
 // pass over its "~"s instead of a search of the line for each tag.
 struct TagPlaces {
-  static constexpr std::string_view kLetters = "CQOENZL";
-  std::size_t at[kLetters.size()];
+  std::size_t at[kTags];
 
   explicit TagPlaces(std::string_view line) {
     for (std::size_t& a : at) a = std::string_view::npos;
-    std::size_t missing = kLetters.size();
+    std::size_t missing = kTags;
     for (std::size_t j = line.find('~', 1); j != std::string_view::npos && missing > 0;
          j = line.find('~', j + 1)) {
-      std::size_t k = kLetters.find(line[j - 1]);
-      if (k != std::string_view::npos && at[k] == std::string_view::npos) {
+      std::size_t k = tag_rank(line[j - 1]);
+      if (k != kTags && at[k] == std::string_view::npos) {
         at[k] = j - 1;
         --missing;
       }
@@ -37,7 +36,7 @@ struct TagPlaces {
   }
   // Where the tag of |letter| first occurs, when it may count as a tag there.
   std::size_t of(char letter, std::size_t earliest) const {
-    std::size_t first = at[kLetters.find(letter)];
+    std::size_t first = at[tag_rank(letter)];
     return first == std::string_view::npos || first < earliest ? std::string_view::npos : first;
   }
 };

@@ -28,6 +28,32 @@ struct EntryVerdict {
   std::string_view reason() const;
 };
 
+/// The tags of an entry line's fields in their order.
+inline constexpr std::size_t kTags = 7;
+
+/// The place of tag letter |letter| in the order of the fields, C Q O E N
+/// Z L (0 to 6), or kTags for a letter that is no field's.
+constexpr std::size_t tag_rank(char letter) {
+  switch (letter) {
+    case 'C':
+      return 0;
+    case 'Q':
+      return 1;
+    case 'O':
+      return 2;
+    case 'E':
+      return 3;
+    case 'N':
+      return 4;
+    case 'Z':
+      return 5;
+    case 'L':
+      return 6;
+    default:
+      return kTags;
+  }
+}
+
 /// The seven fields of an entry line where they stand in it: each its tag
 /// and value, the stored form without its trailing blank; empty when the
 /// line has no such field.

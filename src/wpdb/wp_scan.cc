@@ -15,8 +15,6 @@ namespace plovan::wp {
 
 namespace {
 
-constexpr std::string_view kTagOrder = "CQOENZL";
-
 std::string hex_byte(unsigned char b) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", b);
@@ -32,8 +30,8 @@ std::string tag_fault(std::string_view text) {
        tilde = text.find('~', tilde + 1)) {
     std::size_t i = tilde - 1;
     if (text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
-    std::size_t rank = kTagOrder.find(text[i]);
-    bool unknown = rank == std::string_view::npos;
+    std::size_t rank = tag_rank(text[i]);
+    bool unknown = rank == kTags;
     if (unknown || (last != std::string_view::npos && rank <= last)) {
       std::string fault(unknown ? "unknown field tag " : "field ");
       fault.append(text.substr(i, 2));
@@ -153,13 +151,13 @@ struct Scanner {
     // line that is no entry is looked at with none.
     const EntryReading none;
     EntryReading e;
-    for (std::size_t i = 0; i < f.lines.size(); ++i) {
-      if (!f.lines[i].is_entry()) {
-        look_at_line(f, f.lines[i], none);
+    for (const EntryLine& line : f.lines) {
+      if (!line.is_entry()) {
+        look_at_line(f, line, none);
         continue;
       }
-      read_entry_line(f.lines[i].readable(), e);
-      look_at_line(f, f.lines[i], e);
+      read_entry_line(line.readable(), e);
+      look_at_line(f, line, e);
     }
     auto size = static_cast<std::int64_t>(f.content.size());
     if (over_capacity(p, size)) {
