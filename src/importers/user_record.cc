@@ -114,13 +114,12 @@ bool take_user_record(Program& p, const UserRecord& r) {
 
 void read_user_record(Program& p, ImportSource& source) {
   ++p.USER_RECORD_NO;
-  std::string bytes(UserRecord::kSize, '\0');
+  std::array<char, UserRecord::kSize> bytes;  // only the bytes read are looked at
   std::int64_t at = static_cast<std::int64_t>(UserRecord::kSize) * (p.USER_RECORD_NO - 1);
   std::size_t got = source.file->read_at(at, bytes.data(), bytes.size());
-  bytes.resize(got);
   if (got > 0) ++p.tally.taken;  // the read past the last record takes nothing
   if (got < UserRecord::kSize) source.ended = true;
-  if (take_user_record(p, decode_user_record(bytes))) {
+  if (take_user_record(p, decode_user_record(std::string_view(bytes.data(), got)))) {
     file_entry(p);
   } else {
     finish_entry(p);

@@ -9,9 +9,9 @@ constexpr std::int32_t kDaysPerCycle = 1461;  // 365 + 365 + 365 + 366
 constexpr int kCommonYear[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int kLeapYear[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 
-void put_two_digits(std::string& out, int n) {
-  out += static_cast<char>('0' + n / 10);
-  out += static_cast<char>('0' + n % 10);
+void put_two_digits(char* out, int n) {
+  out[0] = static_cast<char>('0' + n / 10);
+  out[1] = static_cast<char>('0' + n % 10);
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ std::string wp_date_from_stamp(std::int32_t stamp) {
     ++m;
     day = day_of_year - table[m - 1];
   }
-  std::string out;
+  char out[6];
   put_two_digits(out, year % 100);
-  put_two_digits(out, m);
-  put_two_digits(out, day);
-  return out;
+  put_two_digits(out + 2, m);
+  put_two_digits(out + 4, day);
+  return std::string(out, sizeof out);
 }
 
 }  // namespace plovan
