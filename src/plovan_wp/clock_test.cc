@@ -103,5 +103,14 @@ TEST(IsoTime, WritesTheZoneAsHoursAndMinutesAheadOfUtc) {
     EXPECT_EQ(iso_time_now(FixedClock({2027, 1, 3, 8, 5, 9, c.offset}, {})), c.text) << c.offset;
 }
 
+TEST(IsoTime, WritesEachPartAtLeastAtItsWidth) {
+  const std::pair<CalendarTime, const char*> cases[] = {
+      {{999, 12, 31, 23, 59, 59, 0}, "0999-12-31T23:59:59+00:00"},
+      {{2027, 10, 1, 0, 0, 0, 14L * 3600}, "2027-10-01T00:00:00+14:00"},
+      {{12027, 1, 3, 8, 5, 9, 0}, "12027-01-03T08:05:09+00:00"},
+  };
+  for (const auto& [time, text] : cases) EXPECT_EQ(iso_time_now(FixedClock(time, {})), text) << text;
+}
+
 }  // namespace
 }  // namespace plovan::wp

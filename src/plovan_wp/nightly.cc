@@ -61,6 +61,16 @@ class LineTee : public std::streambuf {
     }
     return ch;
   }
+  // What a step writes comes a line or more at a time.
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::string_view text(s, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+      line_ += text.substr(0, end);
+      write_line();
+    }
+    line_ += text;
+    return n;
+  }
 
  private:
   void write_line() {

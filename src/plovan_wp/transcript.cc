@@ -70,6 +70,27 @@ void Transcript::log_line(std::string_view text) {
 std::string iso_time_now(const Clock& clock) {
   CalendarTime t = clock.local_now();
   long offset = t.utc_offset < 0 ? -t.utc_offset : t.utc_offset;
+  // A log stamps every line: a time of the usual widths is put together
+  // digit by digit, as the form below writes it.
+  auto fits = [](long value, long most) { return value >= 0 && value <= most; };
+  if (fits(t.year, 9999) && fits(t.month, 99) && fits(t.day, 99) && fits(t.hour, 99) && fits(t.minute, 99) &&
+      fits(t.second, 99) && fits(offset / 3600, 99)) {
+    std::string text = "0000-00-00T00:00:00+00:00";
+    auto put = [&](std::size_t at, long value, int digits) {
+      for (int i = digits - 1; i >= 0; --i, value /= 10)
+        text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(0, t.year, 4);
+    put(5, t.month, 2);
+    put(8, t.day, 2);
+    put(11, t.hour, 2);
+    put(14, t.minute, 2);
+    put(17, t.second, 2);
+    text[19] = t.utc_offset < 0 ? '-' : '+';
+    put(20, offset / 3600, 2);
+    put(23, offset / 60 % 60, 2);
+    return text;
+  }
   char text[96];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", t.year, t.month, t.day,
                 t.hour, t.minute, t.second, t.utc_offset < 0 ? '-' : '+', offset / 3600, offset / 60 % 60);
