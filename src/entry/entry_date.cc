@@ -15,6 +15,18 @@ int year_of(int yy) { return yy <= 80 ? 2000 + yy : 1900 + yy; }
 
 bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+// The number the first six bytes of |text| spell when they are six digits,
+// else -1.
+int six_digit_number(std::string_view text) {
+  int v = 0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    auto digit = static_cast<unsigned>(text[i] - '0');
+    if (digit > 9) return -1;
+    v = v * 10 + static_cast<int>(digit);
+  }
+  return v;
+}
+
 // Days since 1 March of year 0 of the calendar, and back (the civil
 // calendar's eras of 400 years).
 long days_of(int year, int month, int day) {
@@ -42,13 +54,10 @@ std::string date_of_days(long days) {
 }  // namespace
 
 double date_order(std::string_view text) {
-  // Six digits, what nearly every date on file is, are the number they read.
-  double v = 0;
-  if (six_digits(text)) {
-    for (char c : text) v = v * 10 + (c - '0');
-  } else {
-    v = number_in_text(text);
-  }
+  // Six digits, what nearly every date on file is (alone, or as a stored
+  // O~ field's value with its closing blank), are the number they read.
+  const int six = text.size() == 6 || (text.size() == 7 && text[6] == ' ') ? six_digit_number(text) : -1;
+  double v = six >= 0 ? six : number_in_text(text);
   // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
   // begins in 1981).
   if (v >= 1 && v <= 809999) v += 1000000;
