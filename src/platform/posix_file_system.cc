@@ -349,6 +349,20 @@ bool PosixFileSystem::same_directory(const std::string& a, const std::string& b)
   }
 }
 
+namespace {
+
+// Whether entry |e| of directory |d| is a regular file, a link followed:
+// told by the type the directory gives it, with a stat only when it gives
+// none or a link's.
+bool regular_entry(DIR* d, const dirent* e) {
+  if (e->d_type == DT_REG) return true;
+  if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) return false;
+  struct stat st;
+  return ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 std::vector<std::string> PosixFileSystem::others_beside(const std::string& name) {
   std::vector<std::string> names;
   try {
@@ -358,8 +372,7 @@ std::vector<std::string> PosixFileSystem::others_beside(const std::string& name)
     while (const dirent* e = ::readdir(d)) {
       std::string entry = e->d_name;
       if (entry == "." || entry == "..") continue;
-      struct stat st;
-      if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) names.push_back(entry);
+      if (!regular_entry(d, e)) names.push_back(entry);
     }
     ::closedir(d);
   } catch (const Failure&) {
@@ -377,9 +390,7 @@ std::vector<std::string> PosixFileSystem::files_beside(const std::string& name) 
     DIR* d = ::opendir(host_dir(host.dir));
     if (d == nullptr) return names;
     while (const dirent* e = ::readdir(d)) {
-      std::string entry = e->d_name;
-      struct stat st;
-      if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) names.push_back(entry);
+      if (regular_entry(d, e)) names.emplace_back(e->d_name);
     }
     ::closedir(d);
   } catch (const Failure&) {

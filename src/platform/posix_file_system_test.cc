@@ -242,6 +242,23 @@ TEST_F(Station, ListsTheTemporariesOfTheWpDirectoryButNoDirectory) {
   EXPECT_TRUE(real.temporaries_beside("NOSUCH\\0A.WP").empty());
 }
 
+// A link counts as what it leads to; what is no regular file (a directory,
+// a FIFO, a link to one or to nothing) is among the others.
+TEST_F(Station, ListsTheRegularFilesOfADirectoryApartFromWhatElseStandsThere) {
+  put("WP/0A.WP", "");
+  put("outside/0B.WP", "");
+  fs::create_symlink("../outside/0B.WP", "WP/0B.WP");
+  fs::create_directories("WP/0C.WP");
+  ASSERT_EQ(::mkfifo("WP/0D.WP", 0600), 0);
+  fs::create_symlink("/nowhere", "WP/0E.WP");
+  fs::create_symlink("../outside", "WP/0F.WP");
+  PosixFileSystem real;
+  EXPECT_EQ(real.files_beside("WP\\0A.WP"), (std::vector<std::string>{"0A.WP", "0B.WP"}));
+  std::vector<std::string> others = real.others_beside("WP\\0A.WP");
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(others, (std::vector<std::string>{"0C.WP", "0D.WP", "0E.WP", "0F.WP"}));
+}
+
 TEST_F(Station, MakesADirectoryOnceAndRefusesAFileOrAMissingParentInItsWay) {
   PosixFileSystem files;
   put("PARMS.ZQ", "");
