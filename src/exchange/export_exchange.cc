@@ -54,6 +54,7 @@ std::string update_message(Program& p, std::string_view to_at, const std::string
   std::string out = "SP " + to.call + (to.at.empty() ? "" : " @ " + to.at) + " < " + p.ZQ_SIGN + " $" +
                     std::string(bid) + end;
   out += "WP Update" + end + route + end + end;
+  out.reserve(out.size() + lines.size() + 3 + end.size());  // the lines are copied once
   out += lines;
   out += "/EX" + end;
   return out;

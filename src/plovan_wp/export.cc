@@ -221,7 +221,8 @@ std::vector<std::string_view> lines_at(std::string_view lines, const std::vector
 // neighbour that did not take last night's message gets both.
 void append_all_or_nothing(Program& p, const std::string& name, const std::string& lines) {
   std::string content = p.fs.exists(name) ? read_wp_file(p, name) : std::string();
-  write_all_or_nothing(p, name, content + lines);
+  content += lines;
+  write_all_or_nothing(p, name, content);
 }
 
 // Now in UTC as an R: line dates it, YYMMDD/HHMM.
