@@ -23,8 +23,10 @@ std::string_view short_name(const Program& p, std::string_view name) {
 }
 
 bool same_file_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper_key(x) == upper_key(y); });
+  // Most often spelt alike: compared as they are first.
+  return a == b || (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                      return upper_key(x) == upper_key(y);
+                    }));
 }
 
 std::string backup_name(const Program& p, const std::string& dir, const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "entry/entry_date.h"
@@ -45,11 +46,15 @@ std::string tag_fault(std::string_view text) {
 }
 
 struct Scanner {
+  Scanner(Program& program, bool repairs) : p(program), for_repairs(repairs) {}
+
   Program& p;
   bool for_repairs;
   Scan scan;
-  // C~ field -> the index of its file in scan.files, and its line.
-  std::unordered_map<std::string_view, std::pair<std::size_t, int>> first_line_of;
+  // C~ field -> the index of its file in scan.files, and its line; its
+  // entries taken one after another from blocks, none freed on its own.
+  std::pmr::monotonic_buffer_resource first_lines{std::size_t{1} << 16};
+  std::pmr::unordered_map<std::string_view, std::pair<std::size_t, int>> first_line_of{&first_lines};
   // The C~ fields of first_line_of, one after another in blocks that never
   // move: a file's content need not be kept for them.
   std::deque<std::string> fields;
@@ -202,7 +207,7 @@ bool Scan::unreadable_named(const std::string& name) const {
 }
 
 Scan scan_wp_directory(Program& p, bool run_in_progress, bool for_repairs) {
-  Scanner s{p, for_repairs, {}, {}, {}, {}};
+  Scanner s{p, for_repairs};
   const std::vector<std::string> temporaries = p.fs.temporaries_beside(p.ZQWPAG_DIR);
   for (const std::string& tmp : temporaries) {
     if (run_in_progress) break;
