@@ -1,5 +1,6 @@
 #include "exchange/update_filing.h"
 
+#include <optional>
 #include <string>
 
 #include "entry/hier_lookup.h"
@@ -134,16 +135,22 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
     finish_entry(p);
     return;
   }
-  UpdateLine completed = u;
-  if (!complete_home(p, completed)) {
-    finish_entry(p);
-    return;
+  // A home board given with its address is filed as the line gives it:
+  // only one named alone is completed, in a copy of the line.
+  std::optional<UpdateLine> completed;
+  if (u.home.find('.') == std::string::npos) {
+    completed = u;
+    if (!complete_home(p, *completed)) {
+      finish_entry(p);
+      return;
+    }
   }
-  entry_of(completed, p.entry);
+  const UpdateLine& filed = completed ? *completed : u;
+  entry_of(filed, p.entry);
   const std::int64_t on_file = p.tally.added + p.tally.replaced + p.tally.unchanged;
   file_entry_of_update(p, full, counts);
   if (counts.filed && p.tally.added + p.tally.replaced + p.tally.unchanged > on_file)
-    counts.filed(completed, counts.from);
+    counts.filed(filed, counts.from);
 }
 
 void import_update_line(Program& p, std::string_view text, bool too_long, std::string_view types,
