@@ -71,6 +71,7 @@ double new_date(const std::string& o_field) {
 void report(Program& p, std::int64_t& count, std::string_view word, const std::string& line,
             const std::string& name, std::int64_t size) {
   ++count;
+  if (p.reports_unread) return;
   Screen& s = p.screen();
   s.write_pieces({word, std::string_view(line).substr(0, line.size() - 3), "    "});  // without blank, CR, LF
   s.line_end();
@@ -129,7 +130,7 @@ void replace_line(Program& p, WpFile& file, std::size_t at) {
 
 void file_into_wp_file(Program& p) {
   Screen& s = p.screen();
-  if (!p.FROM_REJECT) {
+  if (!p.FROM_REJECT && !p.reports_unread) {
     s.line_end();
     s.write_pieces({"Checking ", p.entry.C});
     s.line_end();
