@@ -57,7 +57,7 @@ std::string& Table::start_cell(std::size_t most) {
   return block;
 }
 
-void Table::end_cell(std::size_t start, std::size_t width) {
+std::size_t Table::end_cell(std::size_t start, std::size_t width) {
   std::string& block = blocks_.back();
   std::size_t size = block.size() - start - 1;
   if (size < kLongCell && width == size) {
@@ -72,7 +72,13 @@ void Table::end_cell(std::size_t start, std::size_t width) {
   ++cells_;
   if (widths_.size() < columns.size()) widths_.resize(columns.size(), 0);
   widths_[column_] = std::max(widths_[column_], width);
-  if (++column_ == columns.size()) column_ = 0;
+  row_bytes_ += size;
+  if (++column_ == columns.size()) {
+    column_ = 0;
+    longest_row_ = std::max(longest_row_, row_bytes_);
+    row_bytes_ = 0;
+  }
+  return size;
 }
 
 void Table::add(std::string_view text) {
@@ -88,6 +94,20 @@ void Table::add_shown(const Context& c, std::string_view bytes) {
   std::size_t start = block.size() - 1;
   std::size_t width = append_shown(block, bytes, c.raw);
   end_cell(start, width);
+}
+
+void Table::add_shown_row(const Context& c, std::initializer_list<std::string_view> bytes) {
+  // Room made for the whole row at once: a byte is shown as at most three
+  // bytes of UTF-8.
+  std::size_t most = 0;
+  for (std::string_view b : bytes) most += kLongHead + 3 * b.size();
+  start_cell(most).pop_back();
+  for (std::string_view b : bytes) {
+    std::string& block = blocks_.back();
+    std::size_t start = block.size();
+    block += '\0';
+    end_cell(start, append_shown(block, b, c.raw));
+  }
 }
 
 void Table::each_row(const std::function<void(const std::vector<Cell>&)>& take) const {
@@ -146,9 +166,10 @@ void write_columns(std::ostream& out, const Table& t) {
   // time: at most its bytes, its padding, the separators and the line end.
   std::string buffer(kWriteOut, ' ');
   std::size_t used = 0;
+  std::size_t heading_bytes = 0;
+  for (const std::string& h : heading) heading_bytes += h.size();
+  const std::size_t most = std::max(heading_bytes, t.longest_row()) + all_widths + 2 * n + 1;
   auto write_row = [&](const std::vector<Table::Cell>& row) {
-    std::size_t most = all_widths + 2 * n + 1;
-    for (const Table::Cell& cell : row) most += cell.text.size();
     if (used + most > buffer.size()) {
       out.write(buffer.data(), static_cast<std::streamsize>(used));
       used = 0;
@@ -261,9 +282,7 @@ Table entry_table() {
 }
 
 void add_entry_row(Table& t, const Context& c, const EntryReading& f, const std::string& file) {
-  for (std::string_view text :
-       {f.callsign, f.home_bbs, f.route, f.date, f.name, f.zip, f.location, f.extra, std::string_view(file)})
-    t.add_shown(c, text);
+  t.add_shown_row(c, {f.callsign, f.home_bbs, f.route, f.date, f.name, f.zip, f.location, f.extra, file});
 }
 
 void write_table(std::ostream& out, const Table& t, Format format) {

@@ -3,6 +3,7 @@
 // 4180) and JSON, all from one table of texts.
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -44,10 +45,14 @@ class Table {
   void add(std::string_view text);
   /// The same for |bytes| as |c| shows them.
   void add_shown(const Context& c, std::string_view bytes);
+  /// Adds a whole row, its cells |bytes| as |c| shows them.
+  void add_shown_row(const Context& c, std::initializer_list<std::string_view> bytes);
   /// How many whole rows the table holds.
   std::size_t rows() const { return columns.empty() ? 0 : cells_ / columns.size(); }
   /// The characters of the widest cell of each column (the names left out).
   const std::vector<std::size_t>& widths() const { return widths_; }
+  /// The bytes of the longest row's texts.
+  std::size_t longest_row() const { return longest_row_; }
   /// A cell's text and its characters (its width in the readable form).
   struct Cell {
     std::string_view text;
@@ -61,13 +66,15 @@ class Table {
   // returns that block, the cell's text to be appended to it.
   std::string& start_cell(std::size_t most);
   // The cell whose text was appended to the last block from |start| on,
-  // |width| characters, is complete.
-  void end_cell(std::size_t start, std::size_t width);
+  // |width| characters, is complete; returns its text's bytes.
+  std::size_t end_cell(std::size_t start, std::size_t width);
 
   std::vector<std::string> blocks_;
   std::size_t cells_ = 0;
   std::vector<std::size_t> widths_;
-  std::size_t column_ = 0;  // of the next cell
+  std::size_t column_ = 0;     // of the next cell
+  std::size_t row_bytes_ = 0;  // of the row being added
+  std::size_t longest_row_ = 0;
 };
 
 /// A table with the columns of an entry, as find and export write them:
