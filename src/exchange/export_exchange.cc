@@ -27,7 +27,12 @@ char update_type_of(std::string_view this_board, const WpEntry& e) {
 }
 
 WpEntry without_home_ssid(WpEntry e) {
-  if (!e.Q.empty()) e.Q = "Q~" + without_ssid(field_value(e.Q)) + " ";
+  if (e.Q.empty()) return e;
+  std::string_view value = field_value(e.Q);
+  auto [call, rest] = without_ssid_pieces(value);
+  // Most home boards have no SSID: a field already in the form is kept.
+  if (call.size() + rest.size() == value.size() && e.Q.starts_with("Q~") && e.Q.ends_with(' ')) return e;
+  e.Q = "Q~" + without_ssid(value) + " ";
   return e;
 }
 
