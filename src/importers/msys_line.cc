@@ -1,6 +1,7 @@
 #include "importers/msys_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "entry/hier_lookup.h"
 #include "importers/text_line.h"
@@ -43,9 +44,13 @@ std::string_view columns(std::string_view body, std::size_t first, std::size_t l
 void set_field(std::string& f, std::string_view tag, std::string_view value) {
   std::size_t end = value.find_last_not_of(' ');
   value = end == std::string_view::npos ? std::string_view{} : value.substr(0, end + 1);
-  f.assign(tag);
-  f += value;
-  f += ' ';
+  // One resize and two copies: fewer instructions than an assign and two
+  // appends, for the five fields of every line.
+  f.resize(tag.size() + value.size() + 1);
+  char* at = f.data();
+  std::memcpy(at, tag.data(), tag.size());
+  if (!value.empty()) std::memcpy(at + tag.size(), value.data(), value.size());
+  at[tag.size() + value.size()] = ' ';
 }
 
 void leave_out_if_unknown(std::string& f) {

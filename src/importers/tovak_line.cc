@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "importers/text_line.h"
 #include "shell/program.h"
@@ -28,10 +29,16 @@ void leave_out_if_unknown(std::string& field) {
 // |f| becomes |tag|, |value|, |more| and one blank: assigned in place, so an
 // entry read line after line keeps its fields' storage.
 void set_field(std::string& f, std::string_view tag, std::string_view value, std::string_view more = {}) {
-  f.assign(tag);
-  f += value;
-  f += more;
-  f += ' ';
+  // One resize and three copies: fewer instructions than an assign and
+  // three appends, for the fields of every line.
+  f.resize(tag.size() + value.size() + more.size() + 1);
+  char* at = f.data();
+  std::memcpy(at, tag.data(), tag.size());
+  at += tag.size();
+  if (!value.empty()) std::memcpy(at, value.data(), value.size());
+  at += value.size();
+  if (!more.empty()) std::memcpy(at, more.data(), more.size());
+  at[more.size()] = ' ';
 }
 
 }  // namespace

@@ -33,9 +33,13 @@ std::string text_field(const Bytes& b, std::size_t at, std::size_t width) {
 
 // |f| becomes |tag|, |value| and one blank, assigned in place.
 void set_field(std::string& f, std::string_view tag, std::string_view value) {
-  f.assign(tag);
-  f += value;
-  f += ' ';
+  // One resize and two copies: fewer instructions than an assign and two
+  // appends, for the five fields of every record.
+  f.resize(tag.size() + value.size() + 1);
+  char* at = f.data();
+  std::memcpy(at, tag.data(), tag.size());
+  if (!value.empty()) std::memcpy(at + tag.size(), value.data(), value.size());
+  at[tag.size() + value.size()] = ' ';
 }
 
 // Blanks up to the next print zone (columns 1, 15, 29, 43, 57), a whole zone
