@@ -19,15 +19,19 @@ void WpEntry::clear() {
 std::string WpEntry::entry_line() const {
   std::string line;
   line.reserve(C.size() + Q.size() + O.size() + E.size() + N.size() + Z.size() + L.size() + 2);
-  line += C;
-  line += Q;
-  line += O;
-  line += E;
-  line += N;
-  line += Z;
-  line += L;
-  line += "\r\n";
+  append_line_to(line);
   return line;
+}
+
+void WpEntry::append_line_to(std::string& out) const {
+  out += C;
+  out += Q;
+  out += O;
+  out += E;
+  out += N;
+  out += Z;
+  out += L;
+  out += "\r\n";
 }
 
 std::string WpEntry::search_key() const {

@@ -21,6 +21,8 @@ struct WpEntry {
   void clear();
   /// The present fields in the order C~ Q~ O~ E~ N~ Z~ L~, then CR LF.
   std::string entry_line() const;
+  /// The entry line appended to |out|.
+  void append_line_to(std::string& out) const;
   /// "C~", the callsign and one blank: the C~ field with its trailing
   /// blanks reduced to one.
   std::string search_key() const;

@@ -68,12 +68,12 @@ double new_date(const std::string& o_field) {
 }
 
 // |count| is the run's tally of the entries filed this way.
-void report(Program& p, std::int64_t& count, std::string_view word, const std::string& line,
+void report(Program& p, std::int64_t& count, std::string_view word, std::string_view line,
             const std::string& name, std::int64_t size) {
   ++count;
   if (p.reports_unread) return;
   Screen& s = p.screen();
-  s.write_pieces({word, std::string_view(line).substr(0, line.size() - 3), "    "});  // without blank, CR, LF
+  s.write_pieces({word, line.substr(0, line.size() - 3), "    "});  // without blank, CR, LF
   s.line_end();
   Screen::NumberText filesize = Screen::number_text(size);
   Screen::NumberText run_count = Screen::number_text(p.RUN_COUNT);
@@ -98,14 +98,14 @@ void add_to_empty(Program& p, WpFile& file) {
 
 void add_at_end(Program& p, WpFile& file) {
   if (!complete_home_board(p, Path::kAddAtEnd)) return;
-  std::string line = p.entry.entry_line();
   const std::string& text = file.text();
   // A last line edited by hand may lack its line end; the new line must not
   // be glued to it.
   std::string_view join = text.back() == '\r' ? "\n" : text.back() != '\n' ? "\r\n" : "";
-  auto size = static_cast<std::int64_t>(text.size() + join.size() + line.size());
-  file.append(join, line);
-  report(p, p.tally.added, "Add ", line, p.wp_file, size);
+  std::size_t from = text.size() + join.size();
+  file.append(join, p.entry);  // the line formed in the copy itself
+  auto size = static_cast<std::int64_t>(file.text().size());
+  report(p, p.tally.added, "Add ", std::string_view(file.text()).substr(from), p.wp_file, size);
 }
 
 void replace_line(Program& p, WpFile& file, std::size_t at) {

@@ -77,8 +77,9 @@ void WpFile::replace_as_entry(std::string content) {
   files_.change(held_, std::move(content));
 }
 
-void WpFile::append(std::string_view join, std::string_view line) {
-  held_.text.append(join).append(line);
+void WpFile::append(std::string_view join, const WpEntry& entry) {
+  held_.text.append(join);
+  entry.append_line_to(held_.text);
   ++held_.entries;
   files_.edited(held_);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/held_files.h"
+#include "shell/wp_entry.h"
 
 namespace plovan {
 
@@ -49,8 +50,9 @@ class WpFile {
   /// The copy becomes |content|, counted as one entry's change (an entry
   /// added to a file counted as empty).
   void replace_as_entry(std::string content);
-  /// |join| and then |line| are added at the end of the copy (an entry added).
-  void append(std::string_view join, std::string_view line);
+  /// |join| and then the entry line of |entry| are added at the end of the
+  /// copy (an entry added), formed there.
+  void append(std::string_view join, const WpEntry& entry);
   /// Bytes [|at|, |end|) of the copy become |line| (an entry replaced).
   void replace_range(std::size_t at, std::size_t end, std::string_view line);
   /// The copy becomes |content|, whatever it was (not an entry's change).
