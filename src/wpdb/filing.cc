@@ -35,6 +35,7 @@ bool lookup_wanted(Path path, int run_mode, const std::string& q) {
 // text line, a lookup file with LF line ends) would split the entry line on
 // file or end the WP file for every text reader; it is stored as a blank.
 void keep_on_one_line(std::string& field) {
+  if (!holds_control_byte(field)) return;  // eight bytes tested at once: most fields hold none
   for (char& c : field) {
     if (c == '\r' || c == '\n' || c == kCtrlZ) c = ' ';
   }
