@@ -36,6 +36,7 @@ std::optional<double> take_date(const Args& args, std::string_view name);
 /// grow.
 class Table {
  public:
+  /// Set before the first cell is added: the cells fill its columns.
   std::vector<std::string> columns;
   /// Columns written right-aligned in the readable form.
   std::vector<bool> numeric;
