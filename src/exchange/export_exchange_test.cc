@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plovan_wp/export.h"
+#include "exchange/export_lines.h"
 #include "testing/case_name.h"
 #include "testing/station.h"
 #include "testing/wp_station.h"

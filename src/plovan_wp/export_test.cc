@@ -1,9 +1,8 @@
-#include "plovan_wp/export.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "exchange/export_lines.h"
 #include "exchange/message_lines.h"
 #include "exchange/update_filing.h"
 #include "testing/case_name.h"

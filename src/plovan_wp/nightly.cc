@@ -8,9 +8,9 @@
 #include <optional>
 #include <streambuf>
 
+#include "exchange/export_lines.h"
 #include "plovan_wp/command.h"
 #include "plovan_wp/command_line.h"
-#include "plovan_wp/export.h"
 #include "plovan_wp/nightly_line.h"
 #include "plovan_wp/transcript.h"
 

@@ -45,6 +45,7 @@ struct EntrySelection {
   std::optional<double> since;  // date_order of the first day kept
   bool only_ha = false;         // only home boards with a hierarchical address
   bool every_entry = false;     // also lines the merge rejects and undated ones, as find shows them
+  bool operator==(const EntrySelection&) const = default;
 };
 
 /// Calls |take| with the reading of each entry line of the WP file text

@@ -97,9 +97,7 @@ class ExportMemo {
   };
   std::string origins_text_;
   std::optional<LineOrigins> origins_;
-  std::optional<double> since_;
-  bool only_ha_ = false;
-  bool every_entry_ = false;
+  EntrySelection selection_;
   char type_ = 0;
   std::string this_board_;
   std::map<std::string, Kept> files_;
