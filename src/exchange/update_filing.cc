@@ -53,14 +53,14 @@ PassedOver over_limit(Program& p, const UpdateCounts& counts, const std::string&
 // Files p.entry. A WP file over its capacity ends only the entries bound for
 // it: it is named once, and this entry and every later one for it count as
 // failed.
-void file_entry_of_update(Program& p, const std::string& file, UpdateCounts& counts) {
+void file_entry_of_update(Program& p, const std::optional<std::string>& file, UpdateCounts& counts) {
   std::int64_t added = p.tally.added;
   try {
-    if (!merge_entry(p)) finish_entry(p);
+    if (!merge_entry(p, file)) finish_entry(p);
   } catch (const Failure&) {
     if (p.RUN_MODE != 3) throw;
     p.RUN_MODE = 2;
-    counts.full_files[file] = 1;
+    counts.full_files[file.value_or(std::string())] = 1;
     ++p.tally.failed;
     p.screen().line_end();
     p.screen().write_line("Wpage capacity exceeded make larger filesize or edit " + p.wp_file);
@@ -148,7 +148,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   const UpdateLine& filed = completed ? *completed : u;
   entry_of(filed, p.entry);
   const std::int64_t on_file = p.tally.added + p.tally.replaced + p.tally.unchanged;
-  file_entry_of_update(p, full, counts);
+  file_entry_of_update(p, file, counts);
   if (counts.filed && p.tally.added + p.tally.replaced + p.tally.unchanged > on_file)
     counts.filed(filed, counts.from);
 }

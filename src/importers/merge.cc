@@ -71,8 +71,10 @@ void merge_source(Program& p, TextReader& source) {
 
 namespace {
 
-// Files p.entry, judged already, whose line as the merge read it is |line|.
-bool file_judged(Program& p, std::string_view line) {
+// Whether p.entry, judged already, whose line as the merge read it is
+// |line|, is to be filed (FROM_MERGE set); a rejected one is shown as "Bad
+// format" and emptied.
+bool to_be_filed(Program& p, std::string_view line) {
   if (p.ENTRY_REJECTED != 0) {
     Screen& s = p.screen();
     s.write("Bad format");
@@ -81,7 +83,6 @@ bool file_judged(Program& p, std::string_view line) {
     return false;
   }
   p.FROM_MERGE = true;
-  file_entry(p);
   return true;
 }
 
@@ -89,16 +90,20 @@ bool file_judged(Program& p, std::string_view line) {
 
 bool merge_line(Program& p, std::string& line) {
   validate_entry(p, line);
-  return file_judged(p, line);
+  if (!to_be_filed(p, line)) return false;
+  file_entry(p);
+  return true;
 }
 
-bool merge_entry(Program& p) {
+bool merge_entry(Program& p, const std::optional<std::string>& wp_name) {
   validate_fields(p);
   // The line validate_entry would have extended, for "Bad format".
   std::string line = p.entry.entry_line();
   line.resize(line.size() - 2);
   line += ' ';
-  return file_judged(p, line);
+  if (!to_be_filed(p, line)) return false;
+  file_entry(p, wp_name);
+  return true;
 }
 
 void merge_wp_files(Program& p, const std::string& path) {

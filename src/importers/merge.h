@@ -3,6 +3,7 @@
 // directory or disk under their standard names, filed into this database by
 // date.
 
+#include <optional>
 #include <string>
 
 namespace plovan {
@@ -23,8 +24,9 @@ void merge_wp_files(Program& p, const std::string& path);
 bool merge_line(Program& p, std::string& line);
 
 /// merge_line for an entry whose fields are in p.entry already (no line to
-/// split): judged by validate_fields, filed or rejected as merge_line does.
-bool merge_entry(Program& p);
+/// split): judged by validate_fields, filed or rejected as merge_line does,
+/// into WP file |wp_name| (what wp_file_name gives for p.entry.C).
+bool merge_entry(Program& p, const std::optional<std::string>& wp_name);
 
 /// The merge's pause prompt. Returns to let the scan go on; ends the merge
 /// (clearing MERGE_DONE) by throwing BackToMenu on Q, or on any key once

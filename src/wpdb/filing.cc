@@ -129,7 +129,7 @@ void replace_line(Program& p, WpFile& file, std::size_t at) {
   report(p, p.tally.replaced, "Edit ", line, p.wp_file, size);
 }
 
-void file_into_wp_file(Program& p) {
+void file_into_wp_file(Program& p, const std::optional<std::string>& name) {
   Screen& s = p.screen();
   if (!p.FROM_REJECT && !p.reports_unread) {
     s.line_end();
@@ -137,10 +137,6 @@ void file_into_wp_file(Program& p) {
     s.line_end();
   }
   ++p.RUN_COUNT;
-  // Named from the callsign as read: one that ends in a line break or a
-  // Ctrl-Z has no WP file, as one that ends in a tab has none, instead of
-  // the file its stored blank would name.
-  std::optional<std::string> name = wp_file_name(p, p.entry.C);
   keep_on_one_line(p.entry);
   if (!name) return;
   p.wp_file = *name;
@@ -171,8 +167,15 @@ bool of_wp_file(const Failure& f, const std::string& wp_file) {
 }  // namespace
 
 void file_entry(Program& p) {
+  // Named from the callsign as read: one that ends in a line break or a
+  // Ctrl-Z has no WP file, as one that ends in a tab has none, instead of
+  // the file its stored blank would name.
+  file_entry(p, wp_file_name(p, p.entry.C));
+}
+
+void file_entry(Program& p, const std::optional<std::string>& name) {
   try {
-    file_into_wp_file(p);
+    file_into_wp_file(p, name);
   } catch (const Failure& f) {
     if (p.armed != Response::SKIP_ENTRY) throw;  // the capacity failure ends the run
     // The entry is dropped without a word on the screen; a failure of its

@@ -2,6 +2,9 @@
 // Filing one entry into its WP file by date, with its report, and the
 // common end of every entry.
 
+#include <optional>
+#include <string>
+
 namespace plovan {
 
 struct Program;
@@ -13,6 +16,10 @@ struct Program;
 /// "Checking " with the C~ field. A WP file over capacity sets RUN_MODE 3
 /// and raises a Failure under ERROR_SCREEN.
 void file_entry(Program& p);
+
+/// file_entry of an entry whose WP file its caller has named already:
+/// |name| is what wp_file_name gives for p.entry.C as it stands.
+void file_entry(Program& p, const std::optional<std::string>& name);
 
 /// Ends an entry: arms ERROR_SCREEN, empties the entry, polls the keyboard
 /// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or
