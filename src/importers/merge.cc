@@ -97,10 +97,14 @@ bool merge_line(Program& p, std::string& line) {
 
 bool merge_entry(Program& p, const std::optional<std::string>& wp_name) {
   validate_fields(p);
-  // The line validate_entry would have extended, for "Bad format".
-  std::string line = p.entry.entry_line();
-  line.resize(line.size() - 2);
-  line += ' ';
+  // The line validate_entry would have extended, for "Bad format": formed
+  // only for an entry rejected.
+  std::string line;
+  if (p.ENTRY_REJECTED != 0) {
+    line = p.entry.entry_line();
+    line.resize(line.size() - 2);
+    line += ' ';
+  }
   if (!to_be_filed(p, line)) return false;
   file_entry(p, wp_name);
   return true;
