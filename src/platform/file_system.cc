@@ -4,9 +4,11 @@
 
 namespace plovan {
 
-std::string File::read_all() {
-  std::int64_t len = length();
-  std::string data(static_cast<std::size_t>(len), '\0');
+std::string File::read_all(std::size_t room) {
+  auto len = static_cast<std::size_t>(length());
+  std::string data;
+  data.reserve(len + room);
+  data.resize(len);
   std::size_t got = read_at(0, data.data(), data.size());
   data.resize(got);
   return data;

@@ -40,8 +40,8 @@ class File {
   /// Starts writing the file's content to the disk without waiting for it,
   /// so that a later sync() waits less; promises nothing.
   virtual void start_sync() {}
-  /// Reads the whole file.
-  std::string read_all();
+  /// Reads the whole file, into a string with room for |room| more bytes.
+  std::string read_all(std::size_t room = 0);
 };
 
 enum class OpenMode {

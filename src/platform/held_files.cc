@@ -9,6 +9,10 @@
 
 namespace plovan {
 
+namespace {
+constexpr std::size_t kRoomToGrow = 4096;
+}  // namespace
+
 HeldFiles::Held& HeldFiles::touch(const std::string& name) {
   // Every change is written at a job's end: one outside a job would be lost.
   if (!in_job_) throw std::logic_error("a WP file touched outside a job: " + name);
@@ -25,7 +29,9 @@ HeldFiles::Held& HeldFiles::touch(const std::string& name) {
     if (f.number != error::kFileNotFound) throw;
     held.changed = true;
   }
-  if (file) held.text = file->read_all();
+  // Room for the lines a job adds, so that its first one does not copy the
+  // whole file into a larger string.
+  if (file) held.text = file->read_all(kRoomToGrow);
   Held& kept = held_.emplace(std::move(key), std::move(held)).first->second;
   spelled_.emplace(name, &kept);
   return kept;
