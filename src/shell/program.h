@@ -113,7 +113,8 @@ struct Program {
   bool MERGE_DONE = false;
   /// Nobody reads the lines the job writes (a run of plovan-wp with --quiet
   /// and no log): a passed-over update line's report is not even formed,
-  /// nor an entry's "Checking" and filing lines written to the screen.
+  /// nor an entry's "Checking" and filing lines (nor a merged entry's WP
+  /// file on the status row) written to the screen.
   bool reports_unread = false;
 
   /// The WP file of the entry being filed, for the capacity message.

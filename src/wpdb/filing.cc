@@ -140,7 +140,7 @@ void file_into_wp_file(Program& p, const std::optional<std::string>& name) {
   keep_on_one_line(p.entry);
   if (!name) return;
   p.wp_file = *name;
-  if (p.FROM_MERGE) show_destination(p, *name);
+  if (p.FROM_MERGE && !p.reports_unread) show_destination(p, *name);
   begin_file_work(p);
 
   p.arm(Response::SKIP_ENTRY);
