@@ -3,10 +3,14 @@
 // only a to z, trimming removes only the blank (code 32), and a digit is 0
 // to 9.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plovan {
 
@@ -48,17 +52,32 @@ inline std::string_view trim_blanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-/// The first CR or LF of |text| at or after |from|, or npos. Two memchr
-/// calls: find_first_of("\r\n") tests each byte against the set in turn.
+/// The first CR or LF of |text| at or after |from|, or npos. Sixteen bytes
+/// are tested at once where the machine can; the rest, or all of a text on
+/// another machine, by two memchr calls (find_first_of("\r\n") tests each
+/// byte against the set in turn).
 inline std::size_t line_break_at(std::string_view text, std::size_t from = 0) {
   if (from >= text.size()) return std::string_view::npos;
   const char* begin = text.data();
-  const void* lf = std::memchr(begin + from, '\n', text.size() - from);
+#if defined(__SSE2__)
+  // Most lines of a WP file end within three such blocks, sooner than the
+  // two calls would start.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; from + 16 <= text.size(); from += 16) {
+    __m128i bytes;
+    std::memcpy(&bytes, begin + from, 16);
+    auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (hits != 0) return from + static_cast<std::size_t>(std::countr_zero(hits));
+  }
+#endif
+  const void* lf_at = std::memchr(begin + from, '\n', text.size() - from);
   std::size_t limit =
-      lf == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
-  const void* cr = std::memchr(begin + from, '\r', limit - from);
-  if (cr != nullptr) return static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
-  return lf == nullptr ? std::string_view::npos : limit;
+      lf_at == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(lf_at) - begin);
+  const void* cr_at = std::memchr(begin + from, '\r', limit - from);
+  if (cr_at != nullptr) return static_cast<std::size_t>(static_cast<const char*>(cr_at) - begin);
+  return lf_at == nullptr ? std::string_view::npos : limit;
 }
 
 /// True when a character of |text| is a digit 0 to 9 (the test every

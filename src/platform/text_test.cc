@@ -38,5 +38,25 @@ TEST(Text, AControlByteIsFoundWhereverItStands) {
   EXPECT_FALSE(holds_control_byte(""));
 }
 
+// A CR, an LF or both at each place of texts of 1 to 40 bytes (the places of
+// two blocks of sixteen and those after the last), searched from each place:
+// the first at or after it, as a search of the text byte by byte finds it.
+TEST(Text, TheFirstLineBreakIsFoundFromWhereverTheSearchStarts) {
+  const std::string breaks[] = {"\r", "\n", "\r\n", "\n\r"};
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const std::string& cut : breaks) {
+        std::string text(length, 'x');
+        text.replace(at, cut.size(), cut);
+        text.resize(length);
+        for (std::size_t from = 0; from <= length; ++from) {
+          ASSERT_EQ(line_break_at(text, from), text.find_first_of("\r\n", from))
+              << cut.size() << " bytes at " << at << " of " << length << " from " << from;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plovan
