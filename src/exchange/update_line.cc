@@ -257,7 +257,7 @@ std::string update_text(const UpdateLine& u) {
 void entry_of(const UpdateLine& u, WpEntry& e) {
   // Each field formed where the entry's last one was, not allocated anew.
   set_field(e.C, "C~", u.call);
-  e.C = strip_ssid(e.C);
+  if (e.C.find('-') != std::string::npos) e.C = strip_ssid(e.C);
   set_field(e.Q, "Q~", u.home);
   set_field(e.O, "O~", u.date);
   e.E.clear();

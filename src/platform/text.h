@@ -92,20 +92,27 @@ inline bool has_digit(std::string_view text) {
 /// bytes are tested at once: a byte below 32 borrows into its top bit, 127
 /// turns to 0 first.
 inline bool holds_control_byte(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kTops = 0x8080808080808080;
+  auto eight_hold = [](const char* at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kTops = 0x8080808080808080;
+    std::uint64_t x = 0;
+    std::memcpy(&x, at, 8);
+    std::uint64_t y = x ^ (kOnes * 127);
+    return ((((x - kOnes * 32) & ~x) | ((y - kOnes) & ~y)) & kTops) != 0;
+  };
+  if (text.size() < 8) {
+    for (char c : text) {
+      auto b = static_cast<unsigned char>(c);
+      if (b < 32 || b == 127) return true;
+    }
+    return false;
+  }
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, text.data() + i, 8);
-    std::uint64_t y = x ^ (kOnes * 127);
-    if ((((x - kOnes * 32) & ~x) | ((y - kOnes) & ~y)) & kTops) return true;
+    if (eight_hold(text.data() + i)) return true;
   }
-  for (; i < text.size(); ++i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b < 32 || b == 127) return true;
-  }
-  return false;
+  // The last bytes with the eight that end the text, some of them again.
+  return i < text.size() && eight_hold(text.data() + text.size() - 8);
 }
 
 /// The characters of UTF-8 text |text|: its bytes but those that continue
