@@ -81,11 +81,14 @@ void append_word(std::string& line, const std::string& field, bool one_word) {
 // The stored field |tag| of |value| (its tag, the value and one blank; empty
 // for no value) into |out|, in the storage it had.
 void set_field(std::string& out, std::string_view tag, std::string_view value) {
-  out.clear();
-  if (value.empty()) return;
-  out += tag;
-  out += value;
-  out += ' ';
+  if (value.empty()) return out.clear();
+  // One resize and the copies: fewer instructions than three appends, for
+  // the six fields of every line filed.
+  out.resize(tag.size() + value.size() + 1);
+  char* at = out.data();
+  std::memcpy(at, tag.data(), tag.size());
+  std::memcpy(at + tag.size(), value.data(), value.size());
+  at[tag.size() + value.size()] = ' ';
 }
 
 // judge_update after its test for control bytes.
