@@ -1,7 +1,11 @@
 #include "platform/line_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/text.h"
 
@@ -38,14 +42,37 @@ std::size_t word_end(std::string_view text) {
   return std::string_view::npos;
 }
 
-// FNV-1a, a byte at a time.
-constexpr std::uint32_t kHashStart = 2166136261u;
-std::uint32_t hash_on(std::uint32_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 16777619u; }
-
-std::uint32_t hash_word(std::string_view word) {
-  std::uint32_t h = kHashStart;
-  for (char c : word) h = hash_on(h, c);
-  return h;
+// A word's hash, eight of its bytes at a time (the last ones padded with
+// zero bytes): a WP file's line begins with C~, its callsign and a blank, one
+// or two steps. |readable| (at least the word's length) bytes may be read
+// from |word|: whole loads where they allow, else the bytes one by one.
+inline std::uint32_t hash_word(const char* word, std::size_t n, std::size_t readable) {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  if (kLittle && n <= 16 && readable >= 16) {  // the usual word: the loop below in two loads
+    std::uint64_t chunks[2];
+    std::memcpy(chunks, word, 16);
+    auto bytes_of = [](std::size_t k) {
+      return k >= 8 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} << (8 * k));
+    };
+    std::uint64_t h = (chunks[0] & bytes_of(n)) * kMix;
+    if (n > 8) h = (h ^ (chunks[1] & bytes_of(n - 8))) * kMix;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+  std::uint64_t h = 0;
+  for (std::size_t at = 0; at < n; at += 8) {
+    std::size_t left = n - at;
+    std::uint64_t chunk = 0;
+    if (kLittle && readable - at >= 8) {
+      std::memcpy(&chunk, word + at, 8);
+      if (left < 8) chunk &= ~std::uint64_t{0} >> (64 - 8 * left);
+    } else {
+      for (std::size_t k = 0; k < left && k < 8; ++k)
+        chunk |= std::uint64_t{static_cast<unsigned char>(word[at + k])} << (8 * k);
+    }
+    h = (h ^ chunk) * kMix;
+  }
+  return static_cast<std::uint32_t>(h >> 32);
 }
 
 // A key the index can answer: one word, its blank last, on one line.
@@ -83,7 +110,7 @@ std::size_t LineIndex::find(const std::string& text, std::string_view key) {
   if (!slots_.empty()) {
     // A line that begins with the key has it as its first word: the key's
     // only blank is its last byte.
-    std::uint32_t h = hash_word(key);
+    std::uint32_t h = hash_word(key.data(), key.size(), key.size());
     std::size_t mask = slots_.size() - 1;
     for (std::size_t i = h & mask; slots_[i].line != kEmpty; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
@@ -109,10 +136,23 @@ void LineIndex::extend(const std::string& text) {
   }
   const char* bytes = text.data();
   while (at < size) {
-    // The first word, hashed as it is read: up to the first blank, CR or LF.
-    std::uint32_t h = kHashStart;
+    // The first word: up to the first blank, CR or LF; sixteen bytes tested
+    // at once where the machine can, which holds most words.
     std::size_t i = at;
-    for (; i < size && bytes[i] != ' ' && bytes[i] != '\r' && bytes[i] != '\n'; ++i) h = hash_on(h, bytes[i]);
+    bool ended = false;
+#if defined(__SSE2__)
+    if (at + 16 <= size) {
+      __m128i line;
+      std::memcpy(&line, bytes + at, 16);
+      auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(line, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(line, _mm_set1_epi8('\r'))),
+          _mm_cmpeq_epi8(line, _mm_set1_epi8('\n')))));
+      ended = ends != 0;
+      i = ended ? at + static_cast<std::size_t>(std::countr_zero(ends)) : at + 16;
+    }
+#endif
+    if (!ended)
+      while (i < size && bytes[i] != ' ' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
     bool word = i < size && bytes[i] == ' ';
     std::size_t cut = word ? line_break_at(text, i) : i < size ? i : std::string::npos;
     if (cut == std::string::npos) break;
@@ -121,7 +161,8 @@ void LineIndex::extend(const std::string& text) {
       if (next == size) break;  // an LF may yet follow
       if (bytes[next] == '\n') ++next;
     }
-    if (word) add(text, std::string_view(bytes + at, i + 1 - at), at, hash_on(h, ' '));
+    if (word)
+      add(text, std::string_view(bytes + at, i + 1 - at), at, hash_word(bytes + at, i + 1 - at, size - at));
     at = next;
   }
   indexed_to_ = at;

@@ -105,5 +105,25 @@ TEST(LineIndex, FindsTheFirstLineOfACallsignAsTheTextChanges) {
   }
 }
 
+// First words of 1 to 24 bytes (the blank last), each in a long line and in
+// a text too short for more than the word and its line end: the line is
+// found whatever the word's length and however many bytes follow it.
+TEST(LineIndex, FindsALineByAFirstWordOfAnyLength) {
+  std::string long_lines;
+  std::vector<std::string> words;
+  for (std::size_t n = 1; n <= 24; ++n) {
+    std::string word = std::string(n - 1, static_cast<char>('A' + n % 26)) + " ";
+    words.push_back(word);
+    long_lines += word + "N~SOMEBODY L~SOMEWHERE Z~12345\r\n";
+  }
+  for (const std::string& word : words) {
+    for (const std::string& text : {long_lines, "X x\r\n" + word + "\r\n", word}) {
+      LineIndex index;
+      EXPECT_EQ(index.find(text, word), first_line_with(text, word)) << word.size() << " bytes in " << text;
+      ASSERT_NE(first_line_with(text, word), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plovan
