@@ -35,7 +35,7 @@ std::vector<std::string_view> words_of(std::string_view line) {
 }  // namespace
 
 std::string origin_key(std::string_view call) {
-  std::string key(without_ssid_pieces(call.substr(0, call.find('.'))).first);
+  std::string key(without_ssid_pieces(call).first);  // before any ".", without its SSID
   upper_case(key);
   return key;
 }
