@@ -136,15 +136,27 @@ void LookupIndex::add(std::int64_t pos, std::string_view text) {
     block_bits_.resize(block_bits_.size() + (text.size() + kBlock - 1) / kBlock * kBlockWords, 0);
     blocks = block_bits_.data() + first_block_.back() * kBlockWords;
   }
-  // The four bytes at each place, rolled on a byte at a time.
-  std::uint32_t four = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    four = four << 8 | static_cast<unsigned char>(text[i]);
-    if (i + 1 < kGram) continue;
-    groups_[hash_of(four)] |= bit;
-    if (blocks != nullptr) {
+  // The four bytes at each place, rolled on a byte at a time; a kept piece's
+  // block by block, so that each run is set in its block's filter.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  if (size < kGram) return;
+  std::uint32_t four = std::uint32_t{bytes[0]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[2];
+  if (blocks == nullptr) {
+    for (std::size_t i = kGram - 1; i < size; ++i) {
+      four = four << 8 | bytes[i];
+      groups_[hash_of(four)] |= bit;
+    }
+    return;
+  }
+  const std::size_t runs = size - kGram + 1;
+  for (std::size_t start = 0; start < runs; start += kBlock, blocks += kBlockWords) {
+    const std::size_t end = start + kBlock < runs ? start + kBlock : runs;
+    for (std::size_t r = start; r < end; ++r) {
+      four = four << 8 | bytes[r + kGram - 1];
+      groups_[hash_of(four)] |= bit;
       std::size_t b = block_bit(four);
-      blocks[(i + 1 - kGram) / kBlock * kBlockWords + b / 64] |= std::uint64_t{1} << (b % 64);
+      blocks[b / 64] |= std::uint64_t{1} << (b % 64);
     }
   }
 }
