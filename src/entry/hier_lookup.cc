@@ -41,8 +41,10 @@ const std::string* cached(const HierCache& cache, const std::string& key) {
 }
 
 // The lookup file's answer for |key|: from what it answered before while it
-// is unchanged, or from a search of it.
-std::optional<std::string> search_lookup(Program& p, const std::string& key) {
+// is unchanged, or from a search of it. It stands in the memo, or in
+// |searched| on the plain paths, until the next search.
+const std::optional<std::string>& search_lookup(Program& p, const std::string& key,
+                                                std::optional<std::string>& searched) {
   HierMemo* memo = p.hier_memo.get();  // none on the plain paths
   std::optional<FileStamp> now = memo != nullptr ? p.fs.stamp(p.H_LOOKUP_FILE) : std::nullopt;
   if (now && memo->stamp == now) {
@@ -55,7 +57,8 @@ std::optional<std::string> search_lookup(Program& p, const std::string& key) {
     bool present = p.fs.exists(p.H_LOOKUP_FILE);
     std::unique_ptr<File> file =
         p.fs.open(p.H_LOOKUP_FILE, present ? OpenMode::kRead : OpenMode::kReadWriteCreate);
-    return search_lookup_file(*file, key);
+    searched = search_lookup_file(*file, key);
+    return searched;
   }
   if (memo->stamp != now || memo->routes.size() >= HierMemo::kMaxKeys) {
     memo->stamp.reset();
@@ -70,9 +73,7 @@ std::optional<std::string> search_lookup(Program& p, const std::string& key) {
     if (!file) file = p.fs.open(p.H_LOOKUP_FILE, OpenMode::kRead);
     return *file;
   };
-  std::optional<std::string> route = memo->index.search(opened, key);
-  memo->routes.emplace(key, route);
-  return route;
+  return memo->routes.emplace(key, memo->index.search(opened, key)).first->second;
 }
 
 }  // namespace
@@ -99,10 +100,10 @@ void lookup_hier_address(Program& p) {
   // An empty key would match the first line of the file (and the first slot
   // above): another board's address. It has none.
   if (!key.empty()) {
-    if (std::optional<std::string> route = search_lookup(p, key)) {
-      std::string address = key + *route;
-      p.HIER_CACHE.store(address);
-      q.assign("Q~").append(address) += ' ';
+    std::optional<std::string> searched;
+    if (const std::optional<std::string>& route = search_lookup(p, key, searched)) {
+      q.assign("Q~").append(key).append(*route) += ' ';
+      if (!p.HIER_CACHE.full()) p.HIER_CACHE.store(key + *route);
     }
   }
   if (q.find('.') == std::string::npos) {
@@ -117,7 +118,8 @@ std::optional<std::string> find_hier_address(Program& p, std::string_view board)
   if (const std::string* slot = cached(p.HIER_CACHE, key)) return *slot;
   if (!p.fs.exists(p.H_LOOKUP_FILE)) return std::nullopt;  // never made here
   try {
-    if (std::optional<std::string> route = search_lookup(p, key)) {
+    std::optional<std::string> searched;
+    if (const std::optional<std::string>& route = search_lookup(p, key, searched)) {
       std::string address = key + *route;
       p.HIER_CACHE.store(address);
       return address;

@@ -18,9 +18,12 @@ struct HierCache {
   /// over most slots on one comparison.
   std::array<std::uint64_t, kSlots> heads{};
 
+  /// True when every slot is used: store() keeps nothing more.
+  bool full() const { return used == kSlots; }
+
   /// Stores |address| in the next slot while fewer than 50 are used.
   void store(const std::string& address) {
-    if (used == kSlots) return;
+    if (full()) return;
     heads[used] = head_of(address);
     slots[used++] = address;
   }
