@@ -34,11 +34,15 @@ bool lookup_wanted(Path path, int run_mode, const std::string& q) {
 // A CR, LF or Ctrl-Z inside a field (from a user record, a stray CR in a
 // text line, a lookup file with LF line ends) would split the entry line on
 // file or end the WP file for every text reader; it is stored as a blank.
-void keep_on_one_line(std::string& field) {
-  if (!holds_control_byte(field)) return;  // eight bytes tested at once: most fields hold none
+void blank_line_breaks(std::string& field) {
   for (char& c : field) {
     if (c == '\r' || c == '\n' || c == kCtrlZ) c = ' ';
   }
+}
+
+// The test inline in each caller: most fields hold no control byte.
+[[gnu::always_inline]] inline void keep_on_one_line(std::string& field) {
+  if (holds_control_byte(field)) blank_line_breaks(field);  // eight bytes tested at once
 }
 
 void keep_on_one_line(WpEntry& e) {
