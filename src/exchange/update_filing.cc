@@ -40,11 +40,7 @@ PassedOver over_limit(Program& p, const UpdateCounts& counts, const std::string&
                       const std::optional<std::string>& file) {
   bool message_full = counts.message_new >= counts.most_new;
   bool sender_full = false;
-  if (!counts.sender.empty()) {
-    auto known = counts.sender_new.find(counts.sender);
-    std::int64_t before = known == counts.sender_new.end() ? 0 : known->second;
-    sender_full = before + counts.message_new >= counts.most_new;
-  }
+  if (!counts.sender.empty()) sender_full = counts.sender_before + counts.message_new >= counts.most_new;
   if (!message_full && !sender_full) return PassedOver::kNone;
   if (file && entry_on_file(p, c_field, *file)) return PassedOver::kNone;  // a replacement is no new entry
   return message_full ? PassedOver::kMessageLimit : PassedOver::kSenderLimit;
@@ -73,6 +69,8 @@ void file_entry_of_update(Program& p, const std::optional<std::string>& file, Up
 
 void set_update_sender(UpdateCounts& counts, std::string_view call) {
   counts.sender = upper_cased(without_ssid(call));
+  auto known = counts.sender_new.find(counts.sender);
+  counts.sender_before = known == counts.sender_new.end() ? 0 : known->second;
 }
 
 void end_update_message(UpdateCounts& counts) {
@@ -80,6 +78,7 @@ void end_update_message(UpdateCounts& counts) {
     counts.sender_new[counts.sender] += counts.message_new;
   counts.message_new = 0;
   counts.sender.clear();
+  counts.sender_before = 0;
 }
 
 void pass_over_update(Program& p, std::string_view text, PassedOver why, char type, UpdateCounts& counts) {

@@ -41,7 +41,8 @@ struct UpdateCounts {
   std::int64_t most_new = kMostNewEntries;
   std::int64_t message_new = 0;
   std::string sender;  // the current message's, SSID left out; empty when unknown
-  std::unordered_map<std::string, std::int64_t> sender_new;  // asked at every line a sender brings
+  std::unordered_map<std::string, std::int64_t> sender_new;  // asked at each message's head
+  std::int64_t sender_before = 0;  // |sender|'s in sender_new when its message began
   /// The WP files found full, by their names, with the entries bound for
   /// them (each counted failed): the rest of the run is still filed.
   std::map<std::string, std::int64_t> full_files;
