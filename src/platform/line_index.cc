@@ -168,7 +168,9 @@ void LineIndex::extend(const std::string& text) {
   indexed_to_ = at;
 }
 
-void LineIndex::add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h) {
+// Inline in extend, its one caller: once for every line of a held file.
+inline void LineIndex::add(const std::string& text, std::string_view word, std::size_t start,
+                           std::uint32_t h) {
   if ((starts_.size() + 1) * 4 > slots_.size() * 3) grow(starts_.size() + 1);
   std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
