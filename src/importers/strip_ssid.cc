@@ -5,12 +5,17 @@ namespace plovan {
 namespace {
 
 // |text| without its trailing characters of code 64 or less when it holds
-// a "-": digits, "-", "/" and the blank all lie at or below "@", so a
-// suffix such as -1 goes while a suffix of letters stays.
-std::string_view cut_ssid(std::string_view text) {
-  if (text.find('-') == std::string_view::npos) return text;
+// a "-" (|holds_dash|, as its caller found): digits, "-", "/" and the blank
+// all lie at or below "@", so a suffix such as -1 goes while a suffix of
+// letters stays.
+std::string_view cut_ssid(std::string_view text, bool holds_dash) {
+  if (!holds_dash) return text;
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= '@') text.remove_suffix(1);
   return text;
+}
+
+std::string_view cut_ssid(std::string_view text) {
+  return cut_ssid(text, text.find('-') != std::string_view::npos);
 }
 
 }  // namespace
@@ -31,9 +36,11 @@ std::string without_ssid(std::string_view call) {
 }
 
 std::pair<std::string_view, std::string_view> without_ssid_pieces(std::string_view call) {
-  std::size_t dot = call.find('.');
-  std::string_view rest = dot == std::string_view::npos ? std::string_view() : call.substr(dot);
-  return {cut_ssid(call.substr(0, dot)), rest};
+  // One look at a callsign's few bytes for its "." and a "-" before it.
+  std::size_t dot = 0;
+  bool dash = false;
+  for (; dot < call.size() && call[dot] != '.'; ++dot) dash = dash || call[dot] == '-';
+  return {cut_ssid(call.substr(0, dot), dash), call.substr(dot)};
 }
 
 }  // namespace plovan
