@@ -34,11 +34,13 @@ void WpEntry::append_line_to(std::string& out) const {
   out += "\r\n";
 }
 
-std::string WpEntry::search_key() const {
-  std::string key = C;
-  while (!key.empty() && key.back() == ' ') key.pop_back();
-  key += ' ';
-  return key;
+std::string_view WpEntry::search_key(std::string& room) const {
+  std::string_view call = C;
+  while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
+  if (C.size() == call.size() + 1) return C;  // as stored: one blank after the callsign
+  room.assign(call);
+  room += ' ';
+  return room;
 }
 
 }  // namespace plovan

@@ -24,8 +24,9 @@ struct WpEntry {
   /// The entry line appended to |out|.
   void append_line_to(std::string& out) const;
   /// "C~", the callsign and one blank: the C~ field with its trailing
-  /// blanks reduced to one.
-  std::string search_key() const;
+  /// blanks reduced to one. The field itself when it is that already, else
+  /// formed in |room|.
+  std::string_view search_key(std::string& room) const;
 };
 
 /// The value of stored field |field| (its tag, the value and one trailing

@@ -156,7 +156,8 @@ void file_into_wp_file(Program& p, const std::optional<std::string>& name) {
     p.arm(Response::ERROR_SCREEN);
     throw Failure{kCapacityExceeded};
   }
-  std::size_t at = file.find_line(p.entry.search_key());
+  std::string room;
+  std::size_t at = file.find_line(p.entry.search_key(room));
   if (at == std::string::npos) return add_at_end(p, file);
   replace_line(p, file, at);
 }
