@@ -115,6 +115,32 @@ inline bool holds_control_byte(std::string_view text) {
   return i < text.size() && eight_hold(text.data() + text.size() - 8);
 }
 
+/// True when every byte of |text| is printable ASCII, 32 to 126: text that
+/// goes out as it stands in any code page. Eight bytes are tested at once,
+/// as holds_control_byte tests them, a top bit set failing them too.
+inline bool printable_ascii(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  auto eight_fail = [](const char* at) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, at, 8);
+    std::uint64_t y = x ^ (kOnes * 127);
+    return ((x | (x - kOnes * 32) | ((y - kOnes) & ~y)) & kTops) != 0;
+  };
+  if (text.size() < 8) {
+    for (char c : text) {
+      auto b = static_cast<unsigned char>(c);
+      if (b < 32 || b >= 127) return false;
+    }
+    return true;
+  }
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    if (eight_fail(text.data() + i)) return false;
+  }
+  return i == text.size() || !eight_fail(text.data() + text.size() - 8);
+}
+
 /// The characters of UTF-8 text |text|: its bytes but those that continue
 /// a character (the width of a column of text written out).
 inline std::size_t utf8_characters(std::string_view text) {

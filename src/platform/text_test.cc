@@ -24,7 +24,7 @@ TEST(Text, UpperCasingChangesOnlyAToZWhereverTheyStand) {
   }
 }
 
-TEST(Text, AControlByteIsFoundWhereverItStands) {
+TEST(Text, AControlByteAndABeyondAsciiAreFoundWhereverTheyStand) {
   for (std::size_t length = 1; length <= 17; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       for (int code = 0; code < 256; ++code) {
@@ -32,10 +32,13 @@ TEST(Text, AControlByteIsFoundWhereverItStands) {
         text[at] = static_cast<char>(code);
         ASSERT_EQ(holds_control_byte(text), code < 32 || code == 127)
             << "byte " << code << " at " << at << " of " << length;
+        ASSERT_EQ(printable_ascii(text), code >= 32 && code < 127)
+            << "byte " << code << " at " << at << " of " << length;
       }
     }
   }
   EXPECT_FALSE(holds_control_byte(""));
+  EXPECT_TRUE(printable_ascii(""));
 }
 
 // A CR, an LF or both at each place of texts of 1 to 40 bytes (the places of

@@ -1,6 +1,5 @@
 #include "plovan_wp/transcript.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/cp437.h"
@@ -13,7 +12,7 @@ std::size_t append_shown(std::string& out, std::string_view bytes, bool raw) {
     out += bytes;
     return utf8_characters(bytes);
   }
-  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return b >= 32 && b < 127; })) {
+  if (printable_ascii(bytes)) {
     out += bytes;
     return bytes.size();
   }
