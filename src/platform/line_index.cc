@@ -131,8 +131,10 @@ void LineIndex::extend(const std::string& text) {
   const std::size_t size = text.size();
   if (at >= size) return;
   if (slots_.empty()) {
-    grow((size - at) / 64);
-    starts_.reserve((size - at) / 64);
+    // Room for lines of 40 bytes: a WP file's are longer, so its starts are
+    // not moved to a larger vector while it is read.
+    grow((size - at) / 40);
+    starts_.reserve((size - at) / 40);
   }
   const char* bytes = text.data();
   while (at < size) {
