@@ -88,57 +88,55 @@ inline bool has_digit(std::string_view text) {
   return false;
 }
 
-/// True when a byte of |text| is a control byte, below 32 or 127. Eight
-/// bytes are tested at once: a byte below 32 borrows into its top bit, 127
-/// turns to 0 first.
-inline bool holds_control_byte(std::string_view text) {
-  auto eight_hold = [](const char* at) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kTops = 0x8080808080808080;
-    std::uint64_t x = 0;
-    std::memcpy(&x, at, 8);
-    std::uint64_t y = x ^ (kOnes * 127);
-    return ((((x - kOnes * 32) & ~x) | ((y - kOnes) & ~y)) & kTops) != 0;
-  };
+/// The top bit of each of the eight bytes at |at| that is a control byte,
+/// below 32 or 127 (others' may be set too once one is): a byte below 32
+/// borrows into its top bit, 127 turns to 0 first.
+inline std::uint64_t control_bytes_of_eight(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  std::uint64_t x = 0;
+  std::memcpy(&x, at, 8);
+  std::uint64_t y = x ^ (kOnes * 127);
+  return (((x - kOnes * 32) & ~x) | ((y - kOnes) & ~y)) & kTops;
+}
+
+/// True when |fails| holds for one of the blocks of eight bytes that cover
+/// |text| (the last one ending with it, some bytes again), or for one byte
+/// of a text under eight by |byte_fails|.
+template <typename Eight, typename Byte>
+bool any_eight_fail(std::string_view text, Eight fails, Byte byte_fails) {
   if (text.size() < 8) {
-    for (char c : text) {
-      auto b = static_cast<unsigned char>(c);
-      if (b < 32 || b == 127) return true;
-    }
+    for (char c : text)
+      if (byte_fails(static_cast<unsigned char>(c))) return true;
     return false;
   }
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
-    if (eight_hold(text.data() + i)) return true;
+    if (fails(text.data() + i)) return true;
   }
-  // The last bytes with the eight that end the text, some of them again.
-  return i < text.size() && eight_hold(text.data() + text.size() - 8);
+  return i < text.size() && fails(text.data() + text.size() - 8);
+}
+
+/// True when a byte of |text| is a control byte, below 32 or 127. Eight
+/// bytes are tested at once.
+inline bool holds_control_byte(std::string_view text) {
+  return any_eight_fail(
+      text, [](const char* at) { return control_bytes_of_eight(at) != 0; },
+      [](unsigned char b) { return b < 32 || b == 127; });
 }
 
 /// True when every byte of |text| is printable ASCII, 32 to 126: text that
 /// goes out as it stands in any code page. Eight bytes are tested at once,
 /// as holds_control_byte tests them, a top bit set failing them too.
 inline bool printable_ascii(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kTops = 0x8080808080808080;
-  auto eight_fail = [](const char* at) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, at, 8);
-    std::uint64_t y = x ^ (kOnes * 127);
-    return ((x | (x - kOnes * 32) | ((y - kOnes) & ~y)) & kTops) != 0;
-  };
-  if (text.size() < 8) {
-    for (char c : text) {
-      auto b = static_cast<unsigned char>(c);
-      if (b < 32 || b >= 127) return false;
-    }
-    return true;
-  }
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    if (eight_fail(text.data() + i)) return false;
-  }
-  return i == text.size() || !eight_fail(text.data() + text.size() - 8);
+  return !any_eight_fail(
+      text,
+      [](const char* at) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, at, 8);
+        return ((x & 0x8080808080808080) | control_bytes_of_eight(at)) != 0;
+      },
+      [](unsigned char b) { return b < 32 || b >= 127; });
 }
 
 /// The characters of UTF-8 text |text|: its bytes but those that continue
