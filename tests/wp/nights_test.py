@@ -16,6 +16,8 @@ import sys
 import tempfile
 import unittest
 
+from station_files import StationFiles
+
 PLOVAN_WP = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else 'build/plovan-wp'
 
 BOARDS = {'A': ('K1AAA', 'K1AAA.#EMA.MA.USA.NA'),
@@ -25,7 +27,7 @@ NEIGHBOURS = {'A': 'B', 'B': 'AC', 'C': 'B'}
 UPDATE = re.compile(rb'^On (\d{6}) (\S+)/([UGI]) @ ')
 
 
-class Station:
+class Station(StationFiles):
     def __init__(self, root, name):
         self.name = name
         self.call, address = BOARDS[name]
@@ -39,20 +41,6 @@ class Station:
             steps.append('export --changed %s.ST --message WP@%s -o TO-%s.TXT' % (call, call, call))
         self.write('NIGHTLY.WP', ('\n'.join(steps) + '\n').encode())
         self.write('WPIN.TXT', b'')
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, content):
-        with open(self.path(name), 'wb') as f:
-            f.write(content)
-
-    def read(self, name):
-        with open(self.path(name), 'rb') as f:
-            return f.read()
-
-    def has(self, name):
-        return os.path.exists(self.path(name))
 
     def run(self, *words, directory=True, stdin=None):
         env = dict(os.environ, PLOVAN_CLOCK='2027-01-%02dT02:30' % self.night)

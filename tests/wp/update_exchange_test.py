@@ -15,6 +15,8 @@ import tempfile
 import time
 import unittest
 
+from station_files import StationFiles
+
 PLOVAN_WP = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else 'build/plovan-wp'
 
 PARMS = ';ZQWPAG_DIR = WP\\\r\nH_LOOKUP_FILE = HLOOKUP.ZQ\r\nUSER_FILE = USER.ZQ\r\n'
@@ -39,7 +41,7 @@ BACK_0C = (b'C~K1ABC Q~W1ABC.#NEB.MA.USA.NA O~950101 N~ANN \r\n'
            b'C~N2ABC Q~N2XYZ.#NY.USA.NOAM O~991231 \r\n')
 
 
-class Station:
+class Station(StationFiles):
     def __init__(self, files=None):
         self.dir = tempfile.mkdtemp(prefix='plovan-wp-test.')
         os.mkdir(os.path.join(self.dir, 'WP'))
@@ -47,17 +49,6 @@ class Station:
         self.write('HLOOKUP.ZQ', LOOKUP.encode())
         for name, content in (files or {}).items():
             self.write(name, content)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, content):
-        with open(self.path(name), 'wb') as f:
-            f.write(content)
-
-    def read(self, name):
-        with open(self.path(name), 'rb') as f:
-            return f.read()
 
     def wp_files(self):
         return {n: self.read('WP/' + n) for n in sorted(os.listdir(self.path('WP')))}
