@@ -1,6 +1,8 @@
 // plovan-wp nightly: the station's nightly steps from NIGHTLY.WP, one
 // plovan-wp command line a line, run in order under one log; the first step
 // that fails ends the night with its status.
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -287,6 +289,12 @@ int nightly(Context& c, const Args& args) {
     return 0;
   }
 
+  // The steps take and free buffers of megabytes one after the other (a
+  // neighbour's ledger, its TO-file, the night's lines): the allocator keeps
+  // what a step frees for the next instead of handing it back to the system
+  // and having every page of it faulted in and cleared again.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   NightCounts counts;
   int night_status = 0;
   ExportMemo exports;  // each export after the first weighs again only the WP files that changed
