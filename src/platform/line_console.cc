@@ -1,15 +1,28 @@
 #include "platform/line_console.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plovan {
 
 std::string_view trimmed_row(const Screen& s, int row) {
   std::string_view text = s.row_bytes(row);
-  // Most of a row is the blanks after its text: they are passed over eight
-  // at a time.
+  // Most of a row is the blanks after its text: they are passed over
+  // sixteen at a time where the machine can, else eight.
   std::size_t end = text.size();
+#if defined(__SSE2__)
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (; end >= 16; end -= 16) {
+    __m128i sixteen;
+    std::memcpy(&sixteen, text.data() + end - 16, 16);
+    auto others = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, blanks))) & 0xFFFFu;
+    if (others != 0) return text.substr(0, end - 16 + static_cast<std::size_t>(std::bit_width(others)));
+  }
+#endif
   constexpr std::uint64_t kBlanks = 0x2020202020202020;
   for (std::uint64_t eight = 0; end >= 8; end -= 8) {
     std::memcpy(&eight, text.data() + end - 8, 8);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_console.h"
+
 namespace plovan {
 namespace {
 
@@ -79,6 +81,21 @@ TEST(ScreenWriting, WritesPiecesAsEachWrittenInTurnWhetherOrNotTheyFit) {
       EXPECT_EQ(pieces.row_text(row), each.row_text(row)) << c.col;
     EXPECT_EQ(pieces.row(), each.row()) << c.col;
     EXPECT_EQ(pieces.col(), each.col()) << c.col;
+  }
+}
+
+TEST(ScreenRows, AreWrittenOutWithoutTheirTrailingBlanksWhereverTheirTextEnds) {
+  // A text ending at every column, with blanks inside it at every distance
+  // from its end, and a row of blanks alone.
+  for (int length = 0; length <= Screen::kCols; ++length) {
+    for (int blank = 0; blank <= 18; ++blank) {
+      std::string text(static_cast<std::size_t>(length), 'x');
+      if (blank < length) text[static_cast<std::size_t>(length - 1 - blank)] = ' ';
+      Screen s;
+      s.locate(5, 1);
+      s.write(text);
+      EXPECT_EQ(std::string(trimmed_row(s, 5)), trimmed(s, 5)) << length << " " << blank;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "plovan_wp/transcript.h"
 
 #include <cstdio>
+#include <ios>
+#include <streambuf>
 
 #include "platform/cp437.h"
 #include "platform/text.h"
@@ -50,11 +52,24 @@ void Transcript::stop() {
 
 void Transcript::line(std::string_view text) {
   if (out_ == nullptr && log_ == nullptr) return;
+  // Most lines go out as they stand: straight into the stream's buffer,
+  // with no copy of their own.
+  if (log_ == nullptr && (raw_ || printable_ascii(text))) return put_line(*out_, text);
   buffer_.clear();
   append_shown(buffer_, text, raw_);
   log_line(buffer_);
   buffer_ += '\n';
   if (out_ != nullptr) out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+}
+
+void Transcript::put_line(std::ostream& out, std::string_view text) {
+  // What write does: nothing on a failed stream, a short write fails it.
+  std::ostream::sentry ready(out);
+  if (!ready) return;
+  std::streambuf& buffer = *out.rdbuf();
+  auto size = static_cast<std::streamsize>(text.size());
+  if (buffer.sputn(text.data(), size) != size || buffer.sputc('\n') == std::char_traits<char>::eof())
+    out.setstate(std::ios_base::badbit);
 }
 
 void Transcript::summary(std::ostream& out, std::string_view text) {

@@ -34,6 +34,8 @@ class Transcript {
 
  private:
   void log_line(std::string_view text);
+  // |text| and a line end to |out|, as one write would put them.
+  static void put_line(std::ostream& out, std::string_view text);
   const Clock& clock_;
   std::ostream* out_ = nullptr;
   std::ostream* log_ = nullptr;
