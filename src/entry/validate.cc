@@ -13,9 +13,14 @@ namespace {
 // must start with its callsign.
 constexpr std::size_t kFirstTagColumn = 3;  // 0-based: position 4
 
-// A second "~" after the tag: a separating blank is missing, or another
-// field follows the L~ field on the line.
-bool holds_second_tag(std::string_view field) { return field.find('~', 2) != std::string_view::npos; }
+// A "~" in a field's value: a separating blank is missing before another
+// tag, or another field follows the L~ field on the line.
+bool holds_tag(std::string_view value) { return value.find('~') != std::string_view::npos; }
+
+// A field's value: the field without its tag.
+std::string_view value_of(std::string_view field) {
+  return field.size() < 2 ? field.substr(0, 0) : field.substr(2);
+}
 
 // Where each tag letter's tag ("C~", "Q~" ...) first occurs in a line: one
 // pass over its "~"s instead of a search of the line for each tag.
@@ -95,18 +100,23 @@ std::string_view EntryVerdict::reason() const {
   return "";
 }
 
-EntryVerdict judge_fields(const EntryFields& f) {
+EntryVerdict judge_values(const EntryValues& values) {
+  const EntryValues& e = values;
   EntryVerdict v;
-  // The tag and more than six characters.
-  v.call_too_long = f.C.size() > 8;
-  v.call_second_tag = holds_second_tag(f.C);
-  v.call_no_digit = !has_digit(f.C);
-  v.q_second_tag = holds_second_tag(f.Q);
-  // The tag and the first six characters of the board's callsign.
-  v.q_no_digit = !has_digit(f.Q.substr(0, 8));
-  for (std::string_view field : {f.O, f.E, f.N, f.Z, f.L})
-    if (holds_second_tag(field)) v.field_second_tag = true;
+  v.call_too_long = e.C.size() > 6;
+  v.call_second_tag = holds_tag(e.C);
+  v.call_no_digit = !has_digit(e.C);
+  v.q_second_tag = holds_tag(e.Q);
+  // The first six characters of the board's callsign.
+  v.q_no_digit = !has_digit(e.Q.substr(0, 6));
+  for (std::string_view value : {e.O, e.E, e.N, e.Z, e.L})
+    if (holds_tag(value)) v.field_second_tag = true;
   return v;
+}
+
+EntryVerdict judge_fields(const EntryFields& f) {
+  return judge_values({value_of(f.C), value_of(f.Q), value_of(f.O), value_of(f.E), value_of(f.N),
+                       value_of(f.Z), value_of(f.L)});
 }
 
 EntryVerdict judge_entry(const WpEntry& e) {
@@ -176,9 +186,9 @@ void validate_entry(Program& p, std::string& line) {
   take_verdict(p, v);
 }
 
-void validate_fields(Program& p) {
+void validate_values(Program& p, const EntryValues& v) {
   IgnoringErrors ignoring(p);
-  take_verdict(p, judge_entry(p.entry));
+  take_verdict(p, judge_values(v));
 }
 
 }  // namespace plovan

@@ -68,6 +68,10 @@ EntryFields split_entry_fields(std::string_view line);
 /// Judges fields |f| as validate_entry does.
 EntryVerdict judge_fields(const EntryFields& f);
 
+/// The same for an entry given by its fields' values (their tags left
+/// out): the one home of the judgement, which judge_fields asks.
+EntryVerdict judge_values(const EntryValues& values);
+
 /// Sets the seven fields of |e| to |f| in their stored form.
 void store_fields(const EntryFields& f, WpEntry& e);
 
@@ -84,8 +88,8 @@ EntryVerdict judge_entry(const WpEntry& e);
 /// callsign" and "Bad QTH" lines. Leaves ERROR_SCREEN armed.
 void validate_entry(Program& p, std::string& line);
 
-/// validate_entry for an entry whose fields are in p.entry already: judges
-/// them, sets p.ENTRY_REJECTED and prints the same lines.
-void validate_fields(Program& p);
+/// validate_entry for an entry given by its fields' values |v|, not yet in
+/// p.entry: judges them, sets p.ENTRY_REJECTED and prints the same lines.
+void validate_values(Program& p, const EntryValues& v);
 
 }  // namespace plovan

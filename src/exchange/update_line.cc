@@ -78,19 +78,6 @@ void append_word(std::string& line, const std::string& field, bool one_word) {
   if (one_word) std::replace(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ' ', '_');
 }
 
-// The stored field |tag| of |value| (its tag, the value and one blank; empty
-// for no value) into |out|, in the storage it had.
-void set_field(std::string& out, std::string_view tag, std::string_view value) {
-  if (value.empty()) return out.clear();
-  // One resize and the copies: fewer instructions than three appends, for
-  // the six fields of every line filed.
-  out.resize(tag.size() + value.size() + 1);
-  char* at = out.data();
-  std::memcpy(at, tag.data(), tag.size());
-  std::memcpy(at + tag.size(), value.data(), value.size());
-  at[tag.size() + value.size()] = ' ';
-}
-
 // judge_update after its test for control bytes.
 PassedOver judge_fields(const UpdateLine& u, double tomorrow);
 
@@ -259,14 +246,8 @@ std::string update_text(const UpdateLine& u) {
 
 void entry_of(const UpdateLine& u, WpEntry& e) {
   // Each field formed where the entry's last one was, not allocated anew.
-  set_field(e.C, "C~", u.call);
+  e.assign({u.call, u.home, u.date, {}, u.name, u.zip, u.qth});
   if (e.C.find('-') != std::string::npos) e.C = strip_ssid(e.C);
-  set_field(e.Q, "Q~", u.home);
-  set_field(e.O, "O~", u.date);
-  e.E.clear();
-  set_field(e.N, "N~", u.name);
-  set_field(e.Z, "Z~", u.zip);
-  set_field(e.L, "L~", u.qth);
 }
 
 std::string wp_line_of(const UpdateLine& u) {

@@ -95,18 +95,19 @@ bool merge_line(Program& p, std::string& line) {
   return true;
 }
 
-bool merge_entry(Program& p, const std::optional<std::string>& wp_name) {
-  validate_fields(p);
+bool merge_entry(Program& p, const EntryValues& values, const std::optional<std::string>& wp_name) {
+  validate_values(p, values);
   // The line validate_entry would have extended, for "Bad format": formed
   // only for an entry rejected.
   std::string line;
   if (p.ENTRY_REJECTED != 0) {
+    p.entry.assign(values);
     line = p.entry.entry_line();
     line.resize(line.size() - 2);
     line += ' ';
   }
   if (!to_be_filed(p, line)) return false;
-  file_entry(p, wp_name);
+  file_entry(p, values, wp_name);
   return true;
 }
 

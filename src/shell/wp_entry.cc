@@ -1,9 +1,32 @@
 #include "shell/wp_entry.h"
 
+#include <cstring>
+
 namespace plovan {
 
 std::string_view field_value(std::string_view field) {
   return field.size() < 3 ? std::string_view() : field.substr(2, field.size() - 3);
+}
+
+void store_value(std::string& field, std::string_view tag, std::string_view value) {
+  if (value.empty()) return field.clear();
+  // One resize and the copies: fewer instructions than three appends, for
+  // the fields of every update line filed.
+  field.resize(tag.size() + value.size() + 1);
+  char* at = field.data();
+  std::memcpy(at, tag.data(), tag.size());
+  std::memcpy(at + tag.size(), value.data(), value.size());
+  at[tag.size() + value.size()] = ' ';
+}
+
+void WpEntry::assign(const EntryValues& v) {
+  store_value(C, "C~", v.C);
+  store_value(Q, "Q~", v.Q);
+  store_value(O, "O~", v.O);
+  store_value(E, "E~", v.E);
+  store_value(N, "N~", v.N);
+  store_value(Z, "Z~", v.Z);
+  store_value(L, "L~", v.L);
 }
 
 void WpEntry::clear() {

@@ -8,6 +8,12 @@
 
 namespace plovan {
 
+/// The values of an entry's seven fields, without their tags: views of
+/// text that its user keeps; empty for a field absent.
+struct EntryValues {
+  std::string_view C, Q, O, E, N, Z, L;
+};
+
 struct WpEntry {
   std::string C;  // C~ callsign
   std::string Q;  // Q~ home board (the QTH), a hierarchical address when it holds "."
@@ -19,6 +25,8 @@ struct WpEntry {
 
   /// Empties all seven fields.
   void clear();
+  /// The seven fields formed from |v| in their stored form.
+  void assign(const EntryValues& v);
   /// The present fields in the order C~ Q~ O~ E~ N~ Z~ L~, then CR LF.
   std::string entry_line() const;
   /// The entry line appended to |out|.
@@ -28,6 +36,11 @@ struct WpEntry {
   /// formed in |room|.
   std::string_view search_key(std::string& room) const;
 };
+
+/// |field| becomes the stored field of |tag| ("C~" ...) and |value|: the
+/// tag, the value and one blank, or empty for no value. Formed in the
+/// storage it had.
+void store_value(std::string& field, std::string_view tag, std::string_view value);
 
 /// The value of stored field |field| (its tag, the value and one trailing
 /// blank): the text between the tag and that blank, other blanks kept;

@@ -49,6 +49,15 @@ void keep_on_one_line(WpEntry& e) {
   for (std::string* field : {&e.C, &e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L}) keep_on_one_line(*field);
 }
 
+// The fields of an entry given by its values that the step forms only when
+// it writes the entry (p.entry then as if formed whole at the start): none
+// for an entry formed by its caller.
+void form_the_rest(Program& p, const EntryValues* pending) {
+  if (pending == nullptr) return;
+  p.entry.assign(*pending);
+  keep_on_one_line(p.entry);
+}
+
 // Completes the Q~ field where the run asks for it; false when the entry is
 // to be dropped for want of a home board.
 bool complete_home_board(Program& p, Path path) {
@@ -94,14 +103,16 @@ void show_destination(Program& p, const std::string& name) {
   p.screen().write(text);
 }
 
-void add_to_empty(Program& p, WpFile& file) {
+void add_to_empty(Program& p, WpFile& file, const EntryValues* pending) {
+  form_the_rest(p, pending);
   if (!complete_home_board(p, Path::kAddToEmpty)) return;
   std::string line = p.entry.entry_line();
   file.replace_as_entry(line);
   report(p, p.tally.added, "Add ", line, p.wp_file, static_cast<std::int64_t>(line.size()));
 }
 
-void add_at_end(Program& p, WpFile& file) {
+void add_at_end(Program& p, WpFile& file, const EntryValues* pending) {
+  form_the_rest(p, pending);
   if (!complete_home_board(p, Path::kAddAtEnd)) return;
   const std::string& text = file.text();
   // A last line edited by hand may lack its line end; the new line must not
@@ -113,7 +124,7 @@ void add_at_end(Program& p, WpFile& file) {
   report(p, p.tally.added, "Add ", std::string_view(file.text()).substr(from), p.wp_file, size);
 }
 
-void replace_line(Program& p, WpFile& file, std::size_t at) {
+void replace_line(Program& p, WpFile& file, std::size_t at, const EntryValues* pending) {
   // An entry already on file, as new or newer: unchanged, not rejected.
   if (p.RUN_MODE == 0) {  // a plain import never changes a line on file
     ++p.tally.unchanged;
@@ -126,6 +137,7 @@ void replace_line(Program& p, WpFile& file, std::size_t at) {
     ++p.tally.unchanged;
     return;
   }
+  form_the_rest(p, pending);
   if (!complete_home_board(p, Path::kReplace)) return;
   std::string line = p.entry.entry_line();
   auto size = static_cast<std::int64_t>(text.size());  // the size before the change
@@ -133,7 +145,9 @@ void replace_line(Program& p, WpFile& file, std::size_t at) {
   report(p, p.tally.replaced, "Edit ", line, p.wp_file, size);
 }
 
-void file_into_wp_file(Program& p, const std::optional<std::string>& name) {
+// Files p.entry; with |pending|, p.entry holds only its C~ and O~ fields,
+// the rest formed from |pending| once the entry is to be written.
+void file_into_wp_file(Program& p, const std::optional<std::string>& name, const EntryValues* pending) {
   Screen& s = p.screen();
   if (!p.FROM_REJECT && !p.reports_unread) {
     s.line_end();
@@ -141,7 +155,12 @@ void file_into_wp_file(Program& p, const std::optional<std::string>& name) {
     s.line_end();
   }
   ++p.RUN_COUNT;
-  keep_on_one_line(p.entry);
+  if (pending == nullptr) {
+    keep_on_one_line(p.entry);
+  } else {  // the others are kept so when formed
+    keep_on_one_line(p.entry.C);
+    keep_on_one_line(p.entry.O);
+  }
   if (!name) return;
   p.wp_file = *name;
   if (p.FROM_MERGE && !p.reports_unread) show_destination(p, *name);
@@ -150,7 +169,7 @@ void file_into_wp_file(Program& p, const std::optional<std::string>& name) {
   p.arm(Response::SKIP_ENTRY);
   WpFile file(p.wp_files, *name);
   std::int64_t length = file.length();
-  if (length < kEmptyWpFile) return add_to_empty(p, file);
+  if (length < kEmptyWpFile) return add_to_empty(p, file, pending);
   if (over_capacity(p, length)) {
     p.RUN_MODE = 3;
     p.arm(Response::ERROR_SCREEN);
@@ -158,8 +177,8 @@ void file_into_wp_file(Program& p, const std::optional<std::string>& name) {
   }
   std::string room;
   std::size_t at = file.find_line(p.entry.search_key(room));
-  if (at == std::string::npos) return add_at_end(p, file);
-  replace_line(p, file, at);
+  if (at == std::string::npos) return add_at_end(p, file, pending);
+  replace_line(p, file, at, pending);
 }
 
 // True when |f| failed on WP file |wp_file| or its temporary.
@@ -167,6 +186,23 @@ bool of_wp_file(const Failure& f, const std::string& wp_file) {
   std::string file = upper_cased(f.file);
   std::string wp = upper_cased(wp_file);
   return !wp.empty() && (file == wp || file == upper_cased(temporary_name(wp_file)));
+}
+
+// A failure of the entry's WP file drops the entry; every entry ends in
+// finish_entry.
+void file_or_drop(Program& p, const std::optional<std::string>& name, const EntryValues* pending) {
+  try {
+    file_into_wp_file(p, name, pending);
+  } catch (const Failure& f) {
+    if (p.armed != Response::SKIP_ENTRY) throw;  // the capacity failure ends the run
+    // The entry is dropped without a word on the screen; a failure of its
+    // WP file (not of the lookup) is kept for those who report it.
+    if (of_wp_file(f, p.wp_file)) {
+      ++p.tally.failed;
+      p.failed_entries.push_back({p.entry.C, f});
+    }
+  }
+  finish_entry(p);
 }
 
 }  // namespace
@@ -178,19 +214,12 @@ void file_entry(Program& p) {
   file_entry(p, wp_file_name(p, p.entry.C));
 }
 
-void file_entry(Program& p, const std::optional<std::string>& name) {
-  try {
-    file_into_wp_file(p, name);
-  } catch (const Failure& f) {
-    if (p.armed != Response::SKIP_ENTRY) throw;  // the capacity failure ends the run
-    // The entry is dropped without a word on the screen; a failure of its
-    // WP file (not of the lookup) is kept for those who report it.
-    if (of_wp_file(f, p.wp_file)) {
-      ++p.tally.failed;
-      p.failed_entries.push_back({p.entry.C, f});
-    }
-  }
-  finish_entry(p);
+void file_entry(Program& p, const std::optional<std::string>& name) { file_or_drop(p, name, nullptr); }
+
+void file_entry(Program& p, const EntryValues& values, const std::optional<std::string>& name) {
+  store_value(p.entry.C, "C~", values.C);
+  store_value(p.entry.O, "O~", values.O);
+  file_or_drop(p, name, &values);
 }
 
 }  // namespace plovan
