@@ -75,6 +75,26 @@ inline std::uint32_t hash_word(const char* word, std::size_t n, std::size_t read
   return static_cast<std::uint32_t>(h >> 32);
 }
 
+// The end of the word at |at| of the |size| bytes at |bytes|: the first
+// blank, CR or LF from there on, or |size|. Sixteen bytes are tested at once
+// where the machine can, which holds most words.
+inline std::size_t first_word_end(const char* bytes, std::size_t at, std::size_t size) {
+  std::size_t i = at;
+#if defined(__SSE2__)
+  if (at + 16 <= size) {
+    __m128i line;
+    std::memcpy(&line, bytes + at, 16);
+    auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(line, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(line, _mm_set1_epi8('\r'))),
+        _mm_cmpeq_epi8(line, _mm_set1_epi8('\n')))));
+    if (ends != 0) return at + static_cast<std::size_t>(std::countr_zero(ends));
+    i = at + 16;
+  }
+#endif
+  while (i < size && bytes[i] != ' ' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+  return i;
+}
+
 // A key the index can answer: one word, its blank last, on one line.
 bool one_word(std::string_view key) { return !key.empty() && word_end(key) == key.size() - 1; }
 
@@ -105,17 +125,21 @@ bool whole_line(const std::string& text, std::size_t at, std::size_t end) {
 std::size_t LineIndex::find(const std::string& text, std::string_view key) {
   // Indexed from the first look: one pass over the lines costs about what
   // one search of the text does, and a job looks in most files again.
+  if (text.size() >= kMostIndexed) {
+    clear();
+    return search_line(text, key);
+  }
   if (!one_word(key)) return search_line(text, key);
   extend(text);
   if (!slots_.empty()) {
     // A line that begins with the key has it as its first word: the key's
     // only blank is its last byte.
     std::uint32_t h = hash_word(key.data(), key.size(), key.size());
-    std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask; slots_[i].line != kEmpty; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if (s.hash != h) continue;
-      std::size_t start = starts_[s.line];
+    auto mask = static_cast<Slot>(slots_.size() - 1);
+    for (std::size_t i = h & mask; slots_[i] != 0; i = (i + 1) & mask) {
+      Slot s = slots_[i];
+      if ((s & ~mask) != (h & ~mask)) continue;
+      std::size_t start = starts_[(s & mask) - 1];
       if (text.compare(start, key.size(), key) == 0) return start;
     }
   }
@@ -133,28 +157,12 @@ void LineIndex::extend(const std::string& text) {
   if (slots_.empty()) {
     // Room for lines of 40 bytes: a WP file's are longer, so its starts are
     // not moved to a larger vector while it is read.
-    grow((size - at) / 40);
+    grow(text, (size - at) / 40);
     starts_.reserve((size - at) / 40);
   }
   const char* bytes = text.data();
   while (at < size) {
-    // The first word: up to the first blank, CR or LF; sixteen bytes tested
-    // at once where the machine can, which holds most words.
-    std::size_t i = at;
-    bool ended = false;
-#if defined(__SSE2__)
-    if (at + 16 <= size) {
-      __m128i line;
-      std::memcpy(&line, bytes + at, 16);
-      auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(line, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(line, _mm_set1_epi8('\r'))),
-          _mm_cmpeq_epi8(line, _mm_set1_epi8('\n')))));
-      ended = ends != 0;
-      i = ended ? at + static_cast<std::size_t>(std::countr_zero(ends)) : at + 16;
-    }
-#endif
-    if (!ended)
-      while (i < size && bytes[i] != ' ' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    std::size_t i = first_word_end(bytes, at, size);  // the first word, with its blank
     bool word = i < size && bytes[i] == ' ';
     std::size_t cut = word ? line_break_at(text, i) : i < size ? i : std::string::npos;
     if (cut == std::string::npos) break;
@@ -173,29 +181,31 @@ void LineIndex::extend(const std::string& text) {
 // Inline in extend, its one caller: once for every line of a held file.
 inline void LineIndex::add(const std::string& text, std::string_view word, std::size_t start,
                            std::uint32_t h) {
-  if ((starts_.size() + 1) * 4 > slots_.size() * 3) grow(starts_.size() + 1);
-  std::size_t mask = slots_.size() - 1;
+  if ((starts_.size() + 1) * 4 > slots_.size() * 3) grow(text, starts_.size() + 1);
+  auto mask = static_cast<Slot>(slots_.size() - 1);
   std::size_t i = h & mask;
-  for (; slots_[i].line != kEmpty; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (s.hash == h && text.compare(starts_[s.line], word.size(), word) == 0)
+  for (Slot s; (s = slots_[i]) != 0; i = (i + 1) & mask) {
+    if ((s & ~mask) == (h & ~mask) && text.compare(starts_[(s & mask) - 1], word.size(), word) == 0)
       return;  // the first line keeps it
   }
-  slots_[i] = {h, static_cast<std::uint32_t>(starts_.size())};
-  starts_.push_back(start);
+  starts_.push_back(static_cast<std::uint32_t>(start));
+  slots_[i] = (h & ~mask) | static_cast<Slot>(starts_.size());
 }
 
-void LineIndex::grow(std::size_t words) {
-  std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+void LineIndex::grow(const std::string& text, std::size_t words) {
+  std::size_t size = slots_.empty() ? 128 : slots_.size() * 2;
   while (size * 3 < words * 4) size *= 2;
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(size, Slot{});
-  std::size_t mask = size - 1;
-  for (const Slot& s : old) {
-    if (s.line == kEmpty) continue;
-    std::size_t i = s.hash & mask;
-    while (slots_[i].line != kEmpty) i = (i + 1) & mask;
-    slots_[i] = s;
+  slots_.assign(size, 0);
+  auto mask = static_cast<Slot>(size - 1);
+  // The lines' hashes again, from their words: a slot keeps only the bits
+  // that its place in a smaller table did not give.
+  for (std::size_t n = 0; n < starts_.size(); ++n) {
+    std::size_t start = starts_[n];
+    std::size_t length = first_word_end(text.data(), start, text.size()) + 1 - start;
+    std::uint32_t h = hash_word(text.data() + start, length, text.size() - start);
+    std::size_t i = h & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = (h & ~mask) | static_cast<Slot>(n + 1);
   }
 }
 
@@ -213,7 +223,7 @@ void LineIndex::replacing(const std::string& text, std::size_t at, std::size_t e
   // The lines after it move; a shorter line moves them back (modulo).
   std::size_t grown = line.size() - old_line.size();
   for (auto it = std::upper_bound(starts_.begin(), starts_.end(), at); it != starts_.end(); ++it)
-    *it += grown;
+    *it = static_cast<std::uint32_t>(*it + grown);
   indexed_to_ = indexed_to_ + line.size() - old_line.size();
 }
 

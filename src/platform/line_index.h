@@ -27,24 +27,27 @@ class LineIndex {
 
  private:
   // A line by the hash of its first word; the word itself is read from the
-  // text, so the index holds no copy of it.
-  static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t line = kEmpty;  // in starts_
-  };
+  // text, so the index holds no copy of it. A slot is 0 when empty, else the
+  // hash's bits above the table's mask with the line's number in starts_
+  // plus one below them: fewer than three lines a slot fit there, and the
+  // table of a WP file is a page or two.
+  using Slot = std::uint32_t;
+  // A text from this length on is searched, not indexed: its starts would
+  // not fit in 32 bits.
+  static constexpr std::size_t kMostIndexed = std::size_t{1} << 31;
   // Takes the whole lines from indexed_to_ on into the index.
   void extend(const std::string& text);
   // |word| (its hash |h|) of the line at |start| of |text|, unless a line
   // before it has it.
   void add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h);
-  // More slots, room for |words| at least.
-  void grow(std::size_t words);
+  // More slots, room for |words| at least; the hashes of the lines in the
+  // index are read again from |text|.
+  void grow(const std::string& text, std::size_t words);
 
   // The starts of the lines in the index, in the order of the text: a line
   // replaced by one of another length moves those after it, found by a
   // binary search.
-  std::vector<std::size_t> starts_;
+  std::vector<std::uint32_t> starts_;
   std::vector<Slot> slots_;     // open addressing, a power of two of them: word -> its first line
   std::size_t indexed_to_ = 0;  // the start of the first line not in the index
 };
