@@ -69,11 +69,18 @@ std::vector<std::string_view> lines_at(std::string_view lines, const std::vector
 }
 
 // A night's message added after what |name| holds, all or nothing: a
-// neighbour that did not take last night's message gets both.
+// neighbour that did not take last night's message gets both. The new
+// content goes to its temporary in those two pieces, not joined first.
 void append_all_or_nothing(Program& p, const std::string& name, const std::string& lines) {
-  std::string content = p.fs.exists(name) ? read_wp_file(p, name) : std::string();
-  content += lines;
-  write_all_or_nothing(p, name, content);
+  std::string held = p.fs.exists(name) ? read_wp_file(p, name) : std::string();
+  try {
+    Replacement file(p.fs, name);
+    file.append(held);
+    file.append(lines);
+    file.commit();
+  } catch (const Failure& f) {
+    throw CommandFailure{kExportFailed, "cannot write " + name + ": " + failure_text(f)};
+  }
 }
 
 // Now in UTC as an R: line dates it, YYMMDD/HHMM.
@@ -175,17 +182,28 @@ int run(Context& c, const Args& args) {
     }
     std::string board = message ? origin_key(parse_address(*message).at) : std::string();
     char as = type ? (*type)[0] : 0;
-    std::vector<std::size_t> starts;  // where each line begins in |lines|
-    for (const std::string& name : wp_directory_files(p, true)) {
-      if (memo != nullptr) {
-        count += append_update_lines(memo->file(name, read_wp_file(p, name), selection, as, p.ZQ_SIGN),
-                                     line_end, board, lines, limits, &starts);
-      } else {
-        count +=
-            append_update_lines(weigh_for_export(read_wp_file(p, name), selection, as, p.ZQ_SIGN, origins),
-                                line_end, board, lines, limits, &starts);
-      }
+    // Every WP file weighed first, so that the lines are copied once into
+    // room made for them all.
+    std::vector<FileExport> weighed;  // without the memo
+    std::vector<const FileExport*> files;
+    std::size_t room = 0;
+    std::size_t kept = 0;
+    const std::vector<std::string> names = wp_directory_files(p, true);
+    if (memo == nullptr) weighed.reserve(names.size());
+    for (const std::string& name : names) {
+      const FileExport& file = memo != nullptr
+                                   ? memo->file(name, read_wp_file(p, name), selection, as, p.ZQ_SIGN)
+                                   : weighed.emplace_back(weigh_for_export(read_wp_file(p, name), selection,
+                                                                           as, p.ZQ_SIGN, origins));
+      files.push_back(&file);
+      room += file.lines.size();  // each line with an end as long as any
+      kept += file.entries.size();
     }
+    lines.reserve(room);
+    std::vector<std::size_t> starts;  // where each line begins in |lines|
+    starts.reserve(kept);
+    for (const FileExport* file : files)
+      count += append_update_lines(*file, line_end, board, lines, limits, &starts);
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
     if (message) {
       try {
