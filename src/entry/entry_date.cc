@@ -18,13 +18,12 @@ bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 ==
 // The number the first six bytes of |text| spell when they are six digits,
 // else -1.
 int six_digit_number(std::string_view text) {
-  int v = 0;
-  for (std::size_t i = 0; i < 6; ++i) {
-    auto digit = static_cast<unsigned>(text[i] - '0');
-    if (digit > 9) return -1;
-    v = v * 10 + static_cast<int>(digit);
-  }
-  return v;
+  // The six read and tested at once, not in a loop of six: every line
+  // filed has two or three dates read.
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+  const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3), d4 = digit(4), d5 = digit(5);
+  if ((d0 > 9) | (d1 > 9) | (d2 > 9) | (d3 > 9) | (d4 > 9) | (d5 > 9)) return -1;
+  return static_cast<int>(((((d0 * 10 + d1) * 10 + d2) * 10 + d3) * 10 + d4) * 10 + d5);
 }
 
 // Days since 1 March of year 0 of the calendar, and back (the civil
