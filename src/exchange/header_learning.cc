@@ -32,7 +32,7 @@ class HeaderImport : public MessageSink {
     set_update_sender(counts_, h.from);
     learning_.sender(h.from);
   }
-  void line(const std::string& text, bool too_long) override {
+  void line(std::string_view text, bool too_long) override {
     import_update_line(p_, text, too_long, types_, tomorrow_, counts_);
   }
   void end() override {

@@ -22,10 +22,10 @@ class Reader {
  public:
   explicit Reader(MessageSink& sink) : sink_(sink) {}
 
-  void take(std::string& text, bool too_long) {
+  void take(std::string_view text, bool too_long) {
     std::size_t ctrl_z = text.find(kCtrlZ);
-    bool ends = ctrl_z != std::string::npos;
-    if (ends) text.resize(ctrl_z);
+    bool ends = ctrl_z != std::string_view::npos;
+    if (ends) text = text.substr(0, ctrl_z);
     if (!ends || !text.empty()) one_line(text, too_long);
     if (ends && in_message()) finish();
   }
@@ -51,7 +51,7 @@ class Reader {
     sink_.head(head_);
   }
 
-  void start(const CommandLine& c, const std::string& text) {
+  void start(const CommandLine& c, std::string_view text) {
     head_ = MessageHead{};
     head_.command = text;
     head_.bid = c.bid;
@@ -62,7 +62,7 @@ class Reader {
     state_ = State::kTitle;
   }
 
-  void one_line(const std::string& text, bool too_long) {
+  void one_line(std::string_view text, bool too_long) {
     switch (state_) {
       case State::kStart:
         if (trim_blanks(text).empty()) return;
@@ -112,7 +112,7 @@ class Reader {
     }
   }
 
-  void body_line(const std::string& text, bool too_long) {
+  void body_line(std::string_view text, bool too_long) {
     if (ends_message(text)) {
       finish();
       return;
@@ -120,7 +120,7 @@ class Reader {
     sink_.line(text, too_long);
   }
 
-  void header_line(const std::string& text) {
+  void header_line(std::string_view text) {
     if (std::optional<RouteLine> r = parse_route_line(text)) {
       sink_.route(*r);
     } else if (std::optional<std::string> from = header_value(text, "From")) {
@@ -148,7 +148,8 @@ bool MessageHead::wp_update() const { return upper_cased(std::string(trim_blanks
 
 void read_messages(MessageLines& source, MessageSink& sink) {
   Reader reader(sink);
-  std::string text;
+  // Each line seen where it lies in the block read, not copied.
+  std::string_view text;
   bool too_long = false;
   while (source.next(text, too_long)) reader.take(text, too_long);
   reader.at_end();

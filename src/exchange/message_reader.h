@@ -6,6 +6,7 @@
 // message is held but its head.
 
 #include <string>
+#include <string_view>
 
 #include "exchange/message_line.h"
 #include "exchange/message_lines.h"
@@ -39,7 +40,8 @@ class MessageSink {
   /// The message's head, once before its first body line.
   virtual void head(const MessageHead& h) = 0;
   /// A body line without its line end; |too_long| as MessageLines says it.
-  virtual void line(const std::string& text, bool too_long) = 0;
+  /// |text| is good only until the call returns: what is kept is copied.
+  virtual void line(std::string_view text, bool too_long) = 0;
   /// The message's "/EX", Ctrl-Z or the end of the file.
   virtual void end() = 0;
 };

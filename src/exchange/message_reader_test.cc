@@ -22,8 +22,8 @@ class Told : public MessageSink {
     said.push_back("head " + h.to + "@" + h.at + " < " + h.from + "@" + h.reply_at + " '" + h.title + "'" +
                    (h.to_wp() ? " to WP" : "") + (h.wp_update() ? " update" : ""));
   }
-  void line(const std::string& text, bool too_long) override {
-    said.push_back((too_long ? "long " : "") + text);
+  void line(std::string_view text, bool too_long) override {
+    said.push_back((too_long ? "long " : "") + std::string(text));
   }
   void end() override { said.emplace_back("end"); }
   std::vector<std::string> said;

@@ -80,7 +80,7 @@ void WholeMessages::tell_top(const WholeMessage& m) {
   to_.head(m.head);
 }
 
-void WholeMessages::line(const std::string& text, bool too_long) {
+void WholeMessages::line(std::string_view text, bool too_long) {
   if (body_ == Body::kTold) return to_.line(text, too_long);
   if (body_ == Body::kDropped) return;
   if (spare_.empty()) {

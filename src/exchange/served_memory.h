@@ -53,7 +53,7 @@ class WholeMessages : public MessageSink {
   WholeMessages(MessageSink& to, Keep keep) : to_(to), keep_(std::move(keep)) {}
   void route(const RouteLine& r) override { message_.routes.push_back(r); }
   void head(const MessageHead& h) override;
-  void line(const std::string& text, bool too_long) override;
+  void line(std::string_view text, bool too_long) override;
   void end() override;
 
  private:

@@ -38,8 +38,8 @@ class Told : public MessageSink {
  public:
   void route(const RouteLine&) override {}
   void head(const MessageHead& h) override { messages.push_back(h.title + ":"); }
-  void line(const std::string& text, bool too_long) override {
-    messages.back() += " " + text + (too_long ? "!" : "");
+  void line(std::string_view text, bool too_long) override {
+    messages.back() += " " + std::string(text) + (too_long ? "!" : "");
   }
   void end() override {}
   std::vector<std::string> messages;

@@ -53,7 +53,7 @@ void WpServer::head(const MessageHead& h) {
   reply_to_.reset();
 }
 
-void WpServer::line(const std::string& text, bool too_long) {
+void WpServer::line(std::string_view text, bool too_long) {
   if (!head_.to_wp()) return;
   if (looks_like_update_line(text)) {
     if (wp_update_) import_update_line(p_, text, too_long, types_, tomorrow_, counts_.updates);

@@ -60,7 +60,7 @@ class WpServer : public MessageSink {
 
   void route(const RouteLine& r) override;
   void head(const MessageHead& h) override;
-  void line(const std::string& text, bool too_long) override;
+  void line(std::string_view text, bool too_long) override;
   void end() override;
 
  private:
