@@ -120,6 +120,52 @@ bool whole_line(const std::string& text, std::size_t at, std::size_t end) {
   return cut == end - 2 && text[cut] == '\r' && text[cut + 1] == '\n';
 }
 
+#if defined(__SSE2__)
+// The CR and LF bytes of the sixteen at |at|, a bit each.
+inline unsigned breaks_of_sixteen(const char* at) {
+  __m128i bytes;
+  std::memcpy(&bytes, at, 16);
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))));
+}
+
+// The usual line of a WP file at |at| of the |size| bytes at |bytes|: its
+// first word (with its blank) within its first sixteen bytes, and its first
+// CR or LF after it. Sets |word_end| to the blank and |cut| to that CR or
+// LF and returns true; false for any other line, or when fewer than
+// sixteen bytes are left from |at|.
+inline bool usual_line(const char* bytes, std::size_t at, std::size_t size, std::size_t& word_end,
+                       std::size_t& cut) {
+  if (at + 16 > size) return false;
+  __m128i head;
+  std::memcpy(&head, bytes + at, 16);
+  unsigned breaks = breaks_of_sixteen(bytes + at);
+  unsigned ends = breaks | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8(' '))));
+  if (ends == 0) return false;
+  auto blank = static_cast<unsigned>(std::countr_zero(ends));
+  if ((breaks >> blank & 1u) != 0) return false;  // a line without a blank before its end
+  word_end = at + blank;
+  breaks &= ~0u << blank;
+  std::size_t from = at;
+  while (breaks == 0) {
+    from += 16;
+    if (from + 16 > size) {
+      // The last sixteen bytes of the text, those before |from| left out.
+      if (from >= size) return false;
+      std::size_t last = size - 16;
+      breaks = breaks_of_sixteen(bytes + last) & (~0u << (from - last));
+      if (breaks == 0) return false;
+      from = last;
+      break;
+    }
+    breaks = breaks_of_sixteen(bytes + from);
+  }
+  cut = from + static_cast<std::size_t>(std::countr_zero(breaks));
+  return true;
+}
+
+#endif
+
 }  // namespace
 
 std::size_t LineIndex::find(const std::string& text, std::string_view key) {
@@ -162,10 +208,18 @@ void LineIndex::extend(const std::string& text) {
   }
   const char* bytes = text.data();
   while (at < size) {
-    std::size_t i = first_word_end(bytes, at, size);  // the first word, with its blank
-    bool word = i < size && bytes[i] == ' ';
-    std::size_t cut = word ? line_break_at(text, i) : i < size ? i : std::string::npos;
-    if (cut == std::string::npos) break;
+    std::size_t i = 0;    // the end of the first word: its blank, or the CR or LF that ends the line first
+    std::size_t cut = 0;  // the line's first CR or LF
+    bool word = true;
+#if defined(__SSE2__)
+    if (!usual_line(bytes, at, size, i, cut))
+#endif
+    {
+      i = first_word_end(bytes, at, size);
+      word = i < size && bytes[i] == ' ';
+      cut = word ? line_break_at(text, i) : i < size ? i : std::string::npos;
+      if (cut == std::string::npos) break;
+    }
     std::size_t next = cut + 1;
     if (bytes[cut] == '\r') {
       if (next == size) break;  // an LF may yet follow
