@@ -27,8 +27,10 @@ Purge purge_text(std::string_view text, double before, bool boards) {
     bool old = false;
     if (line.is_entry()) {
       read_entry_line(line.readable(), r);
-      bool board = upper_cased(std::string(r.callsign)) == upper_cased(std::string(r.home_bbs));
-      old = r.order < before && (boards || !board);
+      // A board's own entry (its home board is itself) stays unless asked;
+      // asked only of the entries old enough to go.
+      old = r.order < before &&
+            (boards || upper_cased(std::string(r.callsign)) != upper_cased(std::string(r.home_bbs)));
     }
     if (old) {
       out.removed.push_back({line.number, std::string(line.text)});
@@ -97,9 +99,11 @@ int run(Context& c, const Args& args) {
         }
         file->replace(std::move(purge.kept));
       }
-      for (const PurgedLine& line : purge.removed)
-        c.transcript.line(name + ":" + std::to_string(line.number) + ": " +
-                          std::string(trim_blanks(line.text)));
+      if (c.transcript.read()) {  // each line removed, for whoever reads them
+        for (const PurgedLine& line : purge.removed)
+          c.transcript.line(name + ":" + std::to_string(line.number) + ": " +
+                            std::string(trim_blanks(line.text)));
+      }
       c.transcript.line(name + ": " + count_of(purge.removed.size()) + (dry_run ? " to remove" : " removed"));
       removed_from[name] = purge.removed.size();
     }
