@@ -1,11 +1,17 @@
 #include "entry/hier_lookup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "entry/lookup_pieces.h"
+#include "platform/file_watch.h"
+#include "platform/posix_file_system.h"
 #include "testing/test_program.h"
 
 namespace plovan {
@@ -141,6 +147,68 @@ TEST_F(Lookup, FailsOnAnEmptyOrMissingLookupFileWithoutARejection) {
     EXPECT_TRUE(u.fs.has(c.name)) << "a missing lookup file is created empty";
     EXPECT_EQ(u.row(1), kLookingUp + "W1XYZ");
     EXPECT_EQ(u.row(2), "");
+  }
+}
+
+// A lookup file changed between two lookups that miss HIER_CACHE is seen
+// by the second, changed again by the next: in memory, on disk (where the
+// file is watched) and on disk through a link (which is not).
+TEST(LookupOfAChangedFile, IsSeenByTheNextMissInMemoryAndOnDisk) {
+  enum class Face { kMemory, kDisk, kDiskThroughALink };
+  const char* versions[] = {
+      "W1XYZ   .#ABC.DE.USA.NA\r\n",
+      "W1XYZ   .#ABC.DE.USA.NA\r\nN0NE    .#NOW.ON.FILE\r\n",
+      "N1NE    .#SECOND\r\n",
+  };
+  for (Face face : {Face::kMemory, Face::kDisk, Face::kDiskThroughALink}) {
+    for (bool by_rename : {false, true}) {
+      const std::string what = std::string(face == Face::kMemory ? "memory" : "disk") +
+                               (face == Face::kDiskThroughALink ? " through a link" : "") +
+                               (by_rename ? ", replaced by rename" : ", rewritten in place");
+      char pattern[] = "/tmp/plovan-lookup-XXXXXX";
+      const std::filesystem::path root = ::mkdtemp(pattern);
+      const std::filesystem::path old_cwd = std::filesystem::current_path();
+      std::filesystem::current_path(root);
+      // The file the changes are made to: the lookup file, or the one its link leads to.
+      const std::string target = face == Face::kDiskThroughALink ? "BOARD.ZQ" : "HLOOKUP.ZQ";
+      testing::TestProgram in_memory;
+      PosixFileSystem real;
+      ScriptedConsole console;
+      Program on_disk(console, real, testing::test_clock());
+      Program& p = face == Face::kMemory ? in_memory.p : on_disk;
+      p.H_LOOKUP_FILE = "HLOOKUP.ZQ";
+      auto write = [&](const char* text) {
+        if (face == Face::kMemory) {
+          in_memory.fs.put(by_rename ? "NEW.ZQ" : target, text);
+          if (by_rename) in_memory.fs.rename_replacing("NEW.ZQ", target);
+        } else {
+          std::ofstream(by_rename ? "NEW.ZQ" : target, std::ios::binary | std::ios::trunc) << text;
+          if (by_rename) std::filesystem::rename("NEW.ZQ", target);
+        }
+      };
+      auto look_up = [&](const char* q) {
+        p.entry.Q = q;
+        lookup_hier_address(p);
+        return p.entry.Q;
+      };
+      write(versions[0]);
+      if (face == Face::kDiskThroughALink) std::filesystem::create_symlink(target, "HLOOKUP.ZQ");
+      EXPECT_EQ(look_up("Q~N0NE "), "") << what;
+      EXPECT_EQ(look_up("Q~N1NE "), "") << what;
+      if (face == Face::kDisk && watchable_file_system("HLOOKUP.ZQ")) {
+        EXPECT_TRUE(real.stamp_watched()) << what;
+      }
+      if (face == Face::kDiskThroughALink) {
+        EXPECT_FALSE(real.stamp_watched()) << what;
+      }
+      write(versions[1]);
+      EXPECT_EQ(look_up("Q~N0NE "), "Q~N0NE.#NOW.ON.FILE ") << what;
+      EXPECT_EQ(look_up("Q~N1NE "), "") << what;
+      write(versions[2]);
+      EXPECT_EQ(look_up("Q~N1NE "), "Q~N1NE.#SECOND ") << what;
+      std::filesystem::current_path(old_cwd);
+      std::filesystem::remove_all(root);
+    }
   }
 }
 

@@ -58,6 +58,7 @@ struct FileStamp {
   std::uint64_t inode = 0;
   std::int64_t size = 0;
   std::int64_t mtime_ns = 0;
+  std::uint64_t changes = 0;  // seen by a watch of it, where it is watched
   bool operator==(const FileStamp&) const = default;
 };
 

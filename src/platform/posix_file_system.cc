@@ -268,12 +268,18 @@ void PosixFileSystem::sync_directory_of(const std::string& name) {
 }
 
 std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
+  // The name stamped last resolves alike while the listings stand: then its
+  // watched stamp answers without a system call.
+  if (stamp_version_ == listings_.version() && stamp_name_ == name) {
+    if (std::optional<FileStamp> kept = stamps_.kept()) return kept;
+  }
   try {
+    std::uint64_t version = listings_.version();
     HostPath host = resolve(name, Call::kNone);
-    struct stat st;
-    if (::stat(host.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileStamp{st.st_ino, st.st_size,
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    std::optional<FileStamp> now = stamps_.of(host.path);
+    stamp_name_ = name;
+    stamp_version_ = listings_.version() == version ? version : ~std::uint64_t{0};
+    return now;
   } catch (const Failure&) {
     return std::nullopt;
   }

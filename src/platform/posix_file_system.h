@@ -4,6 +4,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
+#include "platform/file_watch.h"
 
 namespace plovan {
 
@@ -22,7 +23,12 @@ class PosixFileSystem : public FileSystem {
   void remove(const std::string& name) override;
   void rename_replacing(const std::string& from, const std::string& to) override;
   void sync_directory_of(const std::string& name) override;
+  /// From the second stamp of a name in a row on, answered without a
+  /// system call while a watch of the file says nothing changed it
+  /// (file_watch.h).
   std::optional<FileStamp> stamp(const std::string& name) override;
+  /// True while the file stamped last is watched.
+  bool stamp_watched() const { return stamps_.watching(); }
   std::vector<std::string> files_beside(const std::string& name) override;
   int directory_error(const std::string& name, bool for_writing) override;
   std::vector<std::string> others_beside(const std::string& name) override;
@@ -42,6 +48,10 @@ class PosixFileSystem : public FileSystem {
   std::string last_name_;
   HostPath last_host_;
   std::uint64_t last_version_ = ~std::uint64_t{0};
+  // The lookup file's stamp, taken at every lookup that misses HIER_CACHE.
+  StampWatch stamps_;
+  std::string stamp_name_;
+  std::uint64_t stamp_version_ = ~std::uint64_t{0};
 };
 
 }  // namespace plovan

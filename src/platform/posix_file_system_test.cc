@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "platform/durable_replace.h"
+#include "platform/file_watch.h"
 #include "platform/held_files.h"
 
 namespace plovan {
@@ -84,6 +86,100 @@ TEST_F(Station, StampsAFileInAnyCaseAsTheProgramAndOthersMakeAndRemoveIt) {
   put("HLOOKUP.ZQ", "abcde");
   ASSERT_TRUE(real.stamp("HLOOKUP.ZQ").has_value());
   EXPECT_EQ(real.stamp("HLOOKUP.ZQ")->size, 5);
+}
+
+// The stamp of a file taken twice in a row is watched from then on (where
+// the file system reports every change); each change of the file, or of
+// the directory it lies in, gives a new stamp at the next look, as a stat
+// would, and one a stat cannot tell from the old only where it is watched.
+TEST_F(Station, StampsAWatchedFileAnewAfterEachChangeOfItOrOfItsDirectory) {
+  const std::string zq = root_ + "/ZQ";
+  const std::string file = zq + "/HLOOKUP.ZQ";
+  auto drive_c = [&](const char* v) -> const char* {
+    return std::string(v) == "ZQ_DRIVE_C" ? root_.c_str() : nullptr;
+  };
+  auto set_time = [&](std::int64_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    bool there_after;
+    bool stat_tells = true;  // a stat gives another stamp
+  } cases[] = {
+      {"appended", [&] { std::ofstream(file, std::ios::app) << "W2XYZ   .#B\r\n"; }, true},
+      {"appended by another program", [&] { ASSERT_EQ(std::system("printf 'x\\r\\n' >> ZQ/HLOOKUP.ZQ"), 0); },
+       true},
+      {"cut", [&] { ASSERT_EQ(::truncate(file.c_str(), 3), 0); }, true},
+      {"touched", [&] { set_time(1000000000); }, true},
+      {"rewritten with its size and time kept",
+       [&] {
+         put(file, "W1XYZ   .#C\r\n");
+         set_time(1700000000);
+       },
+       true, false},
+      {"replaced by rename",
+       [&] {
+         put(zq + "/NEW.ZQ", "W1XYZ   .#B\r\n");
+         fs::rename(zq + "/NEW.ZQ", file);
+       },
+       true},
+      {"removed", [&] { fs::remove(file); }, false},
+      {"moved away", [&] { fs::rename(file, zq + "/OLD.ZQ"); }, false},
+      {"in a directory replaced by another",
+       [&] {
+         fs::rename(zq, root_ + "/ZQ.OLD");
+         fs::create_directories(zq);
+         put(file, "W1XYZ   .#A\r\n");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(zq);
+    fs::remove_all(root_ + "/ZQ.OLD");
+    fs::create_directories(zq);
+    put(file, "W1XYZ   .#A\r\n");
+    set_time(1700000000);
+    PosixFileSystem real{DosPaths(drive_c)};
+    std::optional<FileStamp> before = real.stamp("C:\\ZQ\\HLOOKUP.ZQ");
+    ASSERT_EQ(real.stamp("C:\\ZQ\\HLOOKUP.ZQ"), before) << c.change;
+    const bool watched = real.stamp_watched();
+    if (watchable_file_system(file)) {
+      EXPECT_TRUE(watched) << c.change;
+    }
+    c.make();
+    std::optional<FileStamp> after = real.stamp("C:\\ZQ\\HLOOKUP.ZQ");
+    ASSERT_EQ(after.has_value(), c.there_after) << c.change;
+    if (!after) continue;
+    if (c.stat_tells || watched) {
+      EXPECT_NE(after, before) << c.change;
+    }
+    // What a stat gives now, and the same again while nothing changes.
+    std::optional<FileStamp> fresh = PosixFileSystem(DosPaths(drive_c)).stamp("C:\\ZQ\\HLOOKUP.ZQ");
+    ASSERT_TRUE(fresh.has_value()) << c.change;
+    EXPECT_EQ(after->inode, fresh->inode) << c.change;
+    EXPECT_EQ(after->size, fresh->size) << c.change;
+    EXPECT_EQ(after->mtime_ns, fresh->mtime_ns) << c.change;
+    EXPECT_EQ(real.stamp("C:\\ZQ\\HLOOKUP.ZQ"), after) << c.change;
+  }
+}
+
+// A blocked SIGIO would never tell of a change: the file is not watched.
+TEST_F(Station, StampsAFileByAStatEachTimeWhileSigioIsBlocked) {
+  sigset_t io;
+  sigset_t old;
+  sigemptyset(&io);
+  sigaddset(&io, SIGIO);
+  ASSERT_EQ(::sigprocmask(SIG_BLOCK, &io, &old), 0);
+  put("HLOOKUP.ZQ", "abc");
+  PosixFileSystem real;
+  real.stamp("HLOOKUP.ZQ");
+  real.stamp("HLOOKUP.ZQ");
+  EXPECT_FALSE(real.stamp_watched());
+  put("HLOOKUP.ZQ", "abcde");
+  EXPECT_EQ(real.stamp("HLOOKUP.ZQ")->size, 5);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 TEST_F(Station, TellsOneDirectoryHoweverItIsNamed) {

@@ -6,7 +6,8 @@ namespace plovan {
 
 namespace {
 
-// The one global of the program: a signal handler may do no more than set it.
+// One of the program's two globals (the other counts SIGIO for the watch of
+// the lookup file, file_watch.cc): a signal handler may do no more than set it.
 volatile std::sig_atomic_t g_stop_signal = 0;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};

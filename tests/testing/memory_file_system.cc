@@ -116,7 +116,7 @@ std::optional<FileStamp> MemoryFileSystem::stamp(const std::string& name) {
   auto it = files_.find(key(name));
   if (it == files_.end()) return std::nullopt;
   const Stored& f = it->second;
-  return FileStamp{f.id, static_cast<std::int64_t>(f.data.size()), f.version};
+  return FileStamp{f.id, static_cast<std::int64_t>(f.data.size()), f.version, 0};
 }
 
 std::string MemoryFileSystem::content(const std::string& name) const {
