@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <memory>
 
 #include "shell/parameters.h"
 #include "wpdb/wp_database.h"
@@ -101,15 +103,26 @@ std::string failure_text(const Failure& f) {
 std::optional<std::string> unusable_lookup_file(Program& p) {
   const std::string named = "the lookup file " + p.H_LOOKUP_FILE + " (H_LOOKUP_FILE in PARMS.ZQ)";
   if (p.H_LOOKUP_FILE.empty()) return "PARMS.ZQ names no lookup file: add its H_LOOKUP_FILE line";
-  std::string content;
+  bool empty = true;
   try {
     if (!p.fs.exists(p.H_LOOKUP_FILE))
       return named + " is missing: put the board's lookup file there, or correct H_LOOKUP_FILE";
-    content = p.fs.open(p.H_LOOKUP_FILE, OpenMode::kRead)->read_all();
+    // Read only as far as its first byte of a line: a lookup file is
+    // megabytes, and the job reads it again piece by piece.
+    std::unique_ptr<File> file = p.fs.open(p.H_LOOKUP_FILE, OpenMode::kRead);
+    char piece[4096];
+    std::int64_t at = 0;
+    while (empty) {
+      std::size_t got = file->read_at(at, piece, sizeof piece);
+      empty = std::string_view(piece, got).find_first_not_of(std::string_view(" \r\n\x1a", 4)) ==
+              std::string_view::npos;
+      if (got < sizeof piece) break;  // the file's end
+      at += static_cast<std::int64_t>(got);
+    }
   } catch (const Failure& f) {
     return named + " cannot be read: " + numbered_error(f.number);
   }
-  if (content.find_first_not_of(std::string_view(" \r\n\x1a", 4)) == std::string::npos)
+  if (empty)
     return named +
            " is empty: every home board would be rejected; fill it (plovan-wp init --ha makes "
            "this board's line)";

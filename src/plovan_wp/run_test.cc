@@ -27,6 +27,13 @@ namespace {
 using testing::all_files;
 using testing::run_wp;
 
+// Blank lines over more than two reads of the lookup file's first bytes.
+const std::string kBlankLines = [] {
+  std::string text;
+  while (text.size() < 9000) text += "  \r\n";
+  return text;
+}();
+
 // A scripted console whose finished rows are taken from the first key read,
 // that is once the menu is drawn and its key is asked for, and without the
 // row a typed answer ends.
@@ -216,7 +223,8 @@ TEST(RunEnds, WithStatus1WhenUOrHHasNoLookupFileAndSaysSoInTheLogAndMakesNone) {
   const std::vector<std::pair<const char*, std::string>> lookups = {
       {nullptr, "is missing: put the board's lookup file there, or correct H_LOOKUP_FILE"},
       {"", "is empty: every home board would be rejected"},
-      {"\r\n  \r\n\x1a", "is empty: every home board would be rejected"}};
+      {"\r\n  \r\n\x1a", "is empty: every home board would be rejected"},
+      {kBlankLines.c_str(), "is empty: every home board would be rejected"}};
   for (const auto& [content, said] : lookups) {
     for (const char* job : {"U", "H"}) {
       SCOPED_TRACE(std::string(job) + " " + (content == nullptr ? "missing" : "empty"));
@@ -243,6 +251,15 @@ TEST(RunEnds, WithStatus1WhenUOrHHasNoLookupFileAndSaysSoInTheLogAndMakesNone) {
       EXPECT_NE(checked.out.find("plovan-wp: check: " + line.substr(11)), std::string::npos) << checked.out;
     }
   }
+}
+
+TEST(RunFiles, WithALookupFileWhoseFirstLineComesAfterManyBlankLines) {
+  MemoryFileSystem fs;
+  testing::put_demo_station(fs);
+  fs.put("HLOOKUP.ZQ", kBlankLines + fs.content("HLOOKUP.ZQ"));
+  testing::WpResult r = run_wp(fs, {"run", "H"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(RunEnds, OnTheErrorScreenWithItsLineAndTheSummaryOnStandardOutput) {
