@@ -1,5 +1,7 @@
 #include "entry/hier_lookup.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,8 +25,16 @@ std::string key_of(const std::string& q_field) {
 const std::string* cached(const HierCache& cache, const std::string& key) {
   const bool plain = !key.empty() && key.front() != ' ';
   // A key that begins with no blank is held only by a slot that begins with
-  // it (blanks before its key would leave it too short), nor by an empty one:
-  // most slots are passed over on their first eight bytes.
+  // it (blanks before its key would leave it too short), nor by an empty one.
+  if (plain && key.size() >= 4) {
+    // Only the slots of its bucket of four bytes, in order.
+    for (std::uint64_t in = cache.by_first_four[HierCache::four_bucket(key)]; in != 0; in &= in - 1) {
+      const std::string& slot = cache.slots[static_cast<std::size_t>(std::countr_zero(in))];
+      if (slot.size() >= key.size() && std::memcmp(slot.data(), key.data(), key.size()) == 0) return &slot;
+    }
+    return nullptr;
+  }
+  // Most slots are passed over on their first eight bytes.
   const std::uint64_t head = HierCache::head_of(key);
   static constexpr char kAllBits[8] = {'\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff'};
   const std::uint64_t mask = HierCache::head_of(std::string_view(kAllBits, key.size() < 8 ? key.size() : 8));

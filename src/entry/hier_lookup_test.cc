@@ -83,6 +83,44 @@ TEST(LookupKeys, AreAnsweredAsTheFileAndTheCacheHoldThem) {
   }
 }
 
+// A full HIER_CACHE answers each key from the first slot, in order, whose
+// start (as many bytes as the key, blanks before them removed) is the key:
+// every start of every slot, and each with its last byte changed, against
+// that rule itself, over slots that share their first bytes.
+TEST(LookupKeysInAFullCache, AreAnsweredByTheFirstSlotThatBeginsWithThem) {
+  Lookup l;
+  HierCache& cache = l.t.p.HIER_CACHE;
+  for (const char* address : {"W1XYZ.#A.NA", "W1XY.#B.NA", "W1X.#C", "W1XYZ", "AB", "N0NE", "ABCD.#E"})
+    cache.store(address);
+  for (int i = 0; !cache.full(); ++i) cache.store("K" + std::to_string(i) + "AA.#R" + std::to_string(i));
+  auto first_holding = [&](const std::string& key) -> const std::string* {
+    for (const std::string& slot : cache.slots) {
+      std::string_view start = std::string_view(slot).substr(0, key.size());
+      while (!start.empty() && start.front() == ' ') start.remove_prefix(1);
+      if (start == key) return &slot;
+    }
+    return nullptr;
+  };
+  std::vector<std::string> keys = {"ZZZZZ", "W1XYZ.#A.NAX"};
+  for (const std::string& slot : cache.slots) {
+    for (std::size_t n = 1; n <= slot.size(); ++n) {
+      keys.push_back(slot.substr(0, n));
+      keys.push_back(slot.substr(0, n - 1) + (slot[n - 1] == 'Q' ? 'R' : 'Q'));
+    }
+  }
+  for (const std::string& key : keys) {
+    if (key.find('.') != std::string::npos && first_holding(key) == nullptr) continue;  // kept as it is
+    const std::string* slot = first_holding(key);
+    std::string q = l.look_up("Q~" + key + " ");
+    if (slot != nullptr) {
+      EXPECT_EQ(q, "Q~" + *slot + " ") << key;
+      EXPECT_EQ(l.t.row(1), kOnFile + key) << key;
+    } else {
+      EXPECT_EQ(l.t.row(1), kLookingUp + key) << key;
+    }
+  }
+}
+
 TEST_F(Lookup, RejectsABoardWithoutAnAddressUnlessItHoldsOne) {
   EXPECT_EQ(look_up("Q~N0NE "), "");
   EXPECT_EQ(t.row(1), kLookingUp + "N0NE");
