@@ -126,9 +126,25 @@ inline bool holds_control_byte(std::string_view text) {
 }
 
 /// True when every byte of |text| is printable ASCII, 32 to 126: text that
-/// goes out as it stands in any code page. Eight bytes are tested at once,
+/// goes out as it stands in any code page. Sixteen bytes are tested at once
+/// where the machine can (the last sixteen again for the rest), else eight
 /// as holds_control_byte tests them, a top bit set failing them too.
 inline bool printable_ascii(std::string_view text) {
+#if defined(__SSE2__)
+  if (text.size() >= 16) {
+    // As signed bytes, those from 128 on are below 32 too.
+    auto printable = [](const char* at) {
+      __m128i bytes;
+      std::memcpy(&bytes, at, 16);
+      return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(32)),
+                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127)))) == 0;
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= text.size(); i += 16)
+      if (!printable(text.data() + i)) return false;
+    return i == text.size() || printable(text.data() + text.size() - 16);
+  }
+#endif
   return !any_eight_fail(
       text,
       [](const char* at) {

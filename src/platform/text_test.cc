@@ -25,7 +25,8 @@ TEST(Text, UpperCasingChangesOnlyAToZWhereverTheyStand) {
 }
 
 TEST(Text, AControlByteAndABeyondAsciiAreFoundWhereverTheyStand) {
-  for (std::size_t length = 1; length <= 17; ++length) {
+  // Up to two blocks of sixteen and some bytes after them.
+  for (std::size_t length = 1; length <= 40; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       for (int code = 0; code < 256; ++code) {
         std::string text(length, '~');
