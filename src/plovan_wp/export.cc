@@ -182,28 +182,30 @@ int run(Context& c, const Args& args) {
     }
     std::string board = message ? origin_key(parse_address(*message).at) : std::string();
     char as = type ? (*type)[0] : 0;
-    // Every WP file weighed first, so that the lines are copied once into
-    // room made for them all.
-    std::vector<FileExport> weighed;  // without the memo
-    std::vector<const FileExport*> files;
-    std::size_t room = 0;
-    std::size_t kept = 0;
-    const std::vector<std::string> names = wp_directory_files(p, true);
-    if (memo == nullptr) weighed.reserve(names.size());
-    for (const std::string& name : names) {
-      const FileExport& file = memo != nullptr
-                                   ? memo->file(name, read_wp_file(p, name), selection, as, p.ZQ_SIGN)
-                                   : weighed.emplace_back(weigh_for_export(read_wp_file(p, name), selection,
-                                                                           as, p.ZQ_SIGN, origins));
-      files.push_back(&file);
-      room += file.lines.size();  // each line with an end as long as any
-      kept += file.entries.size();
-    }
-    lines.reserve(room);
     std::vector<std::size_t> starts;  // where each line begins in |lines|
-    starts.reserve(kept);
-    for (const FileExport* file : files)
-      count += append_update_lines(*file, line_end, board, lines, limits, &starts);
+    const std::vector<std::string> names = wp_directory_files(p, true);
+    if (memo != nullptr) {
+      // The night's memo holds every file's weighing anyway: all of them
+      // first, so that the lines are copied once into room made for them.
+      std::vector<const FileExport*> files;
+      std::size_t room = 0;
+      std::size_t kept = 0;
+      for (const std::string& name : names) {
+        files.push_back(&memo->file(name, read_wp_file(p, name), selection, as, p.ZQ_SIGN));
+        room += files.back()->lines.size();  // each line with an end as long as any
+        kept += files.back()->entries.size();
+      }
+      lines.reserve(room);
+      starts.reserve(kept);
+      for (const FileExport* file : files)
+        count += append_update_lines(*file, line_end, board, lines, limits, &starts);
+    } else {
+      for (const std::string& name : names) {
+        count +=
+            append_update_lines(weigh_for_export(read_wp_file(p, name), selection, as, p.ZQ_SIGN, origins),
+                                line_end, board, lines, limits, &starts);
+      }
+    }
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
     if (message) {
       try {
