@@ -181,7 +181,7 @@ std::size_t LineIndex::find(const std::string& text, std::string_view key) {
     // A line that begins with the key has it as its first word: the key's
     // only blank is its last byte.
     std::uint32_t h = hash_word(key.data(), key.size(), key.size());
-    auto mask = static_cast<Slot>(slots_.size() - 1);
+    const Slot mask = mask_;
     for (std::size_t i = h & mask; slots_[i] != 0; i = (i + 1) & mask) {
       Slot s = slots_[i];
       if ((s & ~mask) != (h & ~mask)) continue;
@@ -235,22 +235,26 @@ void LineIndex::extend(const std::string& text) {
 // Inline in extend, its one caller: once for every line of a held file.
 inline void LineIndex::add(const std::string& text, std::string_view word, std::size_t start,
                            std::uint32_t h) {
-  if ((starts_.size() + 1) * 4 > slots_.size() * 3) grow(text, starts_.size() + 1);
-  auto mask = static_cast<Slot>(slots_.size() - 1);
+  std::size_t lines = starts_.size();
+  if (lines >= most_lines_) grow(text, lines + 1);
+  Slot* slots = slots_.data();
+  const Slot mask = mask_;
   std::size_t i = h & mask;
-  for (Slot s; (s = slots_[i]) != 0; i = (i + 1) & mask) {
+  for (Slot s; (s = slots[i]) != 0; i = (i + 1) & mask) {
     if ((s & ~mask) == (h & ~mask) && text.compare(starts_[(s & mask) - 1], word.size(), word) == 0)
       return;  // the first line keeps it
   }
   starts_.push_back(static_cast<std::uint32_t>(start));
-  slots_[i] = (h & ~mask) | static_cast<Slot>(starts_.size());
+  slots[i] = (h & ~mask) | static_cast<Slot>(lines + 1);
 }
 
 void LineIndex::grow(const std::string& text, std::size_t words) {
   std::size_t size = slots_.empty() ? 128 : slots_.size() * 2;
   while (size * 3 < words * 4) size *= 2;
   slots_.assign(size, 0);
-  auto mask = static_cast<Slot>(size - 1);
+  mask_ = static_cast<Slot>(size - 1);
+  most_lines_ = size / 4 * 3;
+  const Slot mask = mask_;
   // The lines' hashes again, from their words: a slot keeps only the bits
   // that its place in a smaller table did not give.
   for (std::size_t n = 0; n < starts_.size(); ++n) {
@@ -283,6 +287,8 @@ void LineIndex::replacing(const std::string& text, std::size_t at, std::size_t e
 
 void LineIndex::clear() {
   slots_.clear();
+  mask_ = 0;
+  most_lines_ = 0;
   starts_.clear();
   indexed_to_ = 0;
 }

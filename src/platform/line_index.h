@@ -49,6 +49,8 @@ class LineIndex {
   // binary search.
   std::vector<std::uint32_t> starts_;
   std::vector<Slot> slots_;     // open addressing, a power of two of them: word -> its first line
+  Slot mask_ = 0;               // the number of slots less one
+  std::size_t most_lines_ = 0;  // the lines the slots take before they grow: three in four
   std::size_t indexed_to_ = 0;  // the start of the first line not in the index
 };
 
