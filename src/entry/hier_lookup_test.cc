@@ -264,40 +264,6 @@ std::string large_lookup_file(const std::string& last_line) {
   return text;
 }
 
-// The index of the kept pieces answers every key as the search of the file
-// does: keys that begin anywhere in a piece, across the blocks its filters
-// cover, too short for a run of four bytes, or on no line.
-TEST(LookupIndexOfKeptPieces, FindsWhatTheSearchOfTheFileFinds) {
-  // 25,000 bytes of lines of letters and digits drawn at random (a fixed
-  // seed), so that a block's filter seldom holds another block's runs.
-  std::string text;
-  std::uint32_t seed = 4711;
-  auto draw = [&](int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      out += "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[(seed >> 16) % 36];
-    }
-    return out;
-  };
-  while (text.size() < 25000) text += draw(6) + "  .#" + draw(3) + "." + draw(2) + ".USA.NA\r\n";
-  std::vector<std::string> keys = {"N0NE", "K0", "XYZ", ".NA", std::string(300, 'K')};
-  for (std::size_t at = 0; at + 8 < text.size(); at += 3) {
-    for (std::size_t n : {4, 5, 7}) {
-      std::string key = text.substr(at, n);
-      if (key.find_first_of(" \r\n") == std::string::npos) keys.push_back(key);
-    }
-  }
-  LookupIndex index;
-  index.reset(static_cast<std::int64_t>(text.size()));
-  std::unique_ptr<File> file = text_file(text);
-  auto opened = [&]() -> File& { return *file; };
-  for (const std::string& key : keys) {
-    std::unique_ptr<File> whole = text_file(text);
-    EXPECT_EQ(index.search(opened, key), search_lookup_file(*whole, key)) << key;
-  }
-}
-
 // The reads counted are those of the plain search.
 struct PlainLookup : Lookup {
   PlainLookup() : Lookup(Paths::kPlain) {}

@@ -1,8 +1,12 @@
 #include "entry/lookup_pieces.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
-#include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/stop_signal.h"
 #include "platform/text.h"
@@ -33,7 +37,7 @@ LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos,
   // string resized up again would blank its bytes before every read.
   if (buffer.size() < want + 2) buffer.resize(want + 2);
   std::size_t got = file.read_at(pos, buffer.data(), want);
-  for (char& c : std::span(buffer.data(), got)) c = upper_key(c);
+  upper_case(buffer.data(), got);
   std::size_t front = skip_control_front(std::string_view(buffer).substr(0, got));
   if (front == got) {
     out.blank = true;
@@ -60,10 +64,33 @@ LookupPiece read_lookup_piece(File& file, std::int64_t length, std::int64_t pos,
 }
 
 std::size_t find_key(std::string_view text, std::string_view key) {
-  // memmem: the key's first letter stands on most lines of a lookup file,
-  // which slows a search that tries every place it stands.
   if (key.empty()) return 0;
-  const void* hit = ::memmem(text.data(), text.size(), key.data(), key.size());
+  if (key.size() > text.size()) return std::string_view::npos;
+  std::size_t from = 0;
+#if defined(__SSE2__)
+  // The key's first and last bytes tested at sixteen places at once: its
+  // first letter stands on most lines of a lookup file, both seldom.
+  const std::size_t k = key.size();
+  if (k >= 2) {
+    const __m128i first = _mm_set1_epi8(key.front());
+    const __m128i last = _mm_set1_epi8(key.back());
+    for (; from + 16 <= text.size() - k + 1; from += 16) {
+      __m128i heads;
+      __m128i tails;
+      std::memcpy(&heads, text.data() + from, 16);
+      std::memcpy(&tails, text.data() + from + k - 1, 16);
+      auto hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(heads, first), _mm_cmpeq_epi8(tails, last))));
+      for (; hits != 0; hits &= hits - 1) {
+        std::size_t at = from + static_cast<std::size_t>(std::countr_zero(hits));
+        if (std::memcmp(text.data() + at + 1, key.data() + 1, k - 2) == 0) return at;
+      }
+    }
+  }
+#endif
+  // memmem for the places left: a search that tried every place where the
+  // key's first letter stands would be slow.
+  const void* hit = ::memmem(text.data() + from, text.size() - from, key.data(), key.size());
   return hit == nullptr ? std::string_view::npos
                         : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
@@ -165,7 +192,7 @@ std::size_t LookupIndex::find_in_kept(std::size_t n, std::string_view key) const
   std::string_view text = texts_[n];
   if (key.size() < kGram || key.size() > kBlock) return find_key(text, key);
   // A key that begins in a block has its runs in that block or the next.
-  std::array<std::size_t, kBlock> bits{};
+  std::array<std::size_t, kBlock> bits;  // the first |runs| are set
   std::size_t runs = key.size() - kGram + 1;
   std::uint32_t four = 0;
   for (std::size_t i = 0; i < key.size(); ++i) {

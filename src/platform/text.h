@@ -17,14 +17,12 @@ namespace plovan {
 /// A to Z for a to z; nothing else changes.
 inline char upper_key(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-/// Upper-cases |text| in place, a to z only.
-inline void upper_case(std::string& text) {
+/// Upper-cases the |left| bytes at |at| in place, a to z only.
+inline void upper_case(char* at, std::size_t left) {
   // Eight bytes at a time: most texts upper-cased are callsigns and boards,
   // too short for the compiler's own loop over sixteen.
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kTops = 0x8080808080808080;
-  char* at = text.data();
-  std::size_t left = text.size();
   for (; left >= 8; at += 8, left -= 8) {
     std::uint64_t x = 0;
     std::memcpy(&x, at, 8);
@@ -37,6 +35,9 @@ inline void upper_case(std::string& text) {
   }
   for (; left > 0; ++at, --left) *at = upper_key(*at);
 }
+
+/// Upper-cases |text| in place, a to z only.
+inline void upper_case(std::string& text) { upper_case(text.data(), text.size()); }
 
 /// |text| upper-cased, a to z only.
 inline std::string upper_cased(std::string text) {
