@@ -1,6 +1,7 @@
 #include "wpdb/wp_file.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "platform/text.h"
@@ -22,12 +23,16 @@ constexpr Bucket kBuckets[] = {
                                                                          // to z
 };
 
-// The bucket digit of a callsign's second-to-last character, or 0 for none.
-char bucket_digit(unsigned char c) {
+// The bucket table by character: asked for every entry filed.
+constexpr std::array<char, 256> kDigitOf = [] {
+  std::array<char, 256> digits{};
   for (const Bucket& b : kBuckets)
-    if (c >= b.first && c <= b.last) return b.digit;
-  return 0;
-}
+    for (unsigned c = b.first; c <= b.last; ++c) digits[c] = b.digit;
+  return digits;
+}();
+
+// The bucket digit of a callsign's second-to-last character, or 0 for none.
+char bucket_digit(unsigned char c) { return kDigitOf[c]; }
 
 bool is_bucket_digit(char digit) {
   return std::any_of(std::begin(kBuckets), std::end(kBuckets),
@@ -49,12 +54,14 @@ std::optional<std::string> wp_file_name(const Program& p, std::string_view c_fie
   std::string_view last = c_field.substr(c_field.size() - 2);
   while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
   if (!last.empty() && names_no_file(static_cast<unsigned char>(last.back()))) return std::nullopt;
-  std::string name;
-  name.reserve(p.ZQWPAG_DIR.size() + last.size() + 4);
-  name += p.ZQWPAG_DIR;
-  name += digit;
-  name += last;
-  name += ".WP";
+  // Formed at its length, its pieces copied in: the name of every entry filed.
+  const std::string& dir = p.ZQWPAG_DIR;
+  constexpr std::string_view kExtension = ".WP";
+  std::string name(dir.size() + 1 + last.size() + kExtension.size(), ' ');
+  char* at = name.data() + dir.copy(name.data(), dir.size());
+  *at++ = digit;
+  at += last.copy(at, last.size());
+  kExtension.copy(at, kExtension.size());
   return name;
 }
 
