@@ -140,7 +140,13 @@ void parse_update_line(std::string_view text, std::string_view tomorrow, UpdateP
   // The fields are assigned where they lie: a reading kept across lines
   // keeps its strings' room.
   UpdateLine& u = out.line;
-  for (std::string* field : {&u.date, &u.call, &u.home, &u.zip, &u.name, &u.qth}) field->clear();
+  // Each emptied by name, not through a list: every line of a message asks.
+  u.date.clear();
+  u.call.clear();
+  u.home.clear();
+  u.zip.clear();
+  u.name.clear();
+  u.qth.clear();
   u.type = 'G';
   // Read word by word, given up at the first word out of place: most lines
   // of a message that are no update line fail at "On".
