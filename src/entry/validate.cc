@@ -109,8 +109,8 @@ EntryVerdict judge_values(const EntryValues& values) {
   v.q_second_tag = holds_tag(e.Q);
   // The first six characters of the board's callsign.
   v.q_no_digit = !has_digit(e.Q.substr(0, 6));
-  for (std::string_view value : {e.O, e.E, e.N, e.Z, e.L})
-    if (holds_tag(value)) v.field_second_tag = true;
+  // Each field by name, not through a list: every entry filed is judged.
+  v.field_second_tag = holds_tag(e.O) || holds_tag(e.E) || holds_tag(e.N) || holds_tag(e.Z) || holds_tag(e.L);
   return v;
 }
 

@@ -46,7 +46,14 @@ void blank_line_breaks(std::string& field) {
 }
 
 void keep_on_one_line(WpEntry& e) {
-  for (std::string* field : {&e.C, &e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L}) keep_on_one_line(*field);
+  // Each field by name, not through a list: every entry filed asks.
+  keep_on_one_line(e.C);
+  keep_on_one_line(e.Q);
+  keep_on_one_line(e.O);
+  keep_on_one_line(e.E);
+  keep_on_one_line(e.N);
+  keep_on_one_line(e.Z);
+  keep_on_one_line(e.L);
 }
 
 // The fields of an entry given by its values that the step forms only when
