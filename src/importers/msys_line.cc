@@ -1,6 +1,8 @@
 #include "importers/msys_line.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "entry/hier_lookup.h"
@@ -33,61 +35,109 @@ std::string_view columns_of(std::string_view line) {
 }
 
 // Columns |first| to |last| (from 1) of |body|; what the line lacks is empty.
-std::string_view columns(std::string_view body, std::size_t first, std::size_t last) {
+constexpr std::string_view columns(std::string_view body, std::size_t first, std::size_t last) {
   if (first > body.size()) return {};
-  return body.substr(first - 1, last - first + 1);
+  return {body.data() + first - 1, std::min(last - first + 1, body.size() - first + 1)};
 }
 
-// |f| becomes |tag|, |value| without its trailing blanks, and one blank:
-// assigned in place, so an entry read line after line keeps its fields'
-// storage.
-void set_field(std::string& f, std::string_view tag, std::string_view value) {
-  std::size_t end = value.find_last_not_of(' ');
-  value = end == std::string_view::npos ? std::string_view{} : value.substr(0, end + 1);
-  // One resize and two copies: fewer instructions than an assign and two
-  // appends, for the five fields of every line.
-  f.resize(tag.size() + value.size() + 1);
-  char* at = f.data();
-  std::memcpy(at, tag.data(), tag.size());
-  if (!value.empty()) std::memcpy(at + tag.size(), value.data(), value.size());
-  at[tag.size() + value.size()] = ' ';
+// Copies |value| to |to|: a whole column of |kWidth| bytes in a few moves,
+// a shorter one (a short line's last) byte count by byte count.
+template <std::size_t kWidth>
+void copy_column(char* to, std::string_view value) {
+  if (value.size() == kWidth) {
+    std::memcpy(to, value.data(), kWidth);
+  } else if (!value.empty()) {
+    std::memcpy(to, value.data(), value.size());
+  }
 }
 
-void leave_out_if_unknown(std::string& f) {
-  if (f.find('?') != std::string::npos) f.clear();
+// The length of |value| without its trailing blanks, found eight bytes at
+// a time: the last byte that is no blank is the highest that differs.
+std::size_t without_trailing_blanks(std::string_view value) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020;
+  std::size_t n = value.size();
+  for (; n >= 8; n -= 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, value.data() + n - 8, 8);
+    if (std::uint64_t differs = eight ^ kBlanks; differs != 0) {
+      return n - static_cast<std::size_t>(std::countl_zero(differs)) / 8;
+    }
+  }
+  while (n > 0 && value[n - 1] == ' ') --n;
+  return n;
+}
+
+// |f| becomes |tag|, columns |kFirst| to |kLast| of |body| without their
+// trailing blanks, and one blank; or, with |unknown_is_empty|, the empty
+// text when they hold a "?". Formed on the stack and assigned at once, so
+// an entry read line after line keeps its fields' storage.
+template <std::size_t kFirst, std::size_t kLast>
+void set_column(std::string& f, const char (&tag)[3], std::string_view body, bool unknown_is_empty = false) {
+  constexpr std::size_t kWidth = kLast - kFirst + 1;
+  const std::string_view value = columns(body, kFirst, kLast);
+  if (unknown_is_empty && value.find('?') != std::string_view::npos) {
+    f.clear();
+    return;
+  }
+  char formed[2 + kWidth + 1];
+  formed[0] = tag[0];
+  formed[1] = tag[1];
+  copy_column<kWidth>(formed + 2, value);
+  std::size_t n = without_trailing_blanks(value);
+  formed[2 + n] = ' ';
+  f.assign(formed, 2 + n + 1);
+}
+
+// The month 1 to 12 of a three-letter name in any case, or 0: its three
+// letters, upper-cased, packed and compared with each month's.
+int month_of(std::string_view name) {
+  if (name.size() != 3) return 0;
+  constexpr auto packed = [](char a, char b, char c) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 | static_cast<unsigned char>(c);
+  };
+  static constexpr std::uint32_t kMonths[12] = {
+      packed('J', 'A', 'N'), packed('F', 'E', 'B'), packed('M', 'A', 'R'), packed('A', 'P', 'R'),
+      packed('M', 'A', 'Y'), packed('J', 'U', 'N'), packed('J', 'U', 'L'), packed('A', 'U', 'G'),
+      packed('S', 'E', 'P'), packed('O', 'C', 'T'), packed('N', 'O', 'V'), packed('D', 'E', 'C')};
+  const std::uint32_t key = packed(upper_key(name[0]), upper_key(name[1]), upper_key(name[2]));
+  for (int m = 0; m < 12; ++m) {
+    if (kMonths[m] == key) return m + 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 std::string month_number(std::string_view name) {
-  static constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  for (int m = 0; m < 12; ++m) {
-    const char* month = kMonths[m];
-    if (name.size() == 3 && upper_key(name[0]) == month[0] && upper_key(name[1]) == month[1] &&
-        upper_key(name[2]) == month[2]) {
-      return {static_cast<char>('0' + (m + 1) / 10), static_cast<char>('0' + (m + 1) % 10)};
-    }
-  }
-  return "01";
+  int m = month_of(name);
+  if (m == 0) m = 1;
+  return {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
 }
 
 void take_msys_line(std::string_view line, WpEntry& e) {
   std::string_view body = columns_of(line);
-  set_field(e.C, "C~", columns(body, 1, 7));
-  set_field(e.N, "N~", columns(body, 8, 17));
-  set_field(e.L, "L~", columns(body, 19, 38));
-  set_field(e.Z, "Z~", columns(body, 40, 46));
-  set_field(e.Q, "Q~", columns(body, 47, 53));
-  e.O.assign("O~");
-  e.O += columns(body, 54, 55);
-  e.O += month_number(columns(body, 57, 59));
-  e.O += columns(body, 61, 62);
-  e.O += ' ';
+  set_column<1, 7>(e.C, "C~", body);
+  set_column<8, 17>(e.N, "N~", body, true);
+  set_column<19, 38>(e.L, "L~", body, true);
+  set_column<40, 46>(e.Z, "Z~", body, true);
+  set_column<47, 53>(e.Q, "Q~", body);
+  // O~, the year, the month's number, the day and one blank.
+  char o[9] = {'O', '~'};
+  std::size_t n = 2;
+  std::string_view year = columns(body, 54, 55);
+  copy_column<2>(o + n, year);
+  n += year.size();
+  int month = month_of(columns(body, 57, 59));
+  if (month == 0) month = 1;
+  o[n++] = static_cast<char>('0' + month / 10);
+  o[n++] = static_cast<char>('0' + month % 10);
+  std::string_view day = columns(body, 61, 62);
+  copy_column<2>(o + n, day);
+  n += day.size();
+  o[n++] = ' ';
+  e.O.assign(o, n);
   e.E.clear();
-  leave_out_if_unknown(e.N);
-  leave_out_if_unknown(e.Z);
-  leave_out_if_unknown(e.L);
 }
 
 void read_msys_line(Program& p, ImportSource& source) {

@@ -48,6 +48,32 @@ TEST(MsysLine, KeepsLeadingBlanksAndLeavesOutFieldsWithAQuestionMark) {
   EXPECT_EQ(e.Q, "Q~N0XYZ ");
 }
 
+// Every column, filled to each length from empty to its whole width with
+// letters and blanks inside, is taken without its trailing blanks.
+TEST(MsysLine, TakesEachColumnWithoutItsTrailingBlanksWhateverItsLength) {
+  const std::string letters = "AB CDEFG HIJKLMNOPQRST";
+  struct Column {
+    std::size_t width;
+    std::string WpEntry::*field;
+    const char* tag;
+  } columns[] = {{7, &WpEntry::C, "C~"},
+                 {10, &WpEntry::N, "N~"},
+                 {20, &WpEntry::L, "L~"},
+                 {7, &WpEntry::Z, "Z~"},
+                 {7, &WpEntry::Q, "Q~"}};
+  for (std::size_t c = 0; c < std::size(columns); ++c) {
+    for (std::size_t n = 0; n <= columns[c].width; ++n) {
+      std::string parts[5] = {"N0CALL", "JOE", "SOME TOWN", "12345", "N0XYZ"};
+      parts[c] = letters.substr(0, n);
+      WpEntry e;
+      take_msys_line(msys(parts[0], parts[1], parts[2], parts[3], parts[4], "92-Mar-15"), e);
+      std::string taken = parts[c];
+      while (!taken.empty() && taken.back() == ' ') taken.pop_back();
+      EXPECT_EQ(e.*columns[c].field, columns[c].tag + taken + " ") << columns[c].tag << n;
+    }
+  }
+}
+
 TEST(MsysLine, TakesMissingColumnsOfAShortLineAsEmpty) {
   struct Case {
     std::string line;
