@@ -49,11 +49,11 @@ PassedOver over_limit(Program& p, const UpdateCounts& counts, const std::string&
 // Files the entry of |values|. A WP file over its capacity ends only the
 // entries bound for it: it is named once, and this entry and every later
 // one for it count as failed.
-void file_entry_of_update(Program& p, const EntryValues& values, const std::optional<std::string>& file,
-                          UpdateCounts& counts) {
+void file_entry_of_update(Program& p, const std::string& c_field, const EntryValues& values,
+                          const std::optional<std::string>& file, UpdateCounts& counts) {
   std::int64_t added = p.tally.added;
   try {
-    if (!merge_entry(p, values, file)) finish_entry(p);
+    if (!merge_entry(p, c_field, values, file)) finish_entry(p);
   } catch (const Failure&) {
     if (p.RUN_MODE != 3) throw;
     p.RUN_MODE = 2;
@@ -150,7 +150,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   const std::string_view call = std::string_view(c_field).substr(2, c_field.size() - 3);
   const EntryValues values{call, filed.home, filed.date, {}, filed.name, filed.zip, filed.qth};
   const std::int64_t on_file = p.tally.added + p.tally.replaced + p.tally.unchanged;
-  file_entry_of_update(p, values, file, counts);
+  file_entry_of_update(p, c_field, values, file, counts);
   if (counts.filed && p.tally.added + p.tally.replaced + p.tally.unchanged > on_file)
     counts.filed(filed, counts.from);
 }

@@ -95,7 +95,8 @@ bool merge_line(Program& p, std::string& line) {
   return true;
 }
 
-bool merge_entry(Program& p, const EntryValues& values, const std::optional<std::string>& wp_name) {
+bool merge_entry(Program& p, const std::string& c_field, const EntryValues& values,
+                 const std::optional<std::string>& wp_name) {
   validate_values(p, values);
   // The line validate_entry would have extended, for "Bad format": formed
   // only for an entry rejected.
@@ -107,7 +108,7 @@ bool merge_entry(Program& p, const EntryValues& values, const std::optional<std:
     line += ' ';
   }
   if (!to_be_filed(p, line)) return false;
-  file_entry(p, values, wp_name);
+  file_entry(p, c_field, values, wp_name);
   return true;
 }
 

@@ -25,11 +25,12 @@ void merge_wp_files(Program& p, const std::string& path);
 /// the filing step.
 bool merge_line(Program& p, std::string& line);
 
-/// merge_line for an entry given by its fields' values |values| (no line
-/// to split): judged by validate_values, filed or rejected as merge_line
-/// does, into WP file |wp_name| (what wp_file_name gives for its C~ field).
-/// p.entry is formed from |values| as the filing step needs it.
-bool merge_entry(Program& p, const EntryValues& values, const std::optional<std::string>& wp_name);
+/// merge_line for an entry given by its C~ field |c_field| and its fields'
+/// values |values| (no line to split): judged by validate_values, filed or
+/// rejected as merge_line does, into WP file |wp_name| (what wp_file_name
+/// gives for |c_field|). p.entry is formed as the filing step needs it.
+bool merge_entry(Program& p, const std::string& c_field, const EntryValues& values,
+                 const std::optional<std::string>& wp_name);
 
 /// The merge's pause prompt. Returns to let the scan go on; ends the merge
 /// (clearing MERGE_DONE) by throwing BackToMenu on Q, or on any key once

@@ -34,15 +34,15 @@ bool lookup_wanted(Path path, int run_mode, const std::string& q) {
 // A CR, LF or Ctrl-Z inside a field (from a user record, a stray CR in a
 // text line, a lookup file with LF line ends) would split the entry line on
 // file or end the WP file for every text reader; it is stored as a blank.
-void blank_line_breaks(std::string& field) {
-  for (char& c : field) {
-    if (c == '\r' || c == '\n' || c == kCtrlZ) c = ' ';
+void blank_line_breaks(char* field, std::size_t length) {
+  for (char* c = field; c != field + length; ++c) {
+    if (*c == '\r' || *c == '\n' || *c == kCtrlZ) *c = ' ';
   }
 }
 
 // The test inline in each caller: most fields hold no control byte.
 [[gnu::always_inline]] inline void keep_on_one_line(std::string& field) {
-  if (holds_control_byte(field)) blank_line_breaks(field);  // eight bytes tested at once
+  if (holds_control_byte(field)) blank_line_breaks(field.data(), field.size());  // eight bytes tested at once
 }
 
 void keep_on_one_line(WpEntry& e) {
@@ -61,8 +61,14 @@ void keep_on_one_line(WpEntry& e) {
 // for an entry formed by its caller.
 void form_the_rest(Program& p, const EntryValues* pending) {
   if (pending == nullptr) return;
-  p.entry.assign(*pending);
-  keep_on_one_line(p.entry);
+  WpEntry& e = p.entry;
+  store_value(e.Q, "Q~", pending->Q);
+  store_value(e.O, "O~", pending->O);
+  store_value(e.E, "E~", pending->E);
+  store_value(e.N, "N~", pending->N);
+  store_value(e.Z, "Z~", pending->Z);
+  store_value(e.L, "L~", pending->L);
+  for (std::string* field : {&e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L}) keep_on_one_line(*field);
 }
 
 // Completes the Q~ field where the run asks for it; false when the entry is
@@ -86,6 +92,25 @@ std::size_t line_end_after(const std::string& text, std::size_t at) {
 double new_date(const std::string& o_field) {
   std::size_t n = o_field.size() < 7 ? o_field.size() : 7;
   return date_order(std::string_view(o_field).substr(o_field.size() - n));
+}
+
+// new_date of the O~ field that |value| forms, the field not formed: its
+// last seven bytes made here, line breaks blanked as they would be in it.
+double new_date_of_value(std::string_view value) {
+  const std::size_t length = value.size() + 3;  // "O~", the value and a blank
+  const std::size_t n = length < 7 ? length : 7;
+  char last[7];
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t at = length - n + i;
+    last[i] = at == 0 ? 'O' : at == 1 ? '~' : at == length - 1 ? ' ' : value[at - 2];
+  }
+  blank_line_breaks(last, n);
+  return date_order(std::string_view(last, n));
+}
+
+// The date the entry brings: of p.entry.O, or of |pending|'s O~ value.
+double new_date(const Program& p, const EntryValues* pending) {
+  return pending == nullptr ? new_date(p.entry.O) : new_date_of_value(pending->O);
 }
 
 // |count| is the run's tally of the entries filed this way.
@@ -140,7 +165,7 @@ void replace_line(Program& p, WpFile& file, std::size_t at, const EntryValues* p
   const std::string& text = file.text();
   std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
-  if (date_of_line(old_line) >= new_date(p.entry.O)) {
+  if (date_of_line(old_line) >= new_date(p, pending)) {
     ++p.tally.unchanged;
     return;
   }
@@ -152,8 +177,8 @@ void replace_line(Program& p, WpFile& file, std::size_t at, const EntryValues* p
   report(p, p.tally.replaced, "Edit ", line, p.wp_file, size);
 }
 
-// Files p.entry; with |pending|, p.entry holds only its C~ and O~ fields,
-// the rest formed from |pending| once the entry is to be written.
+// Files p.entry; with |pending|, p.entry holds only its C~ field, the rest
+// formed from |pending| once the entry is to be written.
 void file_into_wp_file(Program& p, const std::optional<std::string>& name, const EntryValues* pending) {
   Screen& s = p.screen();
   if (!p.FROM_REJECT && !p.reports_unread) {
@@ -166,7 +191,6 @@ void file_into_wp_file(Program& p, const std::optional<std::string>& name, const
     keep_on_one_line(p.entry);
   } else {  // the others are kept so when formed
     keep_on_one_line(p.entry.C);
-    keep_on_one_line(p.entry.O);
   }
   if (!name) return;
   p.wp_file = *name;
@@ -223,9 +247,9 @@ void file_entry(Program& p) {
 
 void file_entry(Program& p, const std::optional<std::string>& name) { file_or_drop(p, name, nullptr); }
 
-void file_entry(Program& p, const EntryValues& values, const std::optional<std::string>& name) {
-  store_value(p.entry.C, "C~", values.C);
-  store_value(p.entry.O, "O~", values.O);
+void file_entry(Program& p, const std::string& c_field, const EntryValues& values,
+                const std::optional<std::string>& name) {
+  p.entry.C = c_field;
   file_or_drop(p, name, &values);
 }
 

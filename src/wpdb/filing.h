@@ -23,12 +23,15 @@ void file_entry(Program& p);
 /// |name| is what wp_file_name gives for p.entry.C as it stands.
 void file_entry(Program& p, const std::optional<std::string>& name);
 
-/// file_entry of the entry whose fields' values are |values| (what p.entry
-/// held is replaced), into WP file |name| (what wp_file_name gives for its C~ field).
-/// Only its C~ and O~ fields are formed in p.entry before its WP file's
-/// line is found: an entry on file as new or newer is told from them, and
-/// the others are formed only when the entry is written.
-void file_entry(Program& p, const EntryValues& values, const std::optional<std::string>& name);
+/// file_entry of the entry of C~ field |c_field| (as stored: "C~", the
+/// value |values|.C and one blank) and the other fields' values |values|
+/// (what p.entry held is replaced), into WP file |name| (what wp_file_name
+/// gives for |c_field|). Only its C~ field is formed in p.entry before its
+/// WP file's line is found: an entry on file as new or newer is told from
+/// it and its O~ value, and the others are formed only when the entry is
+/// written.
+void file_entry(Program& p, const std::string& c_field, const EntryValues& values,
+                const std::optional<std::string>& name);
 
 /// Ends an entry: arms ERROR_SCREEN, empties the entry, polls the keyboard
 /// and offers to pause; Q throws BackToMenu. Clears FROM_MERGE or
