@@ -126,6 +126,40 @@ TEST(Exchange, SendsNothingTheSecondTimeAndExactlyTheChangedEntryAfterOneChange)
   EXPECT_EQ(run_wp(a, kNightly).out, "plovan-wp: export OUT.TXT: 0 entries\n");
 }
 
+// The neighbour's file takes what it held and the night's message as two
+// writes to its temporary: a failure of either, or half of the second
+// written, leaves the file and the ledger as they were, and the lines go
+// the next night.
+TEST(Exchange, ANeighboursFileThatCannotBeWrittenStaysAsItWasAndItsLinesGoTheNextNight) {
+  struct Case {
+    const char* what;
+    int nth_write;  // the BID file's write is the 1st
+    bool short_write;
+  };
+  for (const Case& c : {Case{"what the file held", 2, false}, Case{"the message", 3, false},
+                        Case{"half of the message", 3, true}}) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem a = station_a();
+    ASSERT_EQ(run_wp(a, kNightly).status, 0);
+    const std::string first = a.content("OUT.TXT");
+    const std::string ledger = a.content("N0CALL.ST");
+    a.put("WP\\0Z.WP", "C~K1ZZZ Q~W1ABC.#NEB.MA.USA.NA O~261202 N~Zoe L~Lowell MA \r\n");
+    a.fail(MemoryFileSystem::Op::kWrite, error::kDiskFull, c.nth_write, c.short_write);
+    WpResult r = run_wp(a, kNightly);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plovan-wp: cannot write OUT.TXT: error 61 (disk full) writing OUT.TXT.~TMP\n");
+    EXPECT_EQ(a.content("OUT.TXT"), first);
+    EXPECT_EQ(a.content("N0CALL.ST"), ledger);
+    EXPECT_FALSE(a.exists("OUT.TXT.~TMP"));
+    r = run_wp(a, kNightly);
+    EXPECT_EQ(r.out, "plovan-wp: export OUT.TXT: 1 entry\n");
+    const std::string both = a.content("OUT.TXT");
+    ASSERT_TRUE(both.starts_with(first));
+    EXPECT_TRUE(both.ends_with("\r\nOn 261202 K1ZZZ/U @ W1ABC.#NEB.MA.USA.NA zip ? Zoe Lowell MA\r\n/EX\r\n"))
+        << both;
+  }
+}
+
 TEST(Exchange, ADryRunShowsTheNightsMessageAndChangesNoFile) {
   MemoryFileSystem a = station_a();
   std::vector<std::string> words = kNightly;
