@@ -37,12 +37,14 @@ std::vector<std::string_view> words_of(std::string_view line) {
 std::string origin_key(std::string_view call) {
   // Most callsigns (those of the update lines, upper-cased by their reading)
   // hold no ".", "-" nor small letter: the key is the callsign itself.
-  bool as_it_stands = true;
-  for (char c : call) as_it_stands = as_it_stands && c != '.' && c != '-' && !(c >= 'a' && c <= 'z');
-  if (as_it_stands) return std::string(call);
-  std::string key(without_ssid_pieces(call).first);  // before any ".", without its SSID
-  upper_case(key);
-  return key;
+  for (char c : call) {
+    if (c == '.' || c == '-' || (c >= 'a' && c <= 'z')) {
+      std::string key(without_ssid_pieces(call).first);  // before any ".", without its SSID
+      upper_case(key);
+      return key;
+    }
+  }
+  return std::string(call);
 }
 
 LineOrigins::LineOrigins(std::string_view text) {
