@@ -105,7 +105,7 @@ inline std::uint64_t control_bytes_of_eight(const char* at) {
 /// |text| (the last one ending with it, some bytes again), or for one byte
 /// of a text under eight by |byte_fails|.
 template <typename Eight, typename Byte>
-bool any_eight_fail(std::string_view text, Eight fails, Byte byte_fails) {
+[[gnu::always_inline]] inline bool any_eight_fail(std::string_view text, Eight fails, Byte byte_fails) {
   if (text.size() < 8) {
     for (char c : text)
       if (byte_fails(static_cast<unsigned char>(c))) return true;
