@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 
 namespace plovan {
 
@@ -72,6 +73,8 @@ constexpr std::uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_
 constexpr std::uint32_t kWayEvents = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 
 }  // namespace
+
+StampWatch::StampWatch() : signals_now_(&g_watch_signals) {}
 
 bool StampWatch::watch(const std::string& path) {
   // A name with "." or ".." on its way would need more than its
@@ -142,11 +145,6 @@ bool StampWatch::quiet() {
   }
   signals_ = now;
   return true;
-}
-
-std::optional<FileStamp> StampWatch::kept() {
-  if (fd_ < 0 || !quiet()) return std::nullopt;
-  return kept_;
 }
 
 std::optional<FileStamp> StampWatch::of(const std::string& path) {

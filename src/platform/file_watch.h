@@ -8,7 +8,7 @@
 // way; elsewhere, or when any of it fails, every stamp is a stat, as it is
 // for the first stamp of a file.
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ namespace plovan {
 
 class StampWatch {
  public:
-  StampWatch() = default;
+  StampWatch();
   ~StampWatch() { stop(); }
   StampWatch(const StampWatch&) = delete;
   StampWatch& operator=(const StampWatch&) = delete;
@@ -36,7 +36,10 @@ class StampWatch {
 
   /// The stamp kept for the path last stamped, while nothing changed it;
   /// nothing when it is not watched or may have changed.
-  std::optional<FileStamp> kept();
+  std::optional<FileStamp> kept() {
+    if (fd_ >= 0 && signals_now_->load(std::memory_order_relaxed) == signals_) return kept_;
+    return fd_ >= 0 && quiet() ? kept_ : std::nullopt;
+  }
 
   /// True while the path last stamped is watched.
   bool watching() const { return fd_ >= 0; }
@@ -48,10 +51,11 @@ class StampWatch {
   // True when no event came for the watch since it was last quiet.
   bool quiet();
 
-  int fd_ = -1;                // the inotify descriptor, or none
-  std::uint32_t signals_ = 0;  // SIGIO's count when the watch was last quiet
-  std::string path_;           // the path last stamped, when it was there
-  bool refused_ = false;       // it cannot be watched
+  const std::atomic<std::uint32_t>* signals_now_;  // SIGIO's count
+  int fd_ = -1;                                    // the inotify descriptor, or none
+  std::uint32_t signals_ = 0;                      // SIGIO's count when the watch was last quiet
+  std::string path_;                               // the path last stamped, when it was there
+  bool refused_ = false;                           // it cannot be watched
   std::optional<FileStamp> kept_;
   std::uint64_t changes_ = 0;  // events seen: each makes the stamps after it new
 };

@@ -273,6 +273,10 @@ std::optional<FileStamp> PosixFileSystem::stamp(const std::string& name) {
   if (stamp_version_ == listings_.version() && stamp_name_ == name) {
     if (std::optional<FileStamp> kept = stamps_.kept()) return kept;
   }
+  return stamp_resolved(name);
+}
+
+std::optional<FileStamp> PosixFileSystem::stamp_resolved(const std::string& name) {
   try {
     std::uint64_t version = listings_.version();
     HostPath host = resolve(name, Call::kNone);

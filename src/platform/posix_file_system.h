@@ -41,6 +41,8 @@ class PosixFileSystem : public FileSystem {
  private:
   // |name| as a host path; a name that leads nowhere fails as |call|.
   HostPath resolve(const std::string& name, Call call);
+  // stamp() of a name resolved afresh.
+  std::optional<FileStamp> stamp_resolved(const std::string& name);
   DosPaths paths_;
   DirListings listings_;
   // The last name resolved from the listings alone, at their version then:
