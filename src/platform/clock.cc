@@ -15,9 +15,12 @@ CalendarTime calendar_of(const std::tm& t, long utc_offset) {
 
 CalendarTime SystemClock::local_now() const {
   std::time_t now = std::time(nullptr);
+  if (static_cast<long long>(now) == local_second_) return local_;
   std::tm local{};
   localtime_r(&now, &local);
-  return calendar_of(local, local.tm_gmtoff);
+  local_ = calendar_of(local, local.tm_gmtoff);
+  local_second_ = static_cast<long long>(now);
+  return local_;
 }
 
 CalendarTime SystemClock::utc_now() const {

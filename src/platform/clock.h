@@ -20,6 +20,7 @@ struct CalendarTime {
   int minute = 0;
   int second = 0;
   long utc_offset = 0;
+  bool operator==(const CalendarTime&) const = default;
 };
 
 /// Now, by the station's local clock and in UTC.
@@ -35,6 +36,12 @@ class SystemClock final : public Clock {
  public:
   CalendarTime local_now() const override;
   CalendarTime utc_now() const override;
+
+ private:
+  // The last second asked for by the local clock, and its calendar: a log
+  // stamps every line, and a second holds thousands.
+  mutable long long local_second_ = -1;
+  mutable CalendarTime local_;
 };
 
 /// A clock that stands still: |local| by the local clock, |utc| the same

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plovan_wp/command_line.h"
@@ -110,6 +112,40 @@ TEST(IsoTime, WritesEachPartAtLeastAtItsWidth) {
       {{12027, 1, 3, 8, 5, 9, 0}, "12027-01-03T08:05:09+00:00"},
   };
   for (const auto& [time, text] : cases) EXPECT_EQ(iso_time_now(FixedClock(time, {})), text) << text;
+}
+
+// A clock that moves on by the moments it is given, one a reading.
+class SteppingClock final : public Clock {
+ public:
+  explicit SteppingClock(std::vector<CalendarTime> moments) : moments_(std::move(moments)) {}
+  CalendarTime local_now() const override { return moments_[std::min(next_++, moments_.size() - 1)]; }
+  CalendarTime utc_now() const override { return local_now(); }
+
+ private:
+  std::vector<CalendarTime> moments_;
+  mutable std::size_t next_ = 0;
+};
+
+TEST(TranscriptLog, StampsEachLineWithTheMomentItIsWritten) {
+  // Two lines in one second, one a second later, one in another zone, one
+  // back in the first moment.
+  SteppingClock clock({{2027, 1, 3, 8, 5, 9, 0},
+                       {2027, 1, 3, 8, 5, 9, 0},
+                       {2027, 1, 3, 8, 5, 10, 0},
+                       {2027, 1, 3, 8, 5, 10, 3600},
+                       {2027, 1, 3, 8, 5, 9, 0}});
+  Transcript transcript(clock);
+  std::ostringstream out;
+  std::ostringstream log;
+  transcript.start(&out, &log, false);
+  for (const char* line : {"one", "two", "three", "four", "five"}) transcript.line(line);
+  EXPECT_EQ(log.str(),
+            "2027-01-03T08:05:09+00:00 one\n"
+            "2027-01-03T08:05:09+00:00 two\n"
+            "2027-01-03T08:05:10+00:00 three\n"
+            "2027-01-03T08:05:10+01:00 four\n"
+            "2027-01-03T08:05:09+00:00 five\n");
+  EXPECT_EQ(out.str(), "one\ntwo\nthree\nfour\nfive\n");
 }
 
 }  // namespace

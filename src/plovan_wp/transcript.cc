@@ -78,11 +78,23 @@ void Transcript::summary(std::ostream& out, std::string_view text) {
 }
 
 void Transcript::log_line(std::string_view text) {
-  if (log_ != nullptr) *log_ << iso_time_now(clock_) << ' ' << text << '\n';
+  if (log_ == nullptr) return;
+  // Most lines come within the second of the line before: its stamp again.
+  CalendarTime now = clock_.local_now();
+  if (stamp_.empty() || !(now == stamped_)) {
+    stamp_ = iso_time(now);
+    stamped_ = now;
+  }
+  log_buffer_.assign(stamp_);
+  log_buffer_ += ' ';
+  log_buffer_ += text;
+  log_buffer_ += '\n';
+  log_->write(log_buffer_.data(), static_cast<std::streamsize>(log_buffer_.size()));
 }
 
-std::string iso_time_now(const Clock& clock) {
-  CalendarTime t = clock.local_now();
+std::string iso_time_now(const Clock& clock) { return iso_time(clock.local_now()); }
+
+std::string iso_time(const CalendarTime& t) {
   long offset = t.utc_offset < 0 ? -t.utc_offset : t.utc_offset;
   // A log stamps every line: a time of the usual widths is put together
   // digit by digit, as the form below writes it.

@@ -41,10 +41,16 @@ class Transcript {
   std::ostream* log_ = nullptr;
   bool raw_ = false;
   std::string buffer_;
+  // The log's stamp of the moment last stamped, and the line it begins.
+  CalendarTime stamped_{};
+  std::string stamp_;
+  std::string log_buffer_;
 };
 
 /// Now by |clock|'s local time in ISO 8601 form, such as
 /// 2026-12-24T08:40:07+01:00.
 std::string iso_time_now(const Clock& clock);
+/// Moment |t| in that form.
+std::string iso_time(const CalendarTime& t);
 
 }  // namespace plovan::wp
