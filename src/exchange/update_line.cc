@@ -223,9 +223,12 @@ PassedOver judge_fields(const UpdateLine& u, double tomorrow) {
   if (date_order(u.date) > tomorrow) return PassedOver::kFutureDate;
   if (u.call.size() < kMinCall || u.call.size() > kMaxCall) return PassedOver::kCallLength;
   // A "." (the rest of an address) is no letter nor digit: the callsign is
-  // judged without forming it.
-  auto [call, rest] = without_ssid_pieces(u.call);
-  if (!rest.empty() || !letters_and_digits(call)) return PassedOver::kBadCallsign;
+  // judged without forming it. One of letters and digits alone (most) holds
+  // no SSID to cut.
+  if (!letters_and_digits(u.call)) {
+    auto [call, rest] = without_ssid_pieces(u.call);
+    if (!rest.empty() || !letters_and_digits(call)) return PassedOver::kBadCallsign;
+  }
   if (u.home.size() > kMaxHome) return PassedOver::kHomeLength;
   if (u.zip.size() > kMaxZip) return PassedOver::kZipLength;
   if (u.name.size() > kMaxName) return PassedOver::kNameLength;
