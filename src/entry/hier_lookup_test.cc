@@ -329,6 +329,16 @@ TEST_F(Lookup, ReadsAgainOnlyPiecesThatCanHoldTheKeyBeyondThoseItKeeps) {
   EXPECT_LE(again, 10);  // the pieces of one group at most
 }
 
+// Lines of 5,002 bytes make pieces of one line, twice as many as the file's
+// length suggests: the last of them share the index's last group.
+TEST_F(Lookup, FindsAKeyInTheLastOfManyShortPiecesOnceEveryPieceIsMet) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += std::string(5000, 'F') + "\r\n";
+  t.fs.put(kLookupFile, text + "W1XYZ   .#ABC.DE.USA.NA\r\n");
+  EXPECT_EQ(look_up("Q~N0NE "), "");  // every piece met
+  EXPECT_EQ(look_up("Q~W1XYZ "), "Q~W1XYZ.#ABC.DE.USA.NA ");
+}
+
 TEST_F(Lookup, EndsOnARunOfTenThousandBytesWithoutALineFeed) {
   std::string text(25000, 'X');
   text += "\r\nW1XYZ   .#ABC.DE.USA.NA\r\n";

@@ -1,5 +1,6 @@
 #include "entry/lookup_pieces.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -220,16 +221,23 @@ std::optional<std::string> LookupIndex::search(const std::function<File&()>& fil
   for (std::size_t i = 0; i + kGram <= key.size(); ++i)
     wanted &= groups_[hash(std::string_view(key).substr(i, kGram))];
   std::string& buffer = buffer_;
-  for (std::size_t n = 0; n < starts_.size(); ++n) {
-    if ((wanted & bit_of(n)) == 0) continue;
-    if (n < texts_.size()) {
-      std::size_t at = find_in_kept(n, key);
-      if (at != std::string_view::npos) return route_at(texts_[n], at);
-      continue;
+  // The pieces of each group that may hold the key, in file order; the
+  // last group holds every piece after the others.
+  for (; wanted != 0; wanted &= wanted - 1) {
+    const auto group = static_cast<std::size_t>(std::countr_zero(wanted));
+    const std::size_t first = group * group_size_;
+    const std::size_t end =
+        group == kGroups - 1 ? starts_.size() : std::min(starts_.size(), first + group_size_);
+    for (std::size_t n = first; n < end; ++n) {
+      if (n < texts_.size()) {
+        std::size_t at = find_in_kept(n, key);
+        if (at != std::string_view::npos) return route_at(texts_[n], at);
+        continue;
+      }
+      std::string_view text = read_lookup_piece(file(), length_, starts_[n], buffer).text;
+      std::size_t at = find_key(text, key);
+      if (at != std::string_view::npos) return route_at(text, at);
     }
-    std::string_view text = read_lookup_piece(file(), length_, starts_[n], buffer).text;
-    std::size_t at = find_key(text, key);
-    if (at != std::string_view::npos) return route_at(text, at);
   }
   while (!ended_ && !blank_) {
     check_stop_signal();  // a lookup file may be very long
