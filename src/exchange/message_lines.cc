@@ -53,6 +53,8 @@ bool MessageLines::fill() {
   block_.resize(kBlock);
   std::size_t got = file_->read_at(position_, block_.data(), kBlock);
   block_.resize(got);
+  // Looked for once in the block, not in each of its lines.
+  block_holds_ctrl_z_ = block_.find('\x1a') != std::string::npos;
   at_ = 0;
   position_ += static_cast<std::int64_t>(got);
   if (got == 0) ended_ = true;
@@ -80,6 +82,7 @@ bool MessageLines::next(std::string_view& line, bool& too_long) {
     at_ = lf + 1;
     drop_cr(line, length);
     too_long = length > kMaxLine;
+    may_hold_ctrl_z_ = block_holds_ctrl_z_;
     return true;
   }
   if (!next(carried_, too_long)) return false;
@@ -88,6 +91,7 @@ bool MessageLines::next(std::string_view& line, bool& too_long) {
 }
 
 bool MessageLines::next(std::string& line, bool& too_long) {
+  may_hold_ctrl_z_ = true;  // its pieces may lie in several blocks
   line.clear();
   too_long = false;
   std::size_t length = 0;  // of the whole line, also beyond what is kept

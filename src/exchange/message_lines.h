@@ -29,6 +29,9 @@ class MessageLines {
   /// The same as a view of the line, good until the next call: of the
   /// block read when the line lies in it, else of a copy.
   bool next(std::string_view& line, bool& too_long);
+  /// False when the last line read holds no Ctrl-Z (byte 26) for certain:
+  /// none stands in the block it was seen in. True when it may hold one.
+  bool may_hold_ctrl_z() const { return may_hold_ctrl_z_; }
 
  private:
   bool fill();
@@ -38,6 +41,8 @@ class MessageLines {
   std::size_t at_ = 0;
   std::int64_t position_ = 0;
   bool ended_ = false;
+  bool block_holds_ctrl_z_ = true;  // a Ctrl-Z stands somewhere in block_
+  bool may_hold_ctrl_z_ = true;
 };
 
 /// A File over standard input (file descriptor 0): read_at reads on from

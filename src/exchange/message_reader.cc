@@ -22,8 +22,10 @@ class Reader {
  public:
   explicit Reader(MessageSink& sink) : sink_(sink) {}
 
-  void take(std::string_view text, bool too_long) {
-    std::size_t ctrl_z = text.find(kCtrlZ);
+  // |text| may hold a Ctrl-Z only when |may_hold_ctrl_z| (as MessageLines
+  // tells it).
+  void take(std::string_view text, bool too_long, bool may_hold_ctrl_z) {
+    std::size_t ctrl_z = may_hold_ctrl_z ? text.find(kCtrlZ) : std::string_view::npos;
     bool ends = ctrl_z != std::string_view::npos;
     if (ends) text = text.substr(0, ctrl_z);
     if (!ends || !text.empty()) one_line(text, too_long);
@@ -151,7 +153,7 @@ void read_messages(MessageLines& source, MessageSink& sink) {
   // Each line seen where it lies in the block read, not copied.
   std::string_view text;
   bool too_long = false;
-  while (source.next(text, too_long)) reader.take(text, too_long);
+  while (source.next(text, too_long)) reader.take(text, too_long, source.may_hold_ctrl_z());
   reader.at_end();
 }
 

@@ -50,6 +50,17 @@ class MessageFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(MessageFile, IsToldAsItsMessages) { EXPECT_EQ(read(GetParam().bytes), GetParam().told); }
 
+// A file of more than one block read (64 KB): stray lines between its
+// messages fill the first, which holds no Ctrl-Z, and the Ctrl-Z that ends
+// the second message stands in a later one.
+std::string ctrl_z_in_a_later_block() {
+  std::string bytes = "SP WP < W1ABC\nwp update\nK1ZZZ ?\n/EX\n";
+  while (bytes.size() < 70000) bytes += "a stray line between two messages\n";
+  return bytes +
+         "ST WP < N0XYZ\nQuery\nK2ZZZ ?\x1a"
+         "after its end\nstray line\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, MessageFile,
     ::testing::Values(
@@ -68,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "SP WP < W1ABC\nwp update\nK1ZZZ ?\x1a\nstray line\nST WP < N0XYZ\nQuery\n\x1a",
                  {"head WP@ < W1ABC@ 'wp update' to WP update", "K1ZZZ ?", "end",
                   "head WP@ < N0XYZ@ 'Query' to WP", "end"}},
+        FileCase{"a Ctrl-Z in a later block of the file ends its message there",
+                 ctrl_z_in_a_later_block(),
+                 {"head WP@ < W1ABC@ 'wp update' to WP update", "K1ZZZ ?", "end",
+                  "head WP@ < N0XYZ@ 'Query' to WP", "K2ZZZ ?", "end"}},
         FileCase{
             "a file without command lines is one message, its headers first",
             "R:261224/0412Z @:N0XYZ.#ABC.DE.USA.NA #:4711 [Springfield] $:4711_W1ABC\r\n"
