@@ -56,10 +56,14 @@ double date_order(std::string_view text) {
   // Six digits, what nearly every date on file is (alone, or as a stored
   // O~ field's value with its closing blank), are the number they read.
   const int six = text.size() == 6 || (text.size() == 7 && text[6] == ' ') ? six_digit_number(text) : -1;
-  double v = six >= 0 ? six : number_in_text(text);
   // YYMMDD: years 00 to 80 lie after 81 to 99 (the user file's calendar
-  // begins in 1981).
-  if (v >= 1 && v <= 809999) v += 1000000;
+  // begins in 1981). Six digits are ordered as a whole number, the rest as
+  // the number they hold.
+  constexpr int kLastOfYear80 = 809999;
+  constexpr int kCentury = 1000000;
+  if (six >= 0) return six >= 1 && six <= kLastOfYear80 ? six + kCentury : six;
+  double v = number_in_text(text);
+  if (v >= 1 && v <= kLastOfYear80) v += kCentury;
   return v;
 }
 
