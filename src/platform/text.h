@@ -23,17 +23,25 @@ inline void upper_case(char* at, std::size_t left) {
   // too short for the compiler's own loop over sixteen.
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kTops = 0x8080808080808080;
-  for (; left >= 8; at += 8, left -= 8) {
+  const auto eight = [](char* block) {
     std::uint64_t x = 0;
-    std::memcpy(&x, at, 8);
+    std::memcpy(&x, block, 8);
     std::uint64_t low = x & ~kTops;  // each byte's low seven bits: no carry between bytes below
     std::uint64_t from_a = low + kOnes * (0x80 - 'a');
     std::uint64_t after_z = low + kOnes * (0x80 - 'z' - 1);
     std::uint64_t letters = from_a & ~after_z & ~x & kTops;  // a to z, none of code 128 or more
     x ^= letters >> 2;                                       // 0x80 >> 2 is the case bit
-    std::memcpy(at, &x, 8);
+    std::memcpy(block, &x, 8);
+  };
+  if (left < 8) {
+    for (; left > 0; ++at, --left) *at = upper_key(*at);
+    return;
   }
-  for (; left > 0; ++at, --left) *at = upper_key(*at);
+  char* const end = at + left;
+  for (; end - at >= 8; at += 8) eight(at);
+  // The last bytes with the eight that end the text: bytes upper-cased
+  // already stay as they are.
+  if (at != end) eight(end - 8);
 }
 
 /// Upper-cases |text| in place, a to z only.
