@@ -1,5 +1,6 @@
 #include "wpdb/filing.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,12 +100,16 @@ double new_date(const std::string& o_field) {
 double new_date_of_value(std::string_view value) {
   const std::size_t length = value.size() + 3;  // "O~", the value and a blank
   const std::size_t n = length < 7 ? length : 7;
-  char last[7];
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t at = length - n + i;
-    last[i] = at == 0 ? 'O' : at == 1 ? '~' : at == length - 1 ? ' ' : value[at - 2];
+  char last[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // one more, for the test of eight
+  if (value.size() >= 6) {  // a date's six bytes and the blank: nearly every value
+    std::memcpy(last, value.data() + value.size() - 6, 6);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t at = length - n + i;
+      last[i] = at == 0 ? 'O' : at == 1 ? '~' : at == length - 1 ? ' ' : value[at - 2];
+    }
   }
-  blank_line_breaks(last, n);
+  if (control_bytes_of_eight(last) != 0) blank_line_breaks(last, n);
   return date_order(std::string_view(last, n));
 }
 
