@@ -48,13 +48,14 @@ void WpServer::head(const MessageHead& h) {
   set_update_sender(counts_.updates, h.from);
   learning_.sender(h.from);
   head_ = h;
+  to_wp_ = h.to_wp();
   wp_update_ = h.wp_update();
   asked_ = ReplyRequest{};
   reply_to_.reset();
 }
 
 void WpServer::line(std::string_view text, bool too_long) {
-  if (!head_.to_wp()) return;
+  if (!to_wp_) return;
   if (looks_like_update_line(text)) {
     if (wp_update_) import_update_line(p_, text, too_long, types_, tomorrow_, counts_.updates);
     return;

@@ -71,6 +71,7 @@ class WpServer : public MessageSink {
   ServeCounts counts_;
   HeaderLearning learning_;
   MessageHead head_;
+  bool to_wp_ = false;      // head_.to_wp(), asked once a message
   bool wp_update_ = false;  // head_.wp_update(), asked once a message
   ReplyRequest asked_;
   std::optional<WpRequest> reply_to_;  // the DE line
