@@ -52,6 +52,13 @@ std::string_view value_of(std::string_view tagged) {
 
 }  // namespace
 
+std::string_view entry_callsign(std::string_view text) {
+  // Its C~ tag stands first, so its field runs from there to the first
+  // blank, as split_entry_fields finds it.
+  std::size_t blank = text.find(' ');
+  return text.substr(2, (blank == std::string_view::npos ? text.size() : blank) - 2);
+}
+
 void read_entry_line(std::string_view text, EntryReading& r) {
   r.fields = split_entry_fields(text);
   r.verdict = judge_fields(r.fields);

@@ -69,6 +69,7 @@ struct EntryReading {
 EntryReading read_entry_line(std::string_view text);
 /// The same into |r|, every member set anew.
 void read_entry_line(std::string_view text, EntryReading& r);
+
 // A reading's views of a string that is gone at once would dangle.
 template <typename S>
 requires std::is_same_v<S, std::string> EntryReading read_entry_line(S&& text)
@@ -76,5 +77,10 @@ requires std::is_same_v<S, std::string> EntryReading read_entry_line(S&& text)
 template <typename S>
 requires std::is_same_v<S, std::string>
 void read_entry_line(S&& text, EntryReading& r) = delete;
+
+/// The callsign (the C~ value) that read_entry_line reads from entry line
+/// |text| (one that is_entry: it begins with "C~"), the rest of the line
+/// not read.
+std::string_view entry_callsign(std::string_view text);
 
 }  // namespace plovan

@@ -75,11 +75,15 @@ TEST(EntryReading, TakesTheFieldsAsTheMergeDoesInAnyOrder) {
       {"C~ABCDEF Q~A1.B O~920101", "ABCDEF", "A1.B", "920101", "", "", "", false},
       {"C~W4AB Q~ABCDEFG1 O~920101", "W4AB", "ABCDEFG1", "920101", "", "", "", false},
       {"C~W4AB Q~A1.B L~TOWN N~JOE", "W4AB", "A1.B", "", "JOE", "", "TOWN N~JOE", false},
+      // The callsign runs to the first blank, whatever it holds.
+      {"C~W5AB", "W5AB", "", "", "", "", "", false},
+      {"C~W6AB\tQ~A1.B O~920101", "W6AB\tQ~A1.B", "A1.B", "920101", "", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EntryReading r = read_entry_line(c.line);
     EXPECT_EQ(r.callsign, c.callsign);
+    EXPECT_EQ(entry_callsign(c.line), c.callsign) << "the callsign alone, read as the whole line reads it";
     EXPECT_EQ(r.q_value, c.q);
     EXPECT_EQ(r.date, c.date);
     EXPECT_EQ(r.name, c.name);

@@ -116,12 +116,19 @@ void answer_requests(Program& p, const std::vector<ReplyRequest>& requests, std:
     if (held == nullptr) content = read_file(p, name);
     for (const EntryLine& l : split_entry_lines(held != nullptr ? std::string_view(held->text) : content)) {
       if (!l.is_entry()) continue;
-      read_entry_line(l.readable(), reading);
-      call.assign(reading.callsign);
+      // Most entries answer no query: each is read whole only when it does.
+      const std::string_view text = l.readable();
+      bool read = false;
+      auto reading_of = [&]() -> const EntryReading& {
+        if (!read) read_entry_line(text, reading);
+        read = true;
+        return reading;
+      };
+      call.assign(entry_callsign(text));
       upper_case(call);
       if (auto hit = exact.find(call); hit != exact.end())
-        for (std::size_t query : hit->second) take(query, reading);
-      wildcards.match(call, [&](std::size_t query) { take(query, reading); });
+        for (std::size_t query : hit->second) take(query, reading_of());
+      wildcards.match(call, [&](std::size_t query) { take(query, reading_of()); });
     }
   }
   std::size_t query = 0;
