@@ -1,6 +1,7 @@
 #include "exchange/line_origins.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -96,15 +97,34 @@ void LineOrigins::watch(UpdateCounts& counts) {
   counts.filed = [this](const UpdateLine& u, std::string_view from) { filed(u, from); };
 }
 
+namespace {
+
+// The first eight bytes of |key| as a number that orders as they do
+// (bytes unsigned, as std::string orders them; a shorter key's missing
+// bytes as zeros): most keys are told apart by it alone.
+std::uint64_t first_eight(const std::string& key) {
+  std::uint64_t n = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    n = (n << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+  return n;
+}
+
+}  // namespace
+
 std::string LineOrigins::text() const {
-  std::vector<const std::pair<const std::string, Record>*> sorted;
+  using Entry = std::pair<const std::string, Record>;
+  std::vector<std::pair<std::uint64_t, const Entry*>> sorted;
   sorted.reserve(by_call_.size());
-  for (const auto& record : by_call_) sorted.push_back(&record);
-  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  for (const auto& record : by_call_) sorted.emplace_back(first_eight(record.first), &record);
+  // In the order of std::string's <, the keys compared whole only where
+  // their first eight bytes are the same.
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->first < b.second->first;
+  });
   std::string out(kHeader);
   out += '\n';
-  for (const auto* record : sorted) {
-    const auto& [call, r] = *record;
+  for (const auto& by_first : sorted) {
+    const auto& [call, r] = *by_first.second;
     for (const std::string* word : {&call, &r.date, &r.home}) {
       out += *word;
       out += ' ';

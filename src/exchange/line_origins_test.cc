@@ -50,5 +50,20 @@ TEST(LineOrigins, KeepsEachCallsignsNewestLineAndListsThemByCallsign) {
   EXPECT_FALSE(origins.of("K1ABC", "261201", "W1XYZ"));
 }
 
+// Keys alike in their first eight bytes, and a byte over 127, listed as
+// std::string orders them.
+TEST(LineOrigins, ListsLongCallsignsAndHighBytesByteByByte) {
+  const std::string records[] = {"KB1ABCDEF", "KB1ABCDE", "KB1\xe9", "KB1ABCDEA", "KB1A"};
+  std::string text = "plovan-wp origins 1\n";
+  for (const std::string& call : records) text += call + " 261201 W1AW U -\n";
+  EXPECT_EQ(LineOrigins(text).text(),
+            "plovan-wp origins 1\n"
+            "KB1A 261201 W1AW U -\n"
+            "KB1ABCDE 261201 W1AW U -\n"
+            "KB1ABCDEA 261201 W1AW U -\n"
+            "KB1ABCDEF 261201 W1AW U -\n"
+            "KB1\xe9 261201 W1AW U -\n");
+}
+
 }  // namespace
 }  // namespace plovan::wp
