@@ -80,6 +80,8 @@ LineOrigins LineOrigins::of_text(std::string_view text) {
 
 void LineOrigins::filed(const UpdateLine& u, std::string_view from) {
   auto [at, fresh] = by_call_.try_emplace(origin_key(u.call));
+  // The same date again (the usual repeat of a line) is no newer.
+  if (!fresh && at->second.date == u.date) return;
   const double order = date_order(u.date);
   if (!fresh && at->second.order >= order) return;
   at->second = {u.date, order, origin_key(u.home), {u.type, origin_key(from)}};
