@@ -67,9 +67,15 @@ double date_order(std::string_view text) {
   return v;
 }
 
-double date_of_line(std::string_view line) {
+std::optional<std::string_view> date_text_of_line(std::string_view line) {
   std::size_t o = line.find("O~");
-  return o == std::string_view::npos ? 0 : date_order(line.substr(o + 2, 7));
+  if (o == std::string_view::npos) return std::nullopt;
+  return line.substr(o + 2, 7);
+}
+
+double date_of_line(std::string_view line) {
+  std::optional<std::string_view> date = date_text_of_line(line);
+  return date ? date_order(*date) : 0;
 }
 
 bool six_digits(std::string_view text) {

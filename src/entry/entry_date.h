@@ -3,6 +3,7 @@
 // which of two lines of a callsign is newer, whether six digits name a day
 // of the calendar, and the days before and after one.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ double date_order(std::string_view text);
 /// entry's: date_order of the 7 characters after its first "O~"; 0 without
 /// one.
 double date_of_line(std::string_view line);
+/// The characters date_of_line orders (up to 7 after the first "O~"), or
+/// nothing for a line without an "O~".
+std::optional<std::string_view> date_text_of_line(std::string_view line);
 
 /// True when |text| is six digits.
 bool six_digits(std::string_view text);

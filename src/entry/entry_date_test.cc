@@ -34,14 +34,20 @@ TEST(DateOrder, OfALineIsTheSevenCharactersAfterItsFirstOTilde) {
   struct Case {
     const char* line;
     double order;
+    const char* text;  // what is ordered; null for no "O~"
   } cases[] = {
-      {"C~W1AB Q~A1.B O~920315 N~JOE ", 920315},
-      {"C~W1AB Q~A1.B N~JOE ", 0},
-      {"C~W1AB O~050101 O~990101 ", 1050101},
-      {"C~W1AB O~000000 ", 0},
-      {"C~W1AB O~99", 1000099},
+      {"C~W1AB Q~A1.B O~920315 N~JOE ", 920315, "920315 "},
+      {"C~W1AB Q~A1.B N~JOE ", 0, nullptr},
+      {"C~W1AB O~050101 O~990101 ", 1050101, "050101 "},
+      {"C~W1AB O~000000 ", 0, "000000 "},
+      {"C~W1AB O~99", 1000099, "99"},
   };
-  for (const Case& c : cases) EXPECT_EQ(date_of_line(c.line), c.order) << c.line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(date_of_line(c.line), c.order) << c.line;
+    std::optional<std::string_view> text = date_text_of_line(c.line);
+    ASSERT_EQ(text.has_value(), c.text != nullptr) << c.line;
+    if (text) EXPECT_EQ(*text, c.text) << c.line;
+  }
 }
 
 TEST(DateOrder, IsTheOrderOfTheReadingCommandsToo) {

@@ -90,18 +90,21 @@ std::size_t line_end_after(const std::string& text, std::size_t at) {
   return end + 1;
 }
 
-double new_date(const std::string& o_field) {
+// The text of an entry's date as the date test orders it: the last seven
+// bytes of its O~ field.
+std::string_view new_date_text(const std::string& o_field) {
   std::size_t n = o_field.size() < 7 ? o_field.size() : 7;
-  return date_order(std::string_view(o_field).substr(o_field.size() - n));
+  return std::string_view(o_field).substr(o_field.size() - n);
 }
 
-// new_date of the O~ field that |value| forms, the field not formed: its
-// last seven bytes made here, line breaks blanked as they would be in it.
-double new_date_of_value(std::string_view value) {
+// new_date_text of the O~ field that |value| forms, the field not formed:
+// its last seven bytes made in |last|, line breaks blanked as they would be
+// in it.
+std::string_view new_date_text_of_value(std::string_view value, char (&last)[8]) {
   const std::size_t length = value.size() + 3;  // "O~", the value and a blank
   const std::size_t n = length < 7 ? length : 7;
-  char last[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // one more, for the test of eight
-  if (value.size() >= 6) {  // a date's six bytes and the blank: nearly every value
+  std::memset(last, ' ', sizeof last);  // one more than seven, for the test of eight
+  if (value.size() >= 6) {              // a date's six bytes and the blank: nearly every value
     std::memcpy(last, value.data() + value.size() - 6, 6);
   } else {
     for (std::size_t i = 0; i < n; ++i) {
@@ -110,12 +113,15 @@ double new_date_of_value(std::string_view value) {
     }
   }
   if (control_bytes_of_eight(last) != 0) blank_line_breaks(last, n);
-  return date_order(std::string_view(last, n));
+  return std::string_view(last, n);
 }
 
-// The date the entry brings: of p.entry.O, or of |pending|'s O~ value.
-double new_date(const Program& p, const EntryValues* pending) {
-  return pending == nullptr ? new_date(p.entry.O) : new_date_of_value(pending->O);
+// True when the line on file |old_line| is as new as the entry's date text
+// |date| or newer, by the date test; the same bytes are the same date.
+bool as_new_on_file(std::string_view old_line, std::string_view date) {
+  std::optional<std::string_view> held = date_text_of_line(old_line);
+  if (held && *held == date) return true;
+  return (held ? date_order(*held) : 0) >= date_order(date);
 }
 
 // |count| is the run's tally of the entries filed this way.
@@ -170,7 +176,9 @@ void replace_line(Program& p, WpFile& file, std::size_t at, const EntryValues* p
   const std::string& text = file.text();
   std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
-  if (date_of_line(old_line) >= new_date(p, pending)) {
+  char room[8];
+  if (as_new_on_file(old_line, pending == nullptr ? new_date_text(p.entry.O)
+                                                  : new_date_text_of_value(pending->O, room))) {
     ++p.tally.unchanged;
     return;
   }
