@@ -193,7 +193,9 @@ Address parse_address(std::string_view text) {
 bool ends_message(std::string_view text) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   // Tested a byte at a time, as upper-cased: every line of a message file is
-  // tested, and no string is made of it.
+  // tested, and no string is made of it. Most begin with neither a blank
+  // nor the "/".
+  if (!text.empty() && text.front() != ' ' && text.front() != '/') return false;
   std::string_view word = trim_blanks(text);
   return word.size() == 3 && word[0] == '/' && upper_key(word[1]) == 'E' && upper_key(word[2]) == 'X';
 }
