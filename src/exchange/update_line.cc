@@ -130,6 +130,10 @@ std::string_view passed_over_text(PassedOver why) {
 }
 
 bool looks_like_update_line(std::string_view text) {
+  // A line that does not begin with a blank has its first word where it
+  // begins: every line of a message asks.
+  if (!text.empty() && text[0] != ' ')
+    return text.size() >= 2 && text[0] == 'O' && text[1] == 'n' && (text.size() == 2 || text[2] == ' ');
   std::string_view rest = text;
   return is_word(next_word(rest), "On");
 }

@@ -197,6 +197,10 @@ TEST(UpdateLineLooks, AnUpdateLineBeginsWithTheWordOn) {
   EXPECT_FALSE(looks_like_update_line("on 111120 KR8ZY"));
   EXPECT_FALSE(looks_like_update_line("Once upon a time"));
   EXPECT_FALSE(looks_like_update_line("R:111120/1200Z"));
+  EXPECT_TRUE(looks_like_update_line("On"));
+  EXPECT_FALSE(looks_like_update_line("O"));
+  EXPECT_FALSE(looks_like_update_line("On\t111120"));
+  EXPECT_FALSE(looks_like_update_line(""));
 }
 
 struct WriteCase {
