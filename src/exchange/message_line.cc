@@ -137,7 +137,10 @@ std::optional<RouteLine> parse_route_line(std::string_view text) {
   if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
   auto take = [&r](std::string_view word) {
     if (word.starts_with("@:") && r.address.empty()) {
-      r.address = without_ssid(upper(word.substr(2)));
+      // Cut of its SSID, then upper-cased in place: the cut is the same
+      // either way, since upper-casing changes only a to z.
+      r.address = without_ssid(word.substr(2));
+      upper_case(r.address);
     } else if (word.starts_with("Z:") && r.zip.empty()) {
       r.zip = word.substr(2);
     }
