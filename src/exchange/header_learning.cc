@@ -97,9 +97,16 @@ void HeaderLearning::learn(const UpdateLine& u) {
   // What is passed over is said as the update line it would have been.
   PassedOver why = judge_update(u, tomorrow_);
   if (why != PassedOver::kNone) return pass_over_update(p_, u, why, counts_);
-  std::string station = u.call + '/' + u.type + ' ' + u.home + ' ' + u.zip + ' ' + u.qth;
+  // Formed in the room of the last one's, not as a new string a piece.
+  station_.assign(u.call);
+  station_ += '/';
+  station_ += u.type;
+  for (const std::string* field : {&u.home, &u.zip, &u.qth}) {
+    station_ += ' ';
+    station_ += *field;
+  }
   double date = date_order(u.date);
-  auto [at, fresh] = learnt_.try_emplace(station, date);
+  auto [at, fresh] = learnt_.try_emplace(station_, date);
   if (!fresh) {
     if (at->second >= date) return;
     at->second = date;

@@ -63,6 +63,7 @@ class HeaderLearning {
   // a board seen in many headers is filed once for each newer date, since
   // an equal or older line would be dropped by the filing step.
   std::unordered_map<std::string, double> learnt_;
+  std::string station_;  // the key of the station being learnt, its room kept
 };
 
 /// import-updates --headers: every update line of |source| filed as
