@@ -110,6 +110,9 @@ void WholeMessages::end() {
   for (std::pair<std::string, bool>& l : m.lines) spare_.push_back(std::move(l));
   m.lines.clear();
   message_.lines = std::move(m.lines);
+  // Its R: lines' room too.
+  m.routes.clear();
+  message_.routes = std::move(m.routes);
 }
 
 ServedMemory::ServedMemory(std::string_view text, std::string today, std::string_view first_kept)

@@ -45,14 +45,17 @@ class Told : public MessageSink {
   std::vector<std::string> messages;
 };
 
-// The lines of one message are held in the storage of an earlier one's: a
-// message told must hold its own lines and no other's. One with a BID is
-// judged at its head (its key needs no more) and its lines go on unheld.
+// The lines and R: lines of one message are held in the storage of an
+// earlier one's: a message told must hold its own and no other's. One with
+// a BID is judged at its head (its key needs no more) and its lines go on
+// unheld.
 TEST(WholeMessages, TellsEachMessageWithItsOwnLinesOnlyWhateverTheOnesBefore) {
   Told told;
   std::vector<std::size_t> sizes;
+  std::vector<std::size_t> routes;
   WholeMessages whole(told, [&](const WholeMessage& m) {
     sizes.push_back(m.lines.size());
+    routes.push_back(m.routes.size());
     return !m.head.title.starts_with("dropped");
   });
   const std::vector<std::pair<std::string, std::vector<std::pair<std::string, bool>>>> messages = {
@@ -69,6 +72,8 @@ TEST(WholeMessages, TellsEachMessageWithItsOwnLinesOnlyWhateverTheOnesBefore) {
     MessageHead h;
     h.title = title;
     if (title.ends_with("$bid")) h.bid = "1_W1XYZ";
+    const int route_lines = title == "long" ? 2 : title == "dropped" ? 1 : 0;
+    for (int n = 0; n < route_lines; ++n) whole.route(RouteLine{});
     whole.head(h);
     for (const auto& [text, too_long] : lines) whole.line(text, too_long);
     whole.end();
@@ -77,6 +82,7 @@ TEST(WholeMessages, TellsEachMessageWithItsOwnLinesOnlyWhateverTheOnesBefore) {
             (std::vector<std::string>{"long: On 261201 K1ABC/U @ W1XYZ zip ? ? ? a line far too long! K1*",
                                       "short: K2", "empty:", "$bid: B1 B2!", "again: A1! A2"}));
   EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 1, 4, 0, 0, 0, 2}));
+  EXPECT_EQ(routes, (std::vector<std::size_t>{2, 0, 1, 0, 0, 0, 0}));
 }
 
 TEST(ServedMemory, RemembersEachMessageOnceAndForgetsTheOldOnes) {
