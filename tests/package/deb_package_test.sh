@@ -53,16 +53,20 @@ expect_installed "$work/prefix"
 debs=("$work"/package/plovan_*.deb)
 deb=${debs[0]}
 [ -e "$deb" ] || fail "cpack made no plovan_*.deb"
+# Each field read whole first: grep -q ending the pipe early would fail
+# dpkg-deb with SIGPIPE, and pipefail the test, on a long Description.
 for field in Package Version Architecture Maintainer Description Depends; do
-  dpkg-deb -f "$deb" "$field" | grep -q . || fail "the package has no $field field"
+  value=$(dpkg-deb -f "$deb" "$field")
+  [ -n "$value" ] || fail "the package has no $field field"
 done
-dpkg-deb -f "$deb" Depends | grep -q ncurses || fail "the package does not depend on ncurses: $(dpkg-deb -f "$deb" Depends)"
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q ncurses <<<"$depends" || fail "the package does not depend on ncurses: $depends"
 dpkg-deb -x "$deb" "$work/root"
 expect_installed "$work/root/usr"
 [ -e "$work/prefix/etc/logrotate.d/plovan-wp" ] || fail "the logrotate file is not installed under the prefix"
 [ -e "$work/root/etc/logrotate.d/plovan-wp" ] || fail "the package has no /etc/logrotate.d/plovan-wp"
-dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/logrotate.d/plovan-wp ||
-  fail "/etc/logrotate.d/plovan-wp is not a conffile"
+conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
+grep -qx /etc/logrotate.d/plovan-wp <<<"$conffiles" || fail "/etc/logrotate.d/plovan-wp is not a conffile"
 
 # Debian's checker, down to info and pedantic: no tag but those the package
 # overrides, each override with the comment that gives its reason.
