@@ -46,7 +46,9 @@ TEST(DateOrder, OfALineIsTheSevenCharactersAfterItsFirstOTilde) {
     EXPECT_EQ(date_of_line(c.line), c.order) << c.line;
     std::optional<std::string_view> text = date_text_of_line(c.line);
     ASSERT_EQ(text.has_value(), c.text != nullptr) << c.line;
-    if (text) EXPECT_EQ(*text, c.text) << c.line;
+    if (text) {
+      EXPECT_EQ(*text, c.text) << c.line;
+    }
   }
 }
 
