@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "entry/hier_lookup.h"
 #include "exchange/home_board.h"
@@ -17,21 +18,23 @@ namespace plovan::wp {
 
 namespace {
 
-// The update line's home board named without its address, completed where
-// the exchange completes it; false (after the filing step's rejection lines)
-// when nothing knows the board.
-bool complete_home(Program& p, UpdateLine& u) {
-  if (u.home.find('.') != std::string::npos) return true;
+// The update line to file: |u| itself when its home board is given with
+// its address, else a copy in |completed| with the address the exchange
+// knows for the board; nullptr (after the filing step's rejection lines)
+// when nothing knows it.
+const UpdateLine* with_home_address(Program& p, const UpdateLine& u, std::optional<UpdateLine>& completed) {
+  if (u.home.find('.') != std::string::npos) return &u;
   if (std::optional<std::string> address = board_address(p, u.home)) {
-    u.home = *address;
-    return true;
+    completed = u;
+    completed->home = std::move(*address);
+    return &*completed;
   }
   Screen& s = p.screen();
   s.line_end();
   s.write("Checking ");
   s.write_line("C~" + u.call + " ");
   s.write_line(kNoHierAddress);
-  return false;
+  return nullptr;
 }
 
 // Why a station that would be a new entry is passed over, if it would be
@@ -135,20 +138,16 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
     finish_entry(p);
     return;
   }
-  // A home board given with its address is filed as the line gives it:
-  // only one named alone is completed, in a copy of the line.
   std::optional<UpdateLine> completed;
-  if (u.home.find('.') == std::string::npos) {
-    completed = u;
-    if (!complete_home(p, *completed)) {
-      finish_entry(p);
-      return;
-    }
+  const UpdateLine* to_file = with_home_address(p, u, completed);
+  if (to_file == nullptr) {
+    finish_entry(p);
+    return;
   }
-  const UpdateLine& filed = completed ? *completed : u;
+  const UpdateLine& filed = *to_file;
   // entry_of's fields, formed by the filing step as it needs them.
   const std::string_view call = std::string_view(c_field).substr(2, c_field.size() - 3);
-  const EntryValues values{call, filed.home, filed.date, {}, filed.name, filed.zip, filed.qth};
+  const EntryValues values = values_of(filed, call);
   const std::int64_t on_file = p.tally.added + p.tally.replaced + p.tally.unchanged;
   file_entry_of_update(p, c_field, values, file, counts);
   if (counts.filed && p.tally.added + p.tally.replaced + p.tally.unchanged > on_file)

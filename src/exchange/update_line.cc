@@ -259,7 +259,7 @@ std::string update_text(const UpdateLine& u) {
 
 void entry_of(const UpdateLine& u, WpEntry& e) {
   // Each field formed where the entry's last one was, not allocated anew.
-  e.assign({u.call, u.home, u.date, {}, u.name, u.zip, u.qth});
+  e.assign(values_of(u, u.call));
   if (e.C.find('-') != std::string::npos) e.C = strip_ssid(e.C);
 }
 

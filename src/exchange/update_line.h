@@ -98,6 +98,12 @@ std::string update_text(const UpdateLine& u);
 /// line, whose passing over is worth a word.
 bool looks_like_update_line(std::string_view text);
 
+/// The values of the entry |u| gives, its callsign |call|: C~ Q~ O~ N~ Z~
+/// L~ (no E~), views of |u| and |call|.
+inline EntryValues values_of(const UpdateLine& u, std::string_view call) {
+  return {call, u.home, u.date, {}, u.name, u.zip, u.qth};
+}
+
 /// The fields of the entry |u| gives, into |e|: C~ (no SSID) Q~ O~ N~ Z~
 /// L~, empty fields left out.
 void entry_of(const UpdateLine& u, WpEntry& e);
