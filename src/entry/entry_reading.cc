@@ -43,15 +43,6 @@ std::vector<EntryLine> split_entry_lines(std::string_view content) {
   return lines;
 }
 
-namespace {
-
-// A field's value: its text after the tag.
-std::string_view value_of(std::string_view tagged) {
-  return tagged.substr(std::min<std::size_t>(2, tagged.size()));
-}
-
-}  // namespace
-
 std::string_view entry_callsign(std::string_view text) {
   // Its C~ tag stands first, so its field runs from there to the first
   // blank, as split_entry_fields finds it.

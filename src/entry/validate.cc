@@ -17,11 +17,6 @@ constexpr std::size_t kFirstTagColumn = 3;  // 0-based: position 4
 // tag, or another field follows the L~ field on the line.
 bool holds_tag(std::string_view value) { return value.find('~') != std::string_view::npos; }
 
-// A field's value: the field without its tag.
-std::string_view value_of(std::string_view field) {
-  return field.size() < 2 ? field.substr(0, 0) : field.substr(2);
-}
-
 // Where each tag letter's tag ("C~", "Q~" ...) first occurs in a line: one
 // pass over its "~"s instead of a search of the line for each tag.
 struct TagPlaces {

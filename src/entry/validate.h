@@ -54,6 +54,11 @@ constexpr std::size_t tag_rank(char letter) {
   }
 }
 
+/// A field's value: its text after its two-byte tag; empty for less.
+inline std::string_view value_of(std::string_view field) {
+  return field.size() < 2 ? field.substr(0, 0) : field.substr(2);
+}
+
 /// The seven fields of an entry line where they stand in it: each its tag
 /// and value, the stored form without its trailing blank; empty when the
 /// line has no such field.

@@ -146,8 +146,7 @@ void file_update(Program& p, const UpdateLine& u, UpdateCounts& counts) {
   }
   const UpdateLine& filed = *to_file;
   // entry_of's fields, formed by the filing step as it needs them.
-  const std::string_view call = std::string_view(c_field).substr(2, c_field.size() - 3);
-  const EntryValues values = values_of(filed, call);
+  const EntryValues values = values_of(filed, field_value(c_field));
   const std::int64_t on_file = p.tally.added + p.tally.replaced + p.tally.unchanged;
   file_entry_of_update(p, c_field, values, file, counts);
   if (counts.filed && p.tally.added + p.tally.replaced + p.tally.unchanged > on_file)

@@ -56,7 +56,8 @@ void copy_column(char* to, std::string_view value) {
 std::size_t without_trailing_blanks(std::string_view value) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020;
   std::size_t n = value.size();
-  for (; n >= 8; n -= 8) {
+  // The highest differing byte is the last one only on a little-endian machine.
+  for (; std::endian::native == std::endian::little && n >= 8; n -= 8) {
     std::uint64_t eight = 0;
     std::memcpy(&eight, value.data() + n - 8, 8);
     if (std::uint64_t differs = eight ^ kBlanks; differs != 0) {

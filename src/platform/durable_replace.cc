@@ -115,8 +115,12 @@ void Replacement::commit() {
 }
 
 void replace_file(FileSystem& fs, const std::string& name, std::string_view content) {
+  replace_file(fs, name, {content});
+}
+
+void replace_file(FileSystem& fs, const std::string& name, std::initializer_list<std::string_view> pieces) {
   Replacement r(fs, name);
-  r.append(content);
+  for (std::string_view piece : pieces) r.append(piece);
   r.commit();
 }
 

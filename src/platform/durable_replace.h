@@ -8,6 +8,7 @@
 // power cut at any step leaves the old file or the new one, whole.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,9 @@ class Replacement {
 /// Replacement); the old file stays whole on any failure, which is raised
 /// (a failed directory sync, call kSync, comes after the rename).
 void replace_file(FileSystem& fs, const std::string& name, std::string_view content);
+/// replace_file of the content |pieces| make one after another, not joined
+/// first.
+void replace_file(FileSystem& fs, const std::string& name, std::initializer_list<std::string_view> pieces);
 
 /// One file of replace_files and its new content.
 struct Replacing {

@@ -34,14 +34,6 @@ std::size_t search_line(const std::string& text, std::string_view key) {
   return std::string::npos;
 }
 
-// The first blank, CR or LF of |text|, or npos.
-std::size_t word_end(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == ' ' || text[i] == '\r' || text[i] == '\n') return i;
-  }
-  return std::string_view::npos;
-}
-
 // A word's hash, eight of its bytes at a time (the last ones padded with
 // zero bytes): a WP file's line begins with C~, its callsign and a blank, one
 // or two steps. |readable| (at least the word's length) bytes may be read
@@ -93,6 +85,12 @@ inline std::size_t first_word_end(const char* bytes, std::size_t at, std::size_t
 #endif
   while (i < size && bytes[i] != ' ' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
   return i;
+}
+
+// The first blank, CR or LF of |text|, or npos.
+std::size_t word_end(std::string_view text) {
+  std::size_t i = first_word_end(text.data(), 0, text.size());
+  return i == text.size() ? std::string_view::npos : i;
 }
 
 // A key the index can answer: one word, its blank last, on one line.

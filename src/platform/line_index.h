@@ -39,7 +39,7 @@ class LineIndex {
   void extend(const std::string& text);
   // |word| (its hash |h|) of the line at |start| of |text|, unless a line
   // before it has it.
-  void add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h);
+  inline void add(const std::string& text, std::string_view word, std::size_t start, std::uint32_t h);
   // More slots, room for |words| at least; the hashes of the lines in the
   // index are read again from |text|.
   void grow(const std::string& text, std::size_t words);

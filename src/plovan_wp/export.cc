@@ -34,9 +34,11 @@ std::string read_wp_file(Program& p, const std::string& name) {
   }
 }
 
-void write_all_or_nothing(Program& p, const std::string& name, const std::string& content) {
+// |name| made of |pieces| durably, all or nothing.
+void write_all_or_nothing(Program& p, const std::string& name,
+                          std::initializer_list<std::string_view> pieces) {
   try {
-    replace_file(p.fs, name, content);
+    replace_file(p.fs, name, pieces);
   } catch (const Failure& f) {
     throw CommandFailure{kExportFailed, "cannot write " + name + ": " + failure_text(f)};
   }
@@ -73,14 +75,7 @@ std::vector<std::string_view> lines_at(std::string_view lines, const std::vector
 // content goes to its temporary in those two pieces, not joined first.
 void append_all_or_nothing(Program& p, const std::string& name, const std::string& lines) {
   std::string held = p.fs.exists(name) ? read_wp_file(p, name) : std::string();
-  try {
-    Replacement file(p.fs, name);
-    file.append(held);
-    file.append(lines);
-    file.commit();
-  } catch (const Failure& f) {
-    throw CommandFailure{kExportFailed, "cannot write " + name + ": " + failure_text(f)};
-  }
+  write_all_or_nothing(p, name, {held, lines});
 }
 
 // Now in UTC as an R: line dates it, YYMMDD/HHMM.
@@ -268,10 +263,10 @@ int run(Context& c, const Args& args) {
     // A night with nothing to send leaves the file as it is.
     if (!lines.empty()) append_all_or_nothing(p, *output, lines);
   } else {
-    write_all_or_nothing(p, *output, lines);
+    write_all_or_nothing(p, *output, {lines});
   }
   // The state only after the lines are out, so a failed export sends them again.
-  if (new_state && new_state != old_state) write_all_or_nothing(p, *changed, *new_state);
+  if (new_state && new_state != old_state) write_all_or_nothing(p, *changed, {*new_state});
   if (output) {
     c.out << "plovan-wp: export " << c.shown(*output) << ": " << count
           << (count == 1 ? " entry\n" : " entries\n");

@@ -48,16 +48,13 @@ constexpr std::size_t kLongHead = 1 + 2 * sizeof(std::size_t);
 
 }  // namespace
 
-std::string& Table::start_cell(std::size_t most) {
-  std::size_t room = kLongHead + most;
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < room)
-    blocks_.emplace_back().reserve(std::max(kBlock, room));
-  std::string& block = blocks_.back();
-  block += '\0';
-  return block;
+std::string& Table::make_room(std::size_t most) {
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < most)
+    blocks_.emplace_back().reserve(std::max(kBlock, most));
+  return blocks_.back();
 }
 
-std::size_t Table::end_cell(std::size_t start, std::size_t width) {
+void Table::end_cell(std::size_t start, std::size_t width) {
   std::string& block = blocks_.back();
   std::size_t size = block.size() - start - 1;
   if (size < kLongCell && width == size) {
@@ -78,22 +75,14 @@ std::size_t Table::end_cell(std::size_t start, std::size_t width) {
     longest_row_ = std::max(longest_row_, row_bytes_);
     row_bytes_ = 0;
   }
-  return size;
 }
 
 void Table::add(std::string_view text) {
-  std::string& block = start_cell(text.size());
-  std::size_t start = block.size() - 1;
+  std::string& block = make_room(kLongHead + text.size());
+  std::size_t start = block.size();
+  block += '\0';
   block += text;
   end_cell(start, utf8_characters(text));
-}
-
-void Table::add_shown(const Context& c, std::string_view bytes) {
-  // A byte is shown as at most three bytes of UTF-8.
-  std::string& block = start_cell(3 * bytes.size());
-  std::size_t start = block.size() - 1;
-  std::size_t width = append_shown(block, bytes, c.raw);
-  end_cell(start, width);
 }
 
 void Table::add_shown_row(const Context& c, std::initializer_list<std::string_view> bytes) {
@@ -101,9 +90,8 @@ void Table::add_shown_row(const Context& c, std::initializer_list<std::string_vi
   // bytes of UTF-8.
   std::size_t most = 0;
   for (std::string_view b : bytes) most += kLongHead + 3 * b.size();
-  start_cell(most).pop_back();
+  std::string& block = make_room(most);
   for (std::string_view b : bytes) {
-    std::string& block = blocks_.back();
     std::size_t start = block.size();
     block += '\0';
     end_cell(start, append_shown(block, b, c.raw));

@@ -44,8 +44,6 @@ class Table {
   /// Adds the next cell of the last row (a new row after a full one):
   /// |text| as it is written out.
   void add(std::string_view text);
-  /// The same for |bytes| as |c| shows them.
-  void add_shown(const Context& c, std::string_view bytes);
   /// Adds a whole row, its cells |bytes| as |c| shows them.
   void add_shown_row(const Context& c, std::initializer_list<std::string_view> bytes);
   /// How many whole rows the table holds.
@@ -63,12 +61,11 @@ class Table {
   void each_row(const std::function<void(const std::vector<Cell>&)>& take) const;
 
  private:
-  // Makes room in the last block for a cell of at most |most| bytes and
-  // returns that block, the cell's text to be appended to it.
-  std::string& start_cell(std::size_t most);
-  // The cell whose text was appended to the last block from |start| on,
-  // |width| characters, is complete; returns its text's bytes.
-  std::size_t end_cell(std::size_t start, std::size_t width);
+  // Makes room in the last block for |most| bytes of cells and returns it.
+  std::string& make_room(std::size_t most);
+  // The cell whose head byte is at |start| of the last block, its text
+  // appended after it, |width| characters, is complete.
+  void end_cell(std::size_t start, std::size_t width);
 
   std::vector<std::string> blocks_;
   std::size_t cells_ = 0;

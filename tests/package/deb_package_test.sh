@@ -65,7 +65,7 @@ dpkg-deb -x "$deb" "$work/root"
 expect_installed "$work/root/usr"
 [ -e "$work/prefix/etc/logrotate.d/plovan-wp" ] || fail "the logrotate file is not installed under the prefix"
 [ -e "$work/root/etc/logrotate.d/plovan-wp" ] || fail "the package has no /etc/logrotate.d/plovan-wp"
-conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
+conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles) || fail "the package has no conffiles"
 grep -qx /etc/logrotate.d/plovan-wp <<<"$conffiles" || fail "/etc/logrotate.d/plovan-wp is not a conffile"
 
 # Debian's checker, down to info and pedantic: no tag but those the package
