@@ -1,6 +1,5 @@
 #include "wpdb/filing.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,19 +56,30 @@ void keep_on_one_line(WpEntry& e) {
   keep_on_one_line(e.L);
 }
 
-// The fields of an entry given by its values that the step forms only when
-// it writes the entry (p.entry then as if formed whole at the start): none
-// for an entry formed by its caller.
+// The O~ field of an entry given by its values, formed for the date test
+// or to be written: none for an entry formed by its caller.
+void form_date(Program& p, const EntryValues* pending) {
+  if (pending == nullptr) return;
+  store_value(p.entry.O, "O~", pending->O);
+  keep_on_one_line(p.entry.O);
+}
+
+// The other fields of an entry given by its values, which the step forms
+// only when it writes the entry (p.entry then as if formed whole at the
+// start): none for an entry formed by its caller.
 void form_the_rest(Program& p, const EntryValues* pending) {
   if (pending == nullptr) return;
   WpEntry& e = p.entry;
   store_value(e.Q, "Q~", pending->Q);
-  store_value(e.O, "O~", pending->O);
   store_value(e.E, "E~", pending->E);
   store_value(e.N, "N~", pending->N);
   store_value(e.Z, "Z~", pending->Z);
   store_value(e.L, "L~", pending->L);
-  for (std::string* field : {&e.Q, &e.O, &e.E, &e.N, &e.Z, &e.L}) keep_on_one_line(*field);
+  keep_on_one_line(e.Q);
+  keep_on_one_line(e.E);
+  keep_on_one_line(e.N);
+  keep_on_one_line(e.Z);
+  keep_on_one_line(e.L);
 }
 
 // Completes the Q~ field where the run asks for it; false when the entry is
@@ -95,25 +105,6 @@ std::size_t line_end_after(const std::string& text, std::size_t at) {
 std::string_view new_date_text(const std::string& o_field) {
   std::size_t n = o_field.size() < 7 ? o_field.size() : 7;
   return std::string_view(o_field).substr(o_field.size() - n);
-}
-
-// new_date_text of the O~ field that |value| forms, the field not formed:
-// its last seven bytes made in |last|, line breaks blanked as they would be
-// in it.
-std::string_view new_date_text_of_value(std::string_view value, char (&last)[8]) {
-  const std::size_t length = value.size() + 3;  // "O~", the value and a blank
-  const std::size_t n = length < 7 ? length : 7;
-  std::memset(last, ' ', sizeof last);  // one more than seven, for the test of eight
-  if (value.size() >= 6) {              // a date's six bytes and the blank: nearly every value
-    std::memcpy(last, value.data() + value.size() - 6, 6);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t at = length - n + i;
-      last[i] = at == 0 ? 'O' : at == 1 ? '~' : at == length - 1 ? ' ' : value[at - 2];
-    }
-  }
-  if (control_bytes_of_eight(last) != 0) blank_line_breaks(last, n);
-  return std::string_view(last, n);
 }
 
 // True when the line on file |old_line| is as new as the entry's date text
@@ -147,6 +138,7 @@ void show_destination(Program& p, const std::string& name) {
 }
 
 void add_to_empty(Program& p, WpFile& file, const EntryValues* pending) {
+  form_date(p, pending);
   form_the_rest(p, pending);
   if (!complete_home_board(p, Path::kAddToEmpty)) return;
   std::string line = p.entry.entry_line();
@@ -155,6 +147,7 @@ void add_to_empty(Program& p, WpFile& file, const EntryValues* pending) {
 }
 
 void add_at_end(Program& p, WpFile& file, const EntryValues* pending) {
+  form_date(p, pending);
   form_the_rest(p, pending);
   if (!complete_home_board(p, Path::kAddAtEnd)) return;
   const std::string& text = file.text();
@@ -176,9 +169,8 @@ void replace_line(Program& p, WpFile& file, std::size_t at, const EntryValues* p
   const std::string& text = file.text();
   std::size_t right = line_end_after(text, at);
   std::string_view old_line = std::string_view(text).substr(at, right - at);
-  char room[8];
-  if (as_new_on_file(old_line, pending == nullptr ? new_date_text(p.entry.O)
-                                                  : new_date_text_of_value(pending->O, room))) {
+  form_date(p, pending);
+  if (as_new_on_file(old_line, new_date_text(p.entry.O))) {
     ++p.tally.unchanged;
     return;
   }
