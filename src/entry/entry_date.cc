@@ -1,6 +1,5 @@
 #include "entry/entry_date.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/number_text.h"
@@ -61,8 +60,7 @@ double date_order(std::string_view text) {
   // the number they hold.
   constexpr int kLastOfYear80 = 809999;
   constexpr int kCentury = 1000000;
-  if (six >= 0) return six >= 1 && six <= kLastOfYear80 ? six + kCentury : six;
-  double v = number_in_text(text);
+  double v = six >= 0 ? six : number_in_text(text);
   if (v >= 1 && v <= kLastOfYear80) v += kCentury;
   return v;
 }
@@ -78,10 +76,7 @@ double date_of_line(std::string_view line) {
   return date ? date_order(*date) : 0;
 }
 
-bool six_digits(std::string_view text) {
-  return text.size() == 6 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool six_digits(std::string_view text) { return text.size() == 6 && six_digit_number(text) >= 0; }
 
 bool real_date(std::string_view yymmdd) {
   if (!six_digits(yymmdd)) return false;

@@ -8,6 +8,7 @@
 #include "entry/lookup_memo.h"
 #include "platform/text.h"
 #include "shell/program.h"
+#include "shell/wp_entry.h"
 
 namespace plovan {
 
@@ -99,7 +100,7 @@ void lookup_hier_address(Program& p) {
 
   const std::string* slot = key.empty() ? nullptr : cached(p.HIER_CACHE, key);
   if (slot != nullptr) {
-    q.assign("Q~").append(*slot) += ' ';
+    store_value(q, "Q~", *slot);
     s.write_pieces({kOnFile, key});
     s.line_end();
     return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "importers/text_line.h"
 #include "shell/program.h"
@@ -28,19 +27,6 @@ void leave_out_if_unknown(std::string& field) {
 
 // |f| becomes |tag|, |value|, |more| and one blank: assigned in place, so an
 // entry read line after line keeps its fields' storage.
-void set_field(std::string& f, std::string_view tag, std::string_view value, std::string_view more = {}) {
-  // One resize and three copies: fewer instructions than an assign and
-  // three appends, for the fields of every line.
-  f.resize(tag.size() + value.size() + more.size() + 1);
-  char* at = f.data();
-  std::memcpy(at, tag.data(), tag.size());
-  at += tag.size();
-  if (!value.empty()) std::memcpy(at, value.data(), value.size());
-  at += value.size();
-  if (!more.empty()) std::memcpy(at, more.data(), more.size());
-  at[more.size()] = ' ';
-}
-
 }  // namespace
 
 bool take_tovak_line(std::string_view line, WpEntry& e) {
@@ -49,7 +35,7 @@ bool take_tovak_line(std::string_view line, WpEntry& e) {
   if (dash_without_letters(field1)) return false;
   std::size_t dot = field1.find('.');
   if (dot == npos || dot == 0) return false;
-  set_field(e.C, "C~", field1.substr(0, dot));
+  form_field(e.C, "C~", field1.substr(0, dot));
 
   // Separator k is the k-th blank after the first "."; field k lies between
   // separators k - 1 and k, field 12 runs on to the carriage return.
@@ -67,11 +53,11 @@ bool take_tovak_line(std::string_view line, WpEntry& e) {
     return line.substr(sep[k - 1] + 1, end - sep[k - 1] - 1);
   };
 
-  set_field(e.O, "O~", field(3));
-  set_field(e.Q, "Q~", field(9), field1.substr(dot));
-  set_field(e.N, "N~", field(11));
-  set_field(e.Z, "Z~", field(10));
-  set_field(e.L, "L~", field(12));
+  form_field(e.O, "O~", field(3));
+  form_field(e.Q, "Q~", field(9), field1.substr(dot));
+  form_field(e.N, "N~", field(11));
+  form_field(e.Z, "Z~", field(10));
+  form_field(e.L, "L~", field(12));
   e.E.clear();
   if (e.O.size() != 9) return false;  // the date is exactly YYMMDD
   leave_out_if_unknown(e.N);

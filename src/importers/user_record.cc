@@ -32,16 +32,6 @@ std::string text_field(const Bytes& b, std::size_t at, std::size_t width) {
 }
 
 // |f| becomes |tag|, |value| and one blank, assigned in place.
-void set_field(std::string& f, std::string_view tag, std::string_view value) {
-  // One resize and two copies: fewer instructions than an assign and two
-  // appends, for the five fields of every record.
-  f.resize(tag.size() + value.size() + 1);
-  char* at = f.data();
-  std::memcpy(at, tag.data(), tag.size());
-  if (!value.empty()) std::memcpy(at + tag.size(), value.data(), value.size());
-  at[tag.size() + value.size()] = ' ';
-}
-
 // Blanks up to the next print zone (columns 1, 15, 29, 43, 57), a whole zone
 // on from a zone start; past the last zone, the next line.
 void next_print_zone(Screen& s) {
@@ -87,7 +77,7 @@ bool user_record_flagged(std::int16_t flags) {
 bool take_user_record(Program& p, const UserRecord& r) {
   Screen& s = p.screen();
   WpEntry& e = p.entry;
-  set_field(e.C, "C~", r.USER_CALL);
+  form_field(e.C, "C~", r.USER_CALL);
   if (r.call_count == 0) return false;
   if (!has_digit(e.C)) {
     s.write_line("");
@@ -95,8 +85,8 @@ bool take_user_record(Program& p, const UserRecord& r) {
     return false;
   }
   e.C = strip_ssid(e.C);
-  set_field(e.N, "N~", r.USER_NAME);
-  set_field(e.Q, "Q~", r.HOME_BOARD);
+  form_field(e.N, "N~", r.USER_NAME);
+  form_field(e.Q, "Q~", r.HOME_BOARD);
   if (!has_digit(e.Q)) {
     s.write_line("");
     s.write("Rejected " + e.Q);
@@ -106,8 +96,8 @@ bool take_user_record(Program& p, const UserRecord& r) {
     s.write_line(e.Q == "Q~ " ? "No QTH data" : "Poor QTH data");
     return false;
   }
-  set_field(e.Z, "Z~", r.USER_ZIP);
-  set_field(e.O, "O~", wp_date_from_stamp(r.DATE_STAMP));
+  form_field(e.Z, "Z~", r.USER_ZIP);
+  form_field(e.O, "O~", wp_date_from_stamp(r.DATE_STAMP));
   if (user_record_flagged(r.USER_FLAGS)) return false;
   if (e.Z == "Z~ ") e.Z.clear();
   if (e.N == "N~ ") e.N.clear();

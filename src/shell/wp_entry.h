@@ -37,6 +37,10 @@ struct WpEntry {
   std::string_view search_key(std::string& room) const;
 };
 
+/// |field| becomes |tag| ("C~" ...), |value|, |more| and one blank, also
+/// for an empty value. Formed in the storage it had.
+void form_field(std::string& field, std::string_view tag, std::string_view value, std::string_view more = {});
+
 /// |field| becomes the stored field of |tag| ("C~" ...) and |value|: the
 /// tag, the value and one blank, or empty for no value. Formed in the
 /// storage it had.
