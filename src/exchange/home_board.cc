@@ -21,7 +21,6 @@ std::string_view line_at(std::string_view text, std::size_t at) {
   return text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
 }
 
-// The line that begins with |key| ("C~CALL "), if its WP file holds one.
 // Gives |take| the line of WP file |name| that begins with |key|, when
 // there is one.
 template <typename Take>

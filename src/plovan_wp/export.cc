@@ -177,7 +177,8 @@ int run(Context& c, const Args& args) {
     }
     std::string board = message ? origin_key(parse_address(*message).at) : std::string();
     char as = type ? (*type)[0] : 0;
-    std::vector<std::size_t> starts;  // where each line begins in |lines|
+    std::vector<std::size_t> starts;  // where each line begins in |lines|, for --changed alone
+    std::vector<std::size_t>* at = changed ? &starts : nullptr;
     const std::vector<std::string> names = wp_directory_files(p, true);
     if (memo != nullptr) {
       // The night's memo holds every file's weighing anyway: all of them
@@ -191,14 +192,14 @@ int run(Context& c, const Args& args) {
         kept += files.back()->entries.size();
       }
       lines.reserve(room);
-      starts.reserve(kept);
+      if (at != nullptr) starts.reserve(kept);
       for (const FileExport* file : files)
-        count += append_update_lines(*file, line_end, board, lines, limits, &starts);
+        count += append_update_lines(*file, line_end, board, lines, limits, at);
     } else {
       for (const std::string& name : names) {
         count +=
             append_update_lines(weigh_for_export(read_wp_file(p, name), selection, as, p.ZQ_SIGN, origins),
-                                line_end, board, lines, limits, &starts);
+                                line_end, board, lines, limits, at);
       }
     }
     if (std::string said = limits.said(); !said.empty()) c.err << "plovan-wp: export: " << said << "\n";
