@@ -1,29 +1,9 @@
 #include "shell/wp_entry.h"
 
-#include <cstring>
-
 namespace plovan {
 
 std::string_view field_value(std::string_view field) {
   return field.size() < 3 ? std::string_view() : field.substr(2, field.size() - 3);
-}
-
-void form_field(std::string& field, std::string_view tag, std::string_view value, std::string_view more) {
-  // One resize and the copies: fewer instructions than an assign and
-  // appends, for the fields of every line and record taken.
-  field.resize(tag.size() + value.size() + more.size() + 1);
-  char* at = field.data();
-  std::memcpy(at, tag.data(), tag.size());
-  at += tag.size();
-  if (!value.empty()) std::memcpy(at, value.data(), value.size());
-  at += value.size();
-  if (!more.empty()) std::memcpy(at, more.data(), more.size());
-  at[more.size()] = ' ';
-}
-
-void store_value(std::string& field, std::string_view tag, std::string_view value) {
-  if (value.empty()) return field.clear();
-  form_field(field, tag, value);
 }
 
 void WpEntry::assign(const EntryValues& v) {

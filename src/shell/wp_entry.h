@@ -3,6 +3,7 @@
 // its stored form (tag, value, exactly one trailing blank) or empty when
 // absent, and the entry line built from them.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,13 +39,27 @@ struct WpEntry {
 };
 
 /// |field| becomes |tag| ("C~" ...), |value|, |more| and one blank, also
-/// for an empty value. Formed in the storage it had.
-void form_field(std::string& field, std::string_view tag, std::string_view value, std::string_view more = {});
+/// for an empty value. Formed in the storage it had; inline, so that the
+/// tag's copy is a move of its two bytes in the fields of every line taken.
+inline void form_field(std::string& field, std::string_view tag, std::string_view value,
+                       std::string_view more = {}) {
+  field.resize(tag.size() + value.size() + more.size() + 1);
+  char* at = field.data();
+  std::memcpy(at, tag.data(), tag.size());
+  at += tag.size();
+  if (!value.empty()) std::memcpy(at, value.data(), value.size());
+  at += value.size();
+  if (!more.empty()) std::memcpy(at, more.data(), more.size());
+  at[more.size()] = ' ';
+}
 
 /// |field| becomes the stored field of |tag| ("C~" ...) and |value|: the
 /// tag, the value and one blank, or empty for no value. Formed in the
 /// storage it had.
-void store_value(std::string& field, std::string_view tag, std::string_view value);
+inline void store_value(std::string& field, std::string_view tag, std::string_view value) {
+  if (value.empty()) return field.clear();
+  form_field(field, tag, value);
+}
 
 /// The value of stored field |field| (its tag, the value and one trailing
 /// blank): the text between the tag and that blank, other blanks kept;
